@@ -1,0 +1,8 @@
+// Kalvorin: a tactics board for football coaches.
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    return 0;
+}

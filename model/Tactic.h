@@ -1,0 +1,72 @@
+#pragma once
+
+// A tactic: 5 to 11 player slots arranged by a formation, with team colours and a comment. Slot 0 is the
+// goalkeeper. The tactic owns its players; it is kept as a tactic file (eight lines per player, three
+// colour lines, the marker "Commentaire" and the comment lines).
+
+#include "model/Player.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <span>
+#include <vector>
+
+// The formation: defenders, defensive midfielders, midfielders, attacking midfielders, attackers.
+using PPostes = std::array<int, 5>;
+// The team colours as RRGGBB texts: disc fill, disc outline, disc text.
+using PColor = std::array<QString, 3>;
+
+class TTactic {
+public:
+    // Eleven players in the default 4-4-2.
+    explicit TTactic(const QString& FN);
+    // nb players in the formation post; raises when nb is not 5 to 11 or post does not add up to nb.
+    TTactic(const QString& FN, int nb, const PPostes& post);
+
+    int nbPlayer() const { return FnbPlayer; }
+    void SetnbPlayer(int value);
+
+    // The player table: slots 0 to nbPlayer() - 1 are in use.
+    std::span<TPlayer> TabPlayer() { return FTabPlayer; }
+    std::span<const TPlayer> TabPlayer() const { return FTabPlayer; }
+
+    const QString& Name() const { return Fname; }
+    void SetName(const QString& value) { Fname = value; }
+
+    const PPostes& Postes() const { return Fpostes; }
+    void SetPostes(const PPostes& value);
+
+    const PColor& Color() const { return Fcolor; }
+    void SetColor(const PColor& value);
+    // One entry, as the colour panels write it; the text must still be six hexadecimal digits.
+    void SetColorEntry(int index, const QString& value);
+
+    const QStringList& Commentaire() const { return Fcommentaire; }
+    void SetCommentaire(const QStringList& value) { Fcommentaire = value; }
+
+    // A new formation with every player placed again; numbers, names and substitutes stay per slot.
+    void Edit(const PPostes& post);
+
+    // Writes the tactic file named after the tactic into the storage folder.
+    void Save() const;
+    // Writes the tactic file to fileName.
+    void Export(const QString& fileName) const;
+    // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it.
+    void Import(const QString& fileName);
+
+    // The full path Save writes to; raises when the storage folder is unknown or the name cannot be a
+    // file name inside it.
+    QString StoredFilePath() const;
+
+private:
+    void PlacePlayers();
+    QStringList ToLines() const;
+
+    int FnbPlayer = 0;
+    std::vector<TPlayer> FTabPlayer;
+    QString Fname;
+    PPostes Fpostes{};
+    PColor Fcolor;
+    QStringList Fcommentaire;
+};

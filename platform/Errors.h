@@ -1,0 +1,43 @@
+#pragma once
+
+// The one family of failures. Every failure the program reports is an EKalvorin carrying the French
+// message that the user sees; the subclasses tell which service failed.
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+class EKalvorin : public std::exception {
+public:
+    explicit EKalvorin(QString message);
+    const QString& Message() const { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+// A text that is not integer text.
+class EConvertError : public EKalvorin {
+public:
+    using EKalvorin::EKalvorin;
+};
+
+// A list of lines read past its end.
+class EListError : public EKalvorin {
+public:
+    using EKalvorin::EKalvorin;
+};
+
+// A file that cannot be opened, created or written.
+class EFileError : public EKalvorin {
+public:
+    using EKalvorin::EKalvorin;
+};
+
+// A picture that cannot be written.
+class EBitmapError : public EKalvorin {
+public:
+    using EKalvorin::EKalvorin;
+};

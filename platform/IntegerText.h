@@ -1,0 +1,15 @@
+#pragma once
+
+// Integer text: optional leading blanks, an optional sign, then decimal digits or hexadecimal digits after
+// "$", "x", "X", "0x" or "0X"; nothing may follow the digits and an empty text is no integer. Decimal
+// values must fit a signed 32-bit integer; up to eight hexadecimal digits are read as a 32-bit pattern
+// ("$FFFFFFFF" is -1).
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+std::optional<std::int32_t> TryStrToInt(const QString& text);
+
+// As TryStrToInt, but a text that is no integer raises EConvertError naming the text.
+std::int32_t StrToInt(const QString& text);

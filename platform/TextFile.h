@@ -1,0 +1,41 @@
+#pragma once
+
+// Text files as lists of lines, with the exact bytes of the tactic file.
+//
+// Writing: every line, the last included, ends with CR LF. When every character fits Windows-1252 (the
+// code page that stands in for the system's ANSI code page), the file is those bytes with no byte-order
+// mark; otherwise it is UTF-8 behind the mark EF BB BF, so that no character is ever replaced. The file
+// is written through a temporary file: an existing file stays whole until the new one is complete.
+//
+// Reading: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE and is not part of the first line;
+// without one the bytes are Windows-1252. A line ends at CR LF, a lone LF or a lone CR; a break at the
+// very end adds no empty line; a NUL ends the text.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Reads the file at path; raises EFileError naming the file and the system's reason.
+QStringList ReadLines(const QString& path);
+
+// Writes the lines to path; raises EFileError naming the file and the system's reason.
+void WriteLines(const QString& path, const QStringList& lines);
+
+// The decoding and line splitting of ReadLines, on bytes already read.
+QStringList DecodeLines(const QByteArray& bytes);
+
+// The bytes that WriteLines writes.
+QByteArray EncodeLines(const QStringList& lines);
+
+// Windows-1252 conversions. Every byte decodes (the five bytes the code page leaves unassigned map to the
+// control characters of the same value); ToWindows1252 is only called on texts that FitsWindows1252.
+QString FromWindows1252(const QByteArray& bytes);
+bool FitsWindows1252(const QString& text);
+QByteArray ToWindows1252(const QString& text);
+
+// Formats the message of a file that cannot be created or written.
+QString FileCreateMessage(const QString& path, const QString& reason);
+
+// Line index of a list, as every reader of a list of lines takes it: an index past the end raises
+// EListError.
+const QString& LineAt(const QStringList& lines, qsizetype index);
