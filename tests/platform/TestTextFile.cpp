@@ -1,0 +1,125 @@
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesLinesAndEncodings_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("LF only") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("mixed breaks") << QByteArray("a\r\n\nb\r\rc") << QStringList{"a", "", "b", "", "c"};
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("no break at end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n\r\n") << QStringList{"", "", "x", ""};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("one break") << QByteArray("\r\n") << QStringList{""};
+        QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd\r\n", 11) << QStringList{"a", "b"};
+        QTest::newRow("NUL first") << QByteArray("\0a\r\n", 4) << QStringList{};
+        QTest::newRow("Windows-1252 accents") << QByteArray("\xE9t\xE9 \x80 \x9C") << QStringList{"été € œ"};
+        QTest::newRow("UTF-8 without mark is Windows-1252") << QByteArray("\xC3\xA9") << QStringList{"Ã©"};
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n")
+                                    << QStringList{"été", "Łódź"};
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE\xE9\x00\r\x00\n\x00z\x00", 10)
+                                        << QStringList{"é", "z"};
+        QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\x00\xE9\x00\n\x04\x16", 8)
+                                        << QStringList{"é", "Ж"};
+        QTest::newRow("UTF-16 NUL") << QByteArray("\xFF\xFEx\x00\x00\x00y\x00", 8) << QStringList{"x"};
+        QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList{};
+    }
+
+    void decodesLinesAndEncodings() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(DecodeLines(bytes), lines);
+    }
+
+    void encodesWindows1252OrUtf8WithMark_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << QStringList{"GB", "", "50"} << QByteArray("GB\r\n\r\n50\r\n");
+        QTest::newRow("accents are single bytes") << QStringList{"Mbappé", "€"} << QByteArray("Mbapp\xE9\r\n\x80\r\n");
+        QTest::newRow("outside Windows-1252") << QStringList{"é", "Łódź"}
+                                              << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n");
+        QTest::newRow("no lines") << QStringList{} << QByteArray();
+    }
+
+    void encodesWindows1252OrUtf8WithMark() {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(EncodeLines(lines), bytes);
+        QCOMPARE(DecodeLines(bytes), lines);
+    }
+
+    void everyWindows1252ByteRoundTrips() {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                all.append(char(b));
+        const QString text = FromWindows1252(all);
+        QVERIFY(FitsWindows1252(text));
+        QCOMPARE(ToWindows1252(text), all);
+    }
+
+    void writesAndReadsFiles() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.txt");
+        WriteLines(path, {"un", "deux"});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("un\r\ndeux\r\n"));
+        QCOMPARE(ReadLines(path), (QStringList{"un", "deux"}));
+        // Only the file itself is left in the folder: no temporary file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});
+    }
+
+    void failuresNameTheFile_data() {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("read missing") << false << "missing.txt" << "Impossible d'ouvrir le fichier";
+        QTest::newRow("read directory") << false << "sub" << "Impossible d'ouvrir le fichier";
+        QTest::newRow("write into missing folder") << true << "nowhere/t.txt" << "Impossible de créer le fichier";
+        QTest::newRow("write onto directory") << true << "sub" << "Impossible de créer le fichier";
+    }
+
+    void failuresNameTheFile() {
+        QFETCH(bool, write);
+        QFETCH(QString, relativePath);
+        QFETCH(QString, start);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QString path = dir.filePath(relativePath);
+        try {
+            if (write)
+                WriteLines(path, {"x"});
+            else
+                ReadLines(path);
+            QFAIL("no exception");
+        } catch (const EFileError& e) {
+            QVERIFY2(e.Message().startsWith(start), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("« %1 »").arg(path)), qPrintable(e.Message()));
+            QVERIFY2(!e.Message().endsWith(u" : "), qPrintable(e.Message()));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    }
+
+    void lineAtRaisesPastTheEnd() {
+        const QStringList lines{"a", "b"};
+        QCOMPARE(LineAt(lines, 1), QStringLiteral("b"));
+        QVERIFY_THROWS_EXCEPTION(EListError, LineAt(lines, 2));
+        QVERIFY_THROWS_EXCEPTION(EListError, LineAt(lines, -1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "TestTextFile.moc"
