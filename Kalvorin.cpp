@@ -1,8 +1,11 @@
 // Kalvorin: a tactics board for football coaches.
 
-#include <QApplication>
+#include "board/Main.h"
+#include "platform/Application.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    return 0;
+    TApplication application(argc, argv);
+    TForm1 mainWindow;
+    mainWindow.showMaximized();
+    return application.exec();
 }

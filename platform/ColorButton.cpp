@@ -28,9 +28,13 @@ void TColorButton::SetColor(QRgb color) {
     update();
 }
 
-QSize TColorButton::sizeHint() const { return QSize(80, 23); }
+QSize TColorButton::sizeHint() const {
+    return QSize(80, 23);
+}
 
-QSize TColorButton::minimumSizeHint() const { return QSize(24, 16); }
+QSize TColorButton::minimumSizeHint() const {
+    return QSize(24, 16);
+}
 
 void TColorButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

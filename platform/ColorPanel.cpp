@@ -25,7 +25,9 @@ float Fraction(int pos, int first, int last) {
 }
 
 // The centre of the pixel at `fraction` of the way from `first` to `last`.
-qreal PixelCentre(float fraction, int first, int last) { return first + fraction * (last - first) + 0.5; }
+qreal PixelCentre(float fraction, int first, int last) {
+    return first + fraction * (last - first) + 0.5;
+}
 
 QColor FromHsva(float hue, float saturation, float value, float alpha = 1.0f) {
     return QColor::fromHsvF(hue >= 1.0f ? 0.0f : hue, saturation, value, alpha);
@@ -55,9 +57,13 @@ TColorPanel::TColorPanel(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
 }
 
-QSize TColorPanel::sizeHint() const { return QSize(284, PanelHeight); }
+QSize TColorPanel::sizeHint() const {
+    return QSize(284, PanelHeight);
+}
 
-QSize TColorPanel::minimumSizeHint() const { return QSize(200, PanelHeight); }
+QSize TColorPanel::minimumSizeHint() const {
+    return QSize(200, PanelHeight);
+}
 
 QRect TColorPanel::AlphaRect() const {
     return QRect(width() - EdgeMargin - StripWidth, EdgeMargin, StripWidth, height() - 2 * EdgeMargin);

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets/pitch.png");
 
     QImageWriter writer(path, "png");
-    writer.setCompression(9);
+    writer.setQuality(0); // for PNG the lowest quality means the strongest compression, without loss
     if (!writer.write(drawPitch())) {
         std::fprintf(stderr, "MakePitch: cannot write %s: %s\n", qPrintable(path),
                      qPrintable(writer.errorString()));

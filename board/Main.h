@@ -1,0 +1,161 @@
+#pragma once
+
+// The main window: the pitch with the eleven player markers, the comment panel, and the right-hand
+// panel with the tactic's name, the team colours and the player editor. It holds the tactic on display.
+
+#include "model/Tactic.h"
+
+#include <QMainWindow>
+#include <QRgb>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class TCircle;
+class TColorButton;
+class TColorPanel;
+class TImage;
+class TRectangle;
+class TShapeCanvas;
+class TText;
+
+// RRGGBB text to an opaque colour value; a text that is not hexadecimal raises EConvertError.
+QRgb HexToAlphaColor(const QString& text);
+// A colour value to RRGGBB text in upper case; the opacity is dropped.
+QString AlphaColorToHex(QRgb value);
+
+// The pitch frame: drawn width, drawn height, x offset, y offset of the pitch picture in the picture
+// area, or nothing when the area holds no picture.
+using TIntegerArray = std::vector<int>;
+
+template <class T> using TSlotTable = std::array<T*, 11>;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The tactic on display, or none.
+    std::unique_ptr<TTactic> ActiveTactic;
+    // The slot the player editor shows.
+    int ActiveIndex = 0;
+
+    // Slot i holds the controls numbered i + 1.
+    TSlotTable<TRectangle> TabRectangle{};
+    TSlotTable<TCircle> TabCircle{};
+    TSlotTable<TText> TabText{};
+    TSlotTable<TRectangle> TabRect{};
+    TSlotTable<TRectangle> TabRectN{};
+    TSlotTable<TRectangle> TabRectName{};
+    TSlotTable<TText> TabName{};
+    TSlotTable<TRectangle> TabRectR1{};
+    TSlotTable<TRectangle> TabRectR2{};
+    TSlotTable<TRectangle> TabRectR3{};
+    TSlotTable<TRectangle> TabRectRemp1{};
+    TSlotTable<TRectangle> TabRectRemp2{};
+    TSlotTable<TRectangle> TabRectRemp3{};
+    TSlotTable<TText> TabRemp1{};
+    TSlotTable<TText> TabRemp2{};
+    TSlotTable<TText> TabRemp3{};
+
+    // Controls, by name.
+    QWidget* PanelTactique = nullptr;
+    QLabel* LabelTactique = nullptr;
+    QLabel* LabelCouleurs = nullptr;
+    QWidget* PanelCouleurs = nullptr;
+    TColorButton* ColorButton1 = nullptr;
+    TColorButton* ColorButton2 = nullptr;
+    TColorButton* ColorButton3 = nullptr;
+    TColorPanel* ColorPanel1 = nullptr;
+    TColorPanel* ColorPanel2 = nullptr;
+    TColorPanel* ColorPanel3 = nullptr;
+    QWidget* PanelModifierJoueur = nullptr;
+    QLabel* LabelNumero = nullptr;
+    QLineEdit* EditNumero = nullptr;
+    QLabel* LabelPoste = nullptr;
+    QLineEdit* EditPoste = nullptr;
+    QLabel* LabelNom = nullptr;
+    QLineEdit* EditNom = nullptr;
+    QLabel* LabelRemplacants = nullptr;
+    QPlainTextEdit* MemoRemplacants = nullptr;
+    QPushButton* ButtonModifierJoueur = nullptr;
+    QMenu* MenuFichier = nullptr;
+    QAction* MenuNew = nullptr;
+    QAction* MenuOuvrir = nullptr;
+    QAction* MenuFermer = nullptr;
+    QAction* MenuEnregistrer = nullptr;
+    QAction* MenuEnregistrerSous = nullptr;
+    QAction* MenuExporterCommeImage = nullptr;
+    QMenu* MenuEdition = nullptr;
+    QAction* MenuModifierTactique = nullptr;
+    QWidget* Layout1 = nullptr;
+    QWidget* PanelCommentaire = nullptr;
+    QWidget* Rectangle12 = nullptr;
+    QLabel* Label8 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QWidget* PanelRectangles = nullptr;
+    QWidget* Rectangle13 = nullptr;
+    TImage* Image1 = nullptr;
+
+    // Refreshes the board: places the tactic on display over the pitch, fitted to the picture area.
+    void Image1Resize();
+    TIntegerArray ComputePitchFrame() const;
+
+    // File commands.
+    void MenuImportClick();
+    void MenuFermerClick();
+    void MenuEnregistrerClick();
+    // Ctrl+S, Shift or Alt held too or not, saves; the key goes on to whatever else handles it.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // Shows a dialog window without blocking; brings it to the front when it is already visible.
+    static void ShowDialog(QWidget* dialog);
+
+    // Team colours: k is 1 (disc fill), 2 (disc outline) or 3 (disc text).
+    void ColorButtonClick(int k);
+    void ColorPanelChange(int k);
+
+    // A click on the disc or the disc text of marker n (1 to 11).
+    void CircleClick(int n);
+    void ButtonModifierJoueurClick();
+
+    // Puts a tactic on display and refreshes the board; shows its name in the tactic label.
+    void ShowTactic(std::unique_ptr<TTactic> tactic);
+
+    // The file-open dialog; tests replace it. Returns the chosen file, or empty on cancel.
+    using TFileChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
+    static TFileChooser OpenDialog1;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateRightPanel();
+    void CreatePlayerEditor(QWidget* parent);
+    void CreateMenu();
+    void CreateBoardArea();
+    void CreateMarker(int i, TShapeCanvas* canvas);
+
+    void DisplayTactic(int w, int h, int xo, int yo);
+    void LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, int yo);
+    void ShowPlayerEditor();
+    TColorPanel* ColorPanel(int k) const;
+    TColorButton* ColorButton(int k) const;
+    void ApplyTeamColor(int k, QRgb color);
+    void FillCommentMemo(const QStringList& lines);
+    void Memo2Change();
+
+    bool FFillingMemo = false;
+};
+
+// The program's main window.
+extern TForm1* Form1;

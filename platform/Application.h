@@ -1,0 +1,43 @@
+#pragma once
+
+// The application object and the error report.
+//
+// Handlers throw and do not catch. Every event handler is connected through Guarded, which catches a
+// failure at the handler's edge, so that no exception unwinds through Qt, and hands it to ReportError:
+// an error box with one OK button. The application's notify catches whatever still escapes.
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The text the error box shows: the message, with a full stop appended when its last character has a
+// code above that of ".".
+QString ErrorBoxText(const QString& message);
+
+// Shows a failure's message in the error box. Tests replace the box through SetErrorReporter.
+void ReportError(const QString& message);
+void ReportException(const std::exception& failure);
+using TErrorReporter = std::function<void(const QString& text)>;
+// Sets what shows an error box's text; an empty reporter restores the message box. Returns the previous one.
+TErrorReporter SetErrorReporter(TErrorReporter reporter);
+
+// Wraps a handler so that a failure it raises is reported instead of leaving it.
+template <class Handler> auto Guarded(Handler handler) {
+    return [handler = std::move(handler)](auto&&...) {
+        try {
+            handler();
+        } catch (const std::exception& failure) {
+            ReportException(failure);
+        }
+    };
+}
