@@ -317,6 +317,10 @@ void TForm1::CreateMenu() {
     MenuEdition = Named(bar->addMenu(QStringLiteral("Edition")), QStringLiteral("MenuEdition"));
     MenuModifierTactique = item(MenuEdition, QStringLiteral("Modifier tactique"), QStringLiteral("MenuModifierTactique"));
 
+    connect(MenuNew, &QAction::triggered, this, Guarded([this] { MenuNewClick(); }));
+    connect(MenuEnregistrerSous, &QAction::triggered, this, Guarded([this] { MenuSaveClick(); }));
+    connect(MenuExporterCommeImage, &QAction::triggered, this, Guarded([this] { MenuExportImageClick(); }));
+    connect(MenuModifierTactique, &QAction::triggered, this, Guarded([this] { MenuModifierTactiqueClick(); }));
     connect(MenuOuvrir, &QAction::triggered, this, Guarded([this] { MenuImportClick(); }));
     connect(MenuFermer, &QAction::triggered, this, Guarded([this] { MenuFermerClick(); }));
     connect(MenuEnregistrer, &QAction::triggered, this, Guarded([this] { MenuEnregistrerClick(); }));
@@ -530,7 +534,29 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+TTactic& TForm1::RequireActiveTactic() {
+    if (!ActiveTactic)
+        throw EKalvorin(QStringLiteral("Aucune tactique n'est ouverte"));
+    return *ActiveTactic;
+}
+
+void TForm1::MenuNewClick() { ShowDialog(Form2); }
+
+void TForm1::MenuSaveClick() {
+    RequireActiveTactic();
+    ShowDialog(Form3);
+}
+
+void TForm1::MenuExportImageClick() { ShowDialog(Form4); }
+
+void TForm1::MenuModifierTactiqueClick() {
+    RequireActiveTactic();
+    ShowDialog(Form5);
+}
+
 void TForm1::ShowDialog(QWidget* dialog) {
+    if (!dialog)
+        return;
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -110,7 +110,17 @@ public:
     void Image1Resize();
     TIntegerArray ComputePitchFrame() const;
 
-    // File commands.
+    // The dialog windows the menu shows: new tactic, save as, export as picture, edit formation.
+    QWidget* Form2 = nullptr;
+    QWidget* Form3 = nullptr;
+    QWidget* Form4 = nullptr;
+    QWidget* Form5 = nullptr;
+
+    // Menu commands.
+    void MenuNewClick();
+    void MenuSaveClick();
+    void MenuExportImageClick();
+    void MenuModifierTactiqueClick();
     void MenuImportClick();
     void MenuFermerClick();
     void MenuEnregistrerClick();
@@ -126,6 +136,9 @@ public:
     // A click on the disc or the disc text of marker n (1 to 11).
     void CircleClick(int n);
     void ButtonModifierJoueurClick();
+
+    // The tactic on display; raises "Aucune tactique n'est ouverte" when there is none.
+    TTactic& RequireActiveTactic();
 
     // Puts a tactic on display and refreshes the board; shows its name in the tactic label.
     void ShowTactic(std::unique_ptr<TTactic> tactic);

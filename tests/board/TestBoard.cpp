@@ -1,0 +1,439 @@
+#include "BoardFixture.h"
+
+#include "platform/Application.h"
+#include "platform/ColorButton.h"
+#include "platform/ColorPanel.h"
+#include "platform/Rounding.h"
+#include "platform/Shapes.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using TIntList = QList<int>;
+
+namespace {
+
+std::unique_ptr<TTactic> NamedTactic(const QString& name = QStringLiteral("Test")) {
+    auto tactic = std::make_unique<TTactic>(name);
+    return tactic;
+}
+
+QRgb Opaque(QRgb rgb) { return rgb | 0xFF000000u; }
+
+} // namespace
+
+class TestBoard : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FHome;
+    QStringList FErrors;
+
+private slots:
+    void initTestCase() {
+        UseHome(FHome);
+        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+    }
+
+    void init() { FErrors.clear(); }
+
+    void startUpCreatesTheStorageFolderWhenMissing() {
+        QTemporaryDir home;
+        const QString storage = UseHome(home, false);
+        {
+            TForm1 form;
+            QVERIFY(QDir(storage).exists());
+            QVERIFY(QDir(storage).isEmpty());
+        }
+        WriteFileBytes(storage + "/Garde.tac", "x");
+        {
+            TForm1 form;
+            QCOMPARE(QDir(storage).entryList(QDir::Files), QStringList{"Garde.tac"});
+            QCOMPARE(FileBytes(storage + "/Garde.tac"), QByteArray("x"));
+        }
+        UseHome(FHome);
+    }
+
+    void startUpState() {
+        TForm1 form;
+        QCOMPARE(Form1, &form);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kalvorin"));
+        QVERIFY(!form.ActiveTactic);
+        QCOMPARE(form.ActiveIndex, 0);
+        QCOMPARE(form.ColorButton1->Color(), qRgb(0xDC, 0x14, 0x3C));
+        QCOMPARE(form.ColorButton2->Color(), qRgb(0, 0, 0));
+        QCOMPARE(form.ColorButton3->Color(), qRgb(0, 0, 0));
+        for (TColorPanel* panel : {form.ColorPanel1, form.ColorPanel2, form.ColorPanel3}) {
+            QVERIFY(panel->isHidden());
+            QCOMPARE(panel->Color(), qRgb(255, 255, 255));
+        }
+        QVERIFY(form.LabelTactique->isHidden());
+        QVERIFY(form.PanelModifierJoueur->isHidden());
+        QVERIFY(!form.Memo2->isReadOnly());
+        QVERIFY(form.Memo2->toPlainText().isEmpty());
+        QCOMPARE(form.Label8->text(), QStringLiteral("Commentaire"));
+        for (int i = 0; i < 11; ++i)
+            QVERIFY(!form.TabRectangle[i]->Visible());
+
+        // Every control lies where its name says, in each of the sixteen tables.
+        const auto check = [&](const auto& table, const char* pattern) {
+            QCOMPARE(int(table.size()), 11);
+            for (int i = 0; i < 11; ++i) {
+                const QString name = QString::fromLatin1(pattern).arg(i + 1);
+                QCOMPARE(table[i]->objectName(), name);
+                QCOMPARE(form.findChild<QObject*>(name), static_cast<QObject*>(table[i]));
+            }
+        };
+        check(form.TabRectangle, "Rectangle%1");
+        check(form.TabCircle, "Circle%1");
+        check(form.TabText, "Text%1");
+        check(form.TabRect, "Rect%1");
+        check(form.TabRectN, "RectN%1");
+        check(form.TabRectName, "RectName%1");
+        check(form.TabName, "Name%1");
+        check(form.TabRectR1, "RectR%1_1");
+        check(form.TabRectR2, "RectR%1_2");
+        check(form.TabRectR3, "RectR%1_3");
+        check(form.TabRectRemp1, "RectRemp%1_1");
+        check(form.TabRectRemp2, "RectRemp%1_2");
+        check(form.TabRectRemp3, "RectRemp%1_3");
+        check(form.TabRemp1, "Remp%1_1");
+        check(form.TabRemp2, "Remp%1_2");
+        check(form.TabRemp3, "Remp%1_3");
+        QCOMPARE(form.TabRectR2[4]->objectName(), QStringLiteral("RectR5_2"));
+    }
+
+    void layoutOfTheWindow() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 700, 600));
+        QCOMPARE(form.PanelTactique->width(), 288);
+        QCOMPARE(form.PanelCommentaire->width(), 348);
+        QCOMPARE(form.PanelCouleurs->height(), 23);
+        const int right = form.centralWidget()->width();
+        // Left to right: pitch area, comment panel, right-hand panel (2 from the window's right edge).
+        const auto left = [&](QWidget* w) { return w->mapTo(form.centralWidget(), QPoint(0, 0)).x(); };
+        QCOMPARE(left(form.Image1), 0);
+        QCOMPARE(left(form.PanelCommentaire), 700);
+        QCOMPARE(left(form.PanelTactique), right - 2 - 288);
+        QCOMPARE(left(form.ColorButton1), left(form.PanelTactique));
+        QCOMPARE(left(form.ColorButton2), left(form.PanelTactique) + (288 - 80) / 2);
+        QCOMPARE(left(form.ColorButton3), left(form.PanelTactique) + 288 - 80);
+    }
+
+    void pitchFrame_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<TIntList>("frame");
+        QTest::newRow("1280x990") << 1280 << 990 << TIntList{654, 990, 313, 0};
+        QTest::newRow("351x600") << 351 << 600 << TIntList{351, 531, 0, 34};
+        QTest::newRow("352x600") << 352 << 600 << TIntList{396, 600, -22, 0};
+        QTest::newRow("400x800") << 400 << 800 << TIntList{529, 800, -64, 0};
+        QTest::newRow("300x300") << 300 << 300 << TIntList{300, 454, 0, -77};
+    }
+
+    void pitchFrame() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(TIntList, frame);
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, width, height));
+        const TIntegerArray computed = form.ComputePitchFrame();
+        QCOMPARE(TIntList(computed.begin(), computed.end()), frame);
+
+        // The goalkeeper's disc is centred on his spot of the frame.
+        form.ShowTactic(NamedTactic());
+        const QRectF disc = form.TabCircle[0]->AbsoluteBounds();
+        QVERIFY(qAbs(disc.center().x() - (frame[0] * 50 / 100.0 + frame[2])) <= 0.5);
+        QVERIFY(qAbs(disc.center().y() - (frame[1] * 91 / 100.0 + frame[3])) <= 0.5);
+    }
+
+    void markerAt1280x990() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 1280, 990));
+        auto tactic = NamedTactic();
+        tactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Lloris"));
+        form.ShowTactic(std::move(tactic));
+
+        const TRectangle* marker = form.TabRectangle[0];
+        QCOMPARE(marker->Width(), 65.f);
+        QCOMPARE(form.TabCircle[0]->Width(), 65.f);
+        QCOMPARE(form.TabCircle[0]->Height(), 65.f);
+        QCOMPARE(form.TabText[0]->FontSize(), 20.f);
+        QCOMPARE(form.TabText[0]->Text(), QStringLiteral("GB"));
+        QCOMPARE(form.TabName[0]->FontSize(), 14.f);
+        QCOMPARE(form.TabRemp3[0]->FontSize(), 14.f);
+        QCOMPARE(marker->Position(), QPointF(608, 868));
+
+        const QFontMetricsF metrics(FontOfSize(14));
+        const float boxHeight = Round(metrics.height()) + 2;
+        QCOMPARE(marker->Height() - 4 * boxHeight, 99.f);
+        QCOMPARE(form.TabRectName[0]->Width(), float(Round(metrics.horizontalAdvance("Lloris")) + 10));
+        QCOMPARE(form.TabRectName[0]->Height(), boxHeight);
+        QCOMPARE(form.TabRectRemp1[0]->Width(), 10.f); // an empty text measures 0
+        QCOMPARE(form.TabRectN[0]->Height(), boxHeight);
+        // The name row sits right under the disc, the box centred in it.
+        const QRectF row = form.TabRectN[0]->AbsoluteBounds();
+        QCOMPARE(row.top(), 868.0 + 65);
+        QCOMPARE(form.TabRectName[0]->AbsoluteBounds().center().x(), row.center().x());
+    }
+
+    void wideTagIsDrawnWhole() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        auto tactic = NamedTactic();
+        tactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Un nom de joueur bien plus large que son disque"));
+        form.ShowTactic(std::move(tactic));
+        const QRectF box = form.TabRectName[0]->AbsoluteBounds();
+        const QRectF marker = form.TabRectangle[0]->AbsoluteBounds();
+        QVERIFY(box.width() > marker.width());
+        QCOMPARE(box.center().x(), marker.center().x());
+        // Its border is drawn beyond the marker on both sides.
+        const QImage picture = form.Layout1->grab().toImage();
+        const int y = Round(box.center().y());
+        const auto darkestNear = [&](double x) {
+            int darkest = 255;
+            for (int dx = -1; dx <= 1; ++dx)
+                darkest = std::min(darkest, qGray(picture.pixel(int(x) + dx, y)));
+            return darkest;
+        };
+        QVERIFY(box.left() > 0);
+        // A one-pixel border on a half pixel is drawn as two grey columns.
+        QVERIFY(darkestNear(box.left()) < 180);
+        QVERIFY(darkestNear(box.right()) < 180);
+    }
+
+    void playerCountDecidesTheShownMarkers() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Cinq"), 5, PPostes{2, 0, 1, 0, 1}));
+        for (int i = 0; i < 11; ++i)
+            QCOMPARE(form.TabRectangle[i]->Visible(), i < 5);
+        form.ShowTactic(NamedTactic());
+        for (int i = 0; i < 11; ++i)
+            QVERIFY(form.TabRectangle[i]->Visible());
+    }
+
+    void discTextAndTagCascade_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QStringList>("names"); // starter, substitutes 1 to 3
+        QTest::addColumn<QString>("discText");
+        QTest::addColumn<QString>("rowsShown"); // name row, rows 1 to 3
+
+        QTest::newRow("poste, no names") << 0 << QStringList{"", "", "", ""} << "GB" << "0000";
+        QTest::newRow("number 10") << 10 << QStringList{"Zidane", "", "", ""} << "10" << "1000";
+        QTest::newRow("all names") << 7 << QStringList{"A", "B", "C", "D"} << "7" << "1111";
+        QTest::newRow("no starter hides the substitutes") << 0 << QStringList{"", "B", "C", "D"} << "GB" << "0000";
+        QTest::newRow("gap after the starter") << 0 << QStringList{"A", "", "C", ""} << "GB" << "1000";
+        QTest::newRow("gap after substitute 1") << 0 << QStringList{"A", "B", "", "D"} << "GB" << "1100";
+    }
+
+    void discTextAndTagCascade() {
+        QFETCH(int, numero);
+        QFETCH(QStringList, names);
+        QFETCH(QString, discText);
+        QFETCH(QString, rowsShown);
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        // Fill the tags with texts from an earlier tactic first: hidden tags must come out empty.
+        auto earlier = NamedTactic();
+        earlier->TabPlayer()[0].SetTitulaire("x");
+        earlier->TabPlayer()[0].SetRemp1("y");
+        earlier->TabPlayer()[0].SetRemp2("z");
+        earlier->TabPlayer()[0].SetRemp3("w");
+        form.ShowTactic(std::move(earlier));
+
+        auto tactic = NamedTactic();
+        TPlayer& p = tactic->TabPlayer()[0];
+        if (numero)
+            p.SetNumero(numero);
+        p.SetTitulaire(names[0]);
+        p.SetRemp1(names[1]);
+        p.SetRemp2(names[2]);
+        p.SetRemp3(names[3]);
+        form.ShowTactic(std::move(tactic));
+
+        QCOMPARE(form.TabText[0]->Text(), discText);
+        const TRectangle* rows[4] = {form.TabRectN[0], form.TabRectR1[0], form.TabRectR2[0], form.TabRectR3[0]};
+        const TText* texts[4] = {form.TabName[0], form.TabRemp1[0], form.TabRemp2[0], form.TabRemp3[0]};
+        double top = form.TabRect[0]->AbsoluteBounds().top();
+        for (int t = 0; t < 4; ++t) {
+            const bool shown = rowsShown[t] == u'1';
+            QCOMPARE(rows[t]->Visible(), shown);
+            QCOMPARE(texts[t]->Text(), shown ? names[t] : QString());
+            if (shown) { // shown rows stack from the top of the tag area
+                QCOMPARE(rows[t]->AbsoluteBounds().top(), top);
+                top += rows[t]->Height();
+            }
+        }
+    }
+
+    void commentMemo() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        form.Memo2->setPlainText("avant tout");
+        form.Image1Resize(); // no tactic: the memo stays as it is
+        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("avant tout"));
+
+        auto tactic = NamedTactic();
+        tactic->SetCommentaire({"un", "deux", "trois"});
+        form.ShowTactic(std::move(tactic));
+        QCOMPARE(form.Memo2->document()->blockCount(), 3);
+        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("un\ndeux\ntrois"));
+        QCOMPARE(form.ActiveTactic->Commentaire(), (QStringList{"un", "deux", "trois"}));
+
+        // What the coach types is the tactic's comment, so a resize keeps it.
+        QTest::keyClicks(form.Memo2, "!");
+        QCOMPARE(form.ActiveTactic->Commentaire(), (QStringList{"!un", "deux", "trois"}));
+        QVERIFY(SizePictureArea(form, 700, 600));
+        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("!un\ndeux\ntrois"));
+    }
+
+    void refreshWithoutTacticShowsNoMarker() {
+        TForm1 form;
+        for (const auto& [w, h] : {std::pair{300, 300}, std::pair{800, 600}, std::pair{1280, 990}}) {
+            QVERIFY(SizePictureArea(form, w, h));
+            for (const TRectangle* marker : form.TabRectangle)
+                QVERIFY(!marker->Visible());
+        }
+    }
+
+    void colorButtonsTogglePanels() {
+        TForm1 form;
+        form.show();
+        form.ColorButtonClick(1);
+        QVERIFY(form.ColorPanel1->isVisible());
+        QTest::mouseClick(form.ColorButton2, Qt::LeftButton);
+        QVERIFY(!form.ColorPanel1->isVisible());
+        QVERIFY(form.ColorPanel2->isVisible());
+        QTest::mouseClick(form.ColorButton2, Qt::LeftButton);
+        QVERIFY(!form.ColorPanel1->isVisible() && !form.ColorPanel2->isVisible() && !form.ColorPanel3->isVisible());
+    }
+
+    void colorConversions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("red") << "FF0000" << 0xFFFF0000u << "FF0000";
+        QTest::newRow("black") << "000000" << 0xFF000000u << "000000";
+        QTest::newRow("lower case") << "1a2b3c" << 0xFF1A2B3Cu << "1A2B3C";
+    }
+
+    void colorConversions() {
+        QFETCH(QString, text);
+        QFETCH(uint, value);
+        QFETCH(QString, back);
+        QCOMPARE(HexToAlphaColor(text), QRgb(value));
+        QCOMPARE(AlphaColorToHex(value), back);
+        QCOMPARE(AlphaColorToHex(value & 0x00FFFFFFu), back); // opacity dropped
+        QVERIFY_THROWS_EXCEPTION(std::exception, HexToAlphaColor("GG0000"));
+    }
+
+    void panelChangeRecoloursEveryDiscAndTheTactic() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Cinq"), 5, PPostes{2, 0, 1, 0, 1}));
+        form.ColorPanel1->SetColor(qRgb(0, 0x80, 0));
+        form.ColorPanel2->SetColor(qRgb(0, 0, 0xFF));
+        form.ColorPanel3->SetColor(qRgb(0xFF, 0xFF, 0));
+        for (int i = 0; i < 11; ++i) { // hidden markers too
+            QCOMPARE(form.TabCircle[i]->Fill().rgba(), qRgb(0, 0x80, 0));
+            QCOMPARE(form.TabCircle[i]->Stroke().rgba(), qRgb(0, 0, 0xFF));
+            QCOMPARE(form.TabText[i]->Color().rgba(), qRgb(0xFF, 0xFF, 0));
+        }
+        QCOMPARE(form.ColorButton1->Color(), qRgb(0, 0x80, 0));
+        QCOMPARE(form.ActiveTactic->Color(), (PColor{"008000", "0000FF", "FFFF00"}));
+
+        // Partly transparent on the board, opaque in the tactic; the next refresh makes it opaque again.
+        form.ColorPanel1->SetColor(qRgba(0xFF, 0, 0, 0x80));
+        QCOMPARE(qAlpha(form.TabCircle[3]->Fill().rgba()), 0x80);
+        QCOMPARE(form.ActiveTactic->Color()[0], QStringLiteral("FF0000"));
+        QVERIFY(SizePictureArea(form, 820, 600));
+        QCOMPARE(form.TabCircle[3]->Fill().rgba(), qRgb(0xFF, 0, 0));
+        QCOMPARE(form.ColorPanel1->Color(), qRgb(0xFF, 0, 0));
+    }
+
+    void displayedColoursReachTheBoard() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        QSignalSpy changes(form.ColorPanel1, &TColorPanel::Change);
+
+        auto lower = NamedTactic();
+        lower->SetColor({"ffffff", "00ff00", "0000ff"});
+        form.ShowTactic(std::move(lower));
+        // White discs show white, although the panel already held white and reported nothing.
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(form.TabCircle[0]->Fill().rgba(), Opaque(qRgb(255, 255, 255)));
+        QCOMPARE(form.ColorButton1->Color(), qRgb(255, 255, 255));
+        // A colour that changed the panel comes back into the tactic in upper case; one that did not stays.
+        QCOMPARE(form.ActiveTactic->Color(), (PColor{"ffffff", "00FF00", "0000FF"}));
+
+        // The same colours again: no panel reports a change.
+        QSignalSpy changes2(form.ColorPanel2, &TColorPanel::Change);
+        auto same = NamedTactic();
+        same->SetColor({"ffffff", "00ff00", "0000ff"});
+        form.ShowTactic(std::move(same));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(changes2.count(), 0);
+        QCOMPARE(form.TabCircle[5]->Stroke().rgba(), qRgb(0, 255, 0));
+    }
+
+    void colourPickedWithoutTacticStaysOnTheBoard() {
+        TForm1 form;
+        form.ColorPanel3->SetColor(qRgb(0x12, 0x34, 0x56));
+        QCOMPARE(form.TabText[7]->Color().rgba(), qRgb(0x12, 0x34, 0x56));
+        QCOMPARE(form.ColorButton3->Color(), qRgb(0x12, 0x34, 0x56));
+        QVERIFY(FErrors.isEmpty());
+    }
+
+    // What the window draws: the discs over the pitch, in the team colour, where the frame says.
+    void drawsTheTactic() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 1280, 990));
+        form.ShowTactic(NamedTactic(QStringLiteral("Quatre-quatre-deux")));
+        const QImage picture = form.Layout1->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        for (int i = 0; i < 11; ++i) {
+            const QRectF disc = form.TabCircle[i]->AbsoluteBounds();
+            // Between the disc text and the outline.
+            const QPointF inside = disc.center() + QPointF(0, disc.height() * 0.35);
+            const QRgb pixel = picture.pixel((inside * ratio).toPoint());
+            QVERIFY2(qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60,
+                     qPrintable(QStringLiteral("slot %1: %2").arg(i).arg(pixel, 8, 16)));
+        }
+        if (qEnvironmentVariableIsSet("KALVORIN_SHOT"))
+            picture.save(qEnvironmentVariable("KALVORIN_SHOT"));
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Entrez un numéro" << "Entrez un numéro.";
+        QTest::newRow("full stop") << "L'enregistrement du bitmap a échoué." << "L'enregistrement du bitmap a échoué.";
+        QTest::newRow("exclamation") << "Attention !" << "Attention !";
+        QTest::newRow("closing guillemet") << "fichier « a »" << "fichier « a ».";
+        QTest::newRow("digit") << "compris entre 1 et 99" << "compris entre 1 et 99.";
+        QTest::newRow("slash") << "a/" << "a/.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void errorBoxText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorBoxText(message), shown);
+    }
+
+    void handlerFailureIsReportedAndTheLoopGoesOn() {
+        TForm1 form;
+        form.show();
+        form.ActiveIndex = 3;
+        QTest::mouseClick(form.ButtonModifierJoueur, Qt::LeftButton); // no tactic on display
+        QCOMPARE(FErrors, QStringList{"Aucun joueur à modifier."});
+        form.ColorButtonClick(1);
+        QVERIFY(form.ColorPanel1->isVisible());
+    }
+};
+
+QTEST_MAIN(TestBoard)
+#include "TestBoard.moc"

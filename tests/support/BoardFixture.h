@@ -1,0 +1,51 @@
+#pragma once
+
+// Helpers shared by the tests of the main window.
+
+#include "board/Main.h"
+#include "platform/Image.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Points the roaming application-data folder at home, with or without the storage folder in it.
+inline QString UseHome(const QTemporaryDir& home, bool withStorage = true) {
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString storage = home.path() + QStringLiteral("/Kalvorin");
+    if (withStorage)
+        QDir().mkpath(storage);
+    return storage;
+}
+
+// Shows the window and sizes it so that the picture area is exactly width x height.
+inline bool SizePictureArea(TForm1& form, int width, int height) {
+    if (!form.isVisible()) {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QApplication::processEvents();
+        const int dw = width - form.Image1->width();
+        const int dh = height - form.Image1->height();
+        if (dw == 0 && dh == 0)
+            return true;
+        form.resize(form.width() + dw, form.height() + dh);
+    }
+    QApplication::processEvents();
+    return form.Image1->width() == width && form.Image1->height() == height;
+}
+
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
