@@ -189,9 +189,9 @@ void TTactic::Save() const { WriteLines(StoredFilePath(), ToLines()); }
 
 void TTactic::Export(const QString& fileName) const { WriteLines(fileName, ToLines()); }
 
-void TTactic::Import(const QString& fileName) {
-    const QStringList lines = ReadLines(fileName);
+void TTactic::Import(const QString& fileName) { ImportLines(ReadLines(fileName, MaxFileSize)); }
 
+void TTactic::ImportLines(const QStringList& lines) {
     int n = (static_cast<int>(lines.size()) - 3) / 8;
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         if (lines[i] == kCommentMarker) {

@@ -54,6 +54,11 @@ public:
     void Export(const QString& fileName) const;
     // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it.
     void Import(const QString& fileName);
+    // The same, from the lines of a tactic file.
+    void ImportLines(const QStringList& lines);
+
+    // No tactic file is larger: 11 players and a long comment take a few kilobytes.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
 
     // The full path Save writes to; raises when the storage folder is unknown or the name cannot be a
     // file name inside it.

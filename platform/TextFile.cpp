@@ -109,11 +109,16 @@ QString FileCreateMessage(const QString& path, const QString& reason) {
     return QStringLiteral("Impossible de créer le fichier « %1 » : %2").arg(path, reason);
 }
 
-QStringList ReadLines(const QString& path) {
+QStringList ReadLines(const QString& path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read one byte more than allowed: a file that grows or reports no size is caught all the same.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        throw EFileError(QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets)")
+                             .arg(path)
+                             .arg(maxBytes));
     if (file.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path, file.errorString()));
     return DecodeLines(bytes);

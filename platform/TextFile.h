@@ -15,8 +15,9 @@
 #include <QString>
 #include <QStringList>
 
-// Reads the file at path; raises EFileError naming the file and the system's reason.
-QStringList ReadLines(const QString& path);
+// Reads the file at path; raises EFileError naming the file and the system's reason, or when the file holds
+// more than maxBytes bytes.
+QStringList ReadLines(const QString& path, qint64 maxBytes);
 
 // Writes the lines to path; raises EFileError naming the file and the system's reason.
 void WriteLines(const QString& path, const QStringList& lines);

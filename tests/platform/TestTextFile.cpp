@@ -77,7 +77,14 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("un\r\ndeux\r\n"));
-        QCOMPARE(ReadLines(path), (QStringList{"un", "deux"}));
+        QCOMPARE(ReadLines(path, 1000), (QStringList{"un", "deux"}));
+        QCOMPARE(ReadLines(path, 10), (QStringList{"un", "deux"}));
+        try {
+            ReadLines(path, 9);
+            QFAIL("no exception");
+        } catch (const EFileError& e) {
+            QCOMPARE(e.Message(), QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 9 octets)").arg(path));
+        }
         // Only the file itself is left in the folder: no temporary file.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});
     }
@@ -103,7 +110,7 @@ private slots:
             if (write)
                 WriteLines(path, {"x"});
             else
-                ReadLines(path);
+                ReadLines(path, 1000);
             QFAIL("no exception");
         } catch (const EFileError& e) {
             QVERIFY2(e.Message().startsWith(start), qPrintable(e.Message()));
