@@ -4,8 +4,9 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test build deps clean
+.PHONY: run test build deps clean fuzz test-sanitize bench
 
 run: build
 	$(BUILD_DIR)/Kalvorin
@@ -20,5 +21,17 @@ build: deps
 deps:
 	@scripts/install-deps
 
+# Fuzzes the tactic-file reader for FUZZ_SECONDS seconds (clang, libFuzzer, ASan + UBSan).
+fuzz: deps
+	scripts/fuzz $(FUZZ_SECONDS)
+
+# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+test-sanitize: deps
+	scripts/test-sanitize
+
+# Benchmarks against a bare Qt window, in Release.
+bench: deps
+	bench/run
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench
