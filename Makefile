@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test build deps clean fuzz test-sanitize bench
+.PHONY: run test build deps clean fuzz test-sanitize bench install
 
 run: build
 	$(BUILD_DIR)/Kalvorin
@@ -32,6 +32,11 @@ test-sanitize: deps
 # Benchmarks against a bare Qt window, in Release.
 bench: deps
 	bench/run
+
+# Installs the program, its launcher and its icon under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench
