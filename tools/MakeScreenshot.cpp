@@ -1,0 +1,45 @@
+// MakeScreenshot: the main window with a 4-4-2 on display, as a coach sees it, written to a PNG for the
+// README. Run it through tools/screenshot, which starts it in an X server.
+
+#include "board/Main.h"
+#include "platform/Application.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    TApplication application(argc, argv);
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/board.png");
+
+    TForm1 window;
+    window.setGeometry(0, 0, 1400, 860);
+    window.show();
+
+    auto tactic = std::make_unique<TTactic>(QStringLiteral("4-4-2 à plat"));
+    const char* names[11] = {"Lloris",  "Hernandez", "Varane",  "Koundé",   "Pavard", "Rabiot",
+                             "Tchouaméni", "Kanté", "Griezmann", "Mbappé", "Giroud"};
+    for (int i = 0; i < 11; ++i) {
+        TPlayer& player = tactic->TabPlayer()[i];
+        player.SetNumero(i == 0 ? 1 : i + 1);
+        player.SetTitulaire(QString::fromUtf8(names[i]));
+    }
+    tactic->TabPlayer()[10].SetRemp1(QStringLiteral("Thuram"));
+    tactic->TabPlayer()[9].SetRemp1(QStringLiteral("Coman"));
+    tactic->TabPlayer()[9].SetRemp2(QStringLiteral("Dembélé"));
+    tactic->SetColor({"1E3A8A", "FFFFFF", "FFFFFF"});
+    tactic->SetCommentaire({QStringLiteral("Bloc médian, pressing déclenché sur la passe latérale."),
+                            QStringLiteral("Mbappé reste haut à la perte du ballon.")});
+
+    QTimer::singleShot(300, [&] {
+        window.ShowTactic(std::move(tactic));
+        window.CircleClick(10);
+        QTimer::singleShot(300, [&] {
+            const bool saved = window.grab().save(output);
+            QApplication::exit(saved ? 0 : 1);
+        });
+    });
+    return application.exec();
+}
