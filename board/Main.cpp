@@ -163,6 +163,9 @@ void TForm1::CreateBoardArea() {
     Label8 = Named(new QLabel(QStringLiteral("Commentaire"), Rectangle12), QStringLiteral("Label8"));
     commentColumn->addWidget(Label8);
     Memo2 = Named(new QPlainTextEdit(Rectangle12), QStringLiteral("Memo2"));
+    Memo2->setAccessibleName(Label8->text());
+    Memo2->setTabChangesFocus(true);
+    Label8->setBuddy(Memo2);
     AddWithMargin(commentColumn, Memo2, 2, 1);
     connect(Memo2, &QPlainTextEdit::textChanged, this, Guarded([this] { Memo2Change(); }));
     columns->addWidget(PanelCommentaire);

@@ -1,43 +1,92 @@
 #include "platform/Image.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
-// Averages each factor x factor block of a greyscale picture into one pixel.
-QImage ShrinkGreyscale(const QImage& picture, int factor) {
-    const int width = picture.width() / factor;
-    const int height = picture.height() / factor;
-    QImage shrunk(width, height, QImage::Format_Grayscale8);
-    std::vector<unsigned> sums(static_cast<size_t>(width));
-    const unsigned area = static_cast<unsigned>(factor * factor);
+// The source pixels that one output pixel covers when n source pixels shrink to m (n >= m): from first
+// to last, the two ends covered only in part.
+struct TCover {
+    int first;
+    int last;
+    float firstShare;
+    float lastShare;
+};
+
+std::vector<TCover> Covers(int n, int m) {
+    std::vector<TCover> covers(static_cast<size_t>(m));
+    const double scale = static_cast<double>(n) / m;
+    for (int x = 0; x < m; ++x) {
+        const double start = x * scale;
+        const double end = std::min<double>(n, (x + 1) * scale);
+        TCover& cover = covers[static_cast<size_t>(x)];
+        cover.first = static_cast<int>(start);
+        cover.last = std::max(cover.first, static_cast<int>(std::ceil(end)) - 1);
+        if (cover.first == cover.last) {
+            cover.firstShare = static_cast<float>(end - start);
+            cover.lastShare = 0;
+        } else {
+            cover.firstShare = static_cast<float>(cover.first + 1 - start);
+            cover.lastShare = static_cast<float>(end - cover.last);
+        }
+    }
+    return covers;
+}
+
+// Shrinks a greyscale picture by averaging the area that each output pixel covers, in one pass over the
+// picture and without leaving greyscale.
+QImage ShrinkGreyscale(const QImage& picture, QSize size) {
+    const int width = size.width();
+    const int height = size.height();
+    const std::vector<TCover> columns = Covers(picture.width(), width);
+    const std::vector<TCover> rows = Covers(picture.height(), height);
+    const float area = static_cast<float>(picture.width()) / width * picture.height() / height;
+    QImage shrunk(size, QImage::Format_Grayscale8);
+    std::vector<float> line(static_cast<size_t>(width));
+    std::vector<float> sum(static_cast<size_t>(width));
+    int lineY = -1; // the source row that line holds: a row shared by two output rows is read once
+    const auto readLine = [&](int sourceY) {
+        if (sourceY == lineY)
+            return;
+        lineY = sourceY;
+        const uchar* source = picture.constScanLine(sourceY);
+        for (int x = 0; x < width; ++x) {
+            const TCover& c = columns[static_cast<size_t>(x)];
+            unsigned inner = 0;
+            for (int i = c.first + 1; i < c.last; ++i)
+                inner += source[i];
+            line[static_cast<size_t>(x)] =
+                c.firstShare * source[c.first] + static_cast<float>(inner) + c.lastShare * source[c.last];
+        }
+    };
     for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int dy = 0; dy < factor; ++dy) {
-            const uchar* line = picture.constScanLine(y * factor + dy);
-            for (int x = 0; x < width; ++x) {
-                const uchar* block = line + x * factor;
-                unsigned sum = 0;
-                for (int dx = 0; dx < factor; ++dx)
-                    sum += block[dx];
-                sums[static_cast<size_t>(x)] += sum;
-            }
+        const TCover& rowCover = rows[static_cast<size_t>(y)];
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int sourceY = rowCover.first; sourceY <= rowCover.last; ++sourceY) {
+            readLine(sourceY);
+            const float share = sourceY == rowCover.first ? rowCover.firstShare
+                                : sourceY == rowCover.last ? rowCover.lastShare
+                                                           : 1.0f;
+            for (int x = 0; x < width; ++x)
+                sum[static_cast<size_t>(x)] += share * line[static_cast<size_t>(x)];
         }
         uchar* out = shrunk.scanLine(y);
         for (int x = 0; x < width; ++x)
-            out[x] = static_cast<uchar>((sums[static_cast<size_t>(x)] + area / 2) / area);
+            out[x] = static_cast<uchar>(std::clamp(sum[static_cast<size_t>(x)] / area + 0.5f, 0.0f, 255.0f));
     }
     return shrunk;
 }
 
-// The picture scaled smoothly to size. A greyscale picture is first shrunk by the whole factor that
-// keeps it at least as large as size, in greyscale: smoothing the full picture would first turn it into
-// 32-bit colour, four times its memory, at every new size.
+// The picture scaled smoothly to size. A greyscale picture that shrinks is averaged in greyscale:
+// smoothing through Qt would first turn the whole picture into 32-bit colour, four times its memory.
 QImage ScaledPicture(const QImage& picture, QSize size) {
-    const int factor = std::min(picture.width() / std::max(1, size.width()), picture.height() / std::max(1, size.height()));
-    const QImage source =
-        factor >= 2 && picture.format() == QImage::Format_Grayscale8 ? ShrinkGreyscale(picture, factor) : picture;
-    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.format() == QImage::Format_Grayscale8 && size.width() <= picture.width() &&
+        size.height() <= picture.height() && !size.isEmpty())
+        return ShrinkGreyscale(picture, size);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
