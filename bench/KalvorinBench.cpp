@@ -192,6 +192,8 @@ void SizePictureArea(TForm1& form, int width, int height) {
 }
 
 void BoardRefresh(TForm1& form) {
+    // The markers lie on a transparent layer over the pitch: repainting it repaints the pitch beneath.
+    QWidget* markers = form.findChild<QWidget*>(QStringLiteral("Markers"));
     PrintHeader("Board refresh + repaint of the pitch area, 11 players with names and substitutes");
     for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}}) {
         SizePictureArea(form, w, h);
@@ -205,7 +207,7 @@ void BoardRefresh(TForm1& form) {
             60,
             [&] {
                 form.Image1Resize();
-                form.Rectangle13->repaint();
+                markers->repaint();
             },
             [&] { pitchOnly.repaint(); });
         PrintRow(qPrintable(QStringLiteral("refresh + repaint / pitch-only paint, %1x%2").arg(w).arg(h)), ours, floor);

@@ -91,7 +91,9 @@ QImage ScaledPicture(const QImage& picture, QSize size) {
 
 } // namespace
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+// The control paints every pixel of its area (the picture, and its background colour around it), so the
+// controls beneath it are not painted first.
+TImage::TImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TImage::SetPicture(const QImage& picture) {
     FPicture = picture;
@@ -107,16 +109,25 @@ QRectF TImage::DrawnRect() const {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
     const QRectF target = DrawnRect();
-    if (target.isEmpty())
+    const QColor background = palette().color(backgroundRole());
+    if (target.isEmpty()) {
+        painter.fillRect(rect(), background);
         return;
+    }
+    // The background up to the picture's whole pixels; the picture covers the rest.
+    const QRect inside(QPoint(int(std::ceil(target.left())), int(std::ceil(target.top()))),
+                       QPoint(int(std::floor(target.right())) - 1, int(std::floor(target.bottom())) - 1));
+    const QRegion around = QRegion(rect()) - inside;
+    for (const QRect& part : around)
+        painter.fillRect(part, background);
     const qreal ratio = devicePixelRatioF();
     const QSize devicePixels = (target.size() * ratio).toSize();
     if (FScaled.size() != devicePixels || FScaled.devicePixelRatio() != ratio) {
         FScaled = QPixmap::fromImage(ScaledPicture(FPicture, devicePixels));
         FScaled.setDevicePixelRatio(ratio);
     }
-    QPainter painter(this);
     painter.drawPixmap(target.topLeft(), FScaled);
 }
 

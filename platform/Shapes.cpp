@@ -103,19 +103,23 @@ void TShape::Realign() {
 }
 
 void TShape::Repaint() const {
-    const QObject* object = this;
-    while (object && qobject_cast<const TShape*>(object))
-        object = object->parent();
-    if (auto* canvas = qobject_cast<const TShapeCanvas*>(object))
-        const_cast<TShapeCanvas*>(canvas)->update();
+    const TShape* root = this;
+    while (const TShape* parent = root->ParentShape())
+        root = parent;
+    if (auto* canvas = qobject_cast<TShapeCanvas*>(root->parent()))
+        canvas->Invalidate(root);
 }
 
 void TRectangle::SetFill(QColor fill) {
+    if (FFill == fill)
+        return;
     FFill = fill;
     Repaint();
 }
 
 void TRectangle::SetStroke(QColor stroke, float thickness) {
+    if (FStroke == stroke && FStrokeThickness == thickness)
+        return;
     FStroke = stroke;
     FStrokeThickness = thickness;
     Repaint();
@@ -134,16 +138,22 @@ void TRectangle::Paint(QPainter& painter) const {
 }
 
 void TCircle::SetFill(QColor fill) {
+    if (FFill == fill)
+        return;
     FFill = fill;
     Repaint();
 }
 
 void TCircle::SetStroke(QColor stroke) {
+    if (FStroke == stroke)
+        return;
     FStroke = stroke;
     Repaint();
 }
 
 void TCircle::SetStrokeThickness(float thickness) {
+    if (FStrokeThickness == thickness)
+        return;
     FStrokeThickness = thickness;
     Repaint();
 }
@@ -168,16 +178,22 @@ void TCircle::Paint(QPainter& painter) const {
 }
 
 void TText::SetText(const QString& text) {
+    if (FText == text)
+        return;
     FText = text;
     Repaint();
 }
 
 void TText::SetFontSize(float size) {
+    if (FFontSize == size)
+        return;
     FFontSize = size;
     Repaint();
 }
 
 void TText::SetColor(QColor color) {
+    if (FColor == color)
+        return;
     FColor = color;
     Repaint();
 }
@@ -236,13 +252,51 @@ TShape* TShapeCanvas::ShapeAt(QPointF point) const {
     return nullptr;
 }
 
+namespace {
+
+// Where a part and its shown children draw, in the canvas's coordinates; a stroke reaches a little out.
+QRectF TreeBounds(const TShape& shape, QPointF origin) {
+    const QRectF own = shape.Bounds().translated(origin);
+    QRectF bounds = own.adjusted(-2, -2, 2, 2);
+    for (const TShape* child : shape.ChildShapes())
+        if (child->Visible())
+            bounds |= TreeBounds(*child, own.topLeft());
+    return bounds;
+}
+
+} // namespace
+
+void TShapeCanvas::Invalidate(const TShape* root) {
+    if (auto it = FCache.find(root); it != FCache.end())
+        it->second.valid = false;
+    update();
+}
+
+// Each top-level part is drawn once into a picture of its own and copied from there until one of its
+// parts changes: a repaint of the board with nothing changed costs a few copies.
 void TShapeCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const TShape* shape : FOrder)
-        if (shape->Visible())
-            PaintTree(painter, *shape);
+    const qreal ratio = devicePixelRatioF();
+    for (const TShape* shape : FOrder) {
+        if (!shape->Visible())
+            continue;
+        TCachedPicture& cached = FCache[shape];
+        if (!cached.valid || cached.ratio != ratio) {
+            const QRect bounds = TreeBounds(*shape, QPointF(0, 0)).toAlignedRect();
+            cached.picture = QPixmap((QSizeF(bounds.size()) * ratio).toSize());
+            cached.picture.setDevicePixelRatio(ratio);
+            cached.picture.fill(Qt::transparent);
+            QPainter picturePainter(&cached.picture);
+            picturePainter.setRenderHint(QPainter::Antialiasing);
+            picturePainter.setRenderHint(QPainter::TextAntialiasing);
+            picturePainter.translate(-bounds.topLeft());
+            PaintTree(picturePainter, *shape);
+            cached.origin = bounds.topLeft();
+            cached.ratio = ratio;
+            cached.valid = true;
+        }
+        painter.drawPixmap(cached.origin, cached.picture);
+    }
 }
 
 void TShapeCanvas::mousePressEvent(QMouseEvent* event) {

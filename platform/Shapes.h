@@ -11,7 +11,9 @@
 #include <QFont>
 #include <QObject>
 #include <QRectF>
+#include <QPixmap>
 #include <QWidget>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -152,11 +154,21 @@ public:
     void SetPaintOrder(std::vector<TShape*> order);
     // The topmost part that takes a press at a point of the canvas, or none.
     TShape* ShapeAt(QPointF point) const;
+    // Something in the tree of a top-level part changed: it is drawn again at the next paint.
+    void Invalidate(const TShape* root);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    struct TCachedPicture {
+        QPixmap picture;
+        QPoint origin;
+        qreal ratio = 0;
+        bool valid = false;
+    };
+
     std::vector<TShape*> FOrder;
+    std::unordered_map<const TShape*, TCachedPicture> FCache;
 };
