@@ -80,13 +80,33 @@ QImage ShrinkGreyscale(const QImage& picture, QSize size) {
     return shrunk;
 }
 
+// Halves a greyscale picture, each output pixel the mean of a 2 x 2 block.
+QImage HalveGreyscale(const QImage& picture) {
+    QImage half(picture.width() / 2, picture.height() / 2, QImage::Format_Grayscale8);
+    std::vector<quint16> columns(static_cast<size_t>(2 * half.width()));
+    for (int y = 0; y < half.height(); ++y) {
+        const uchar* top = picture.constScanLine(2 * y);
+        const uchar* bottom = picture.constScanLine(2 * y + 1);
+        // Two simple loops rather than one: the compiler turns each into vector instructions.
+        for (size_t x = 0; x < columns.size(); ++x)
+            columns[x] = static_cast<quint16>(top[x] + bottom[x]);
+        uchar* out = half.scanLine(y);
+        for (int x = 0; x < half.width(); ++x)
+            out[x] = static_cast<uchar>((columns[2 * size_t(x)] + columns[2 * size_t(x) + 1] + 2) >> 2);
+    }
+    return half;
+}
+
 // The picture scaled smoothly to size. A greyscale picture that shrinks is averaged in greyscale:
 // smoothing through Qt would first turn the whole picture into 32-bit colour, four times its memory.
 QImage ScaledPicture(const QImage& picture, QSize size) {
-    if (picture.format() == QImage::Format_Grayscale8 && size.width() <= picture.width() &&
-        size.height() <= picture.height() && !size.isEmpty())
-        return ShrinkGreyscale(picture, size);
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.format() != QImage::Format_Grayscale8 || size.isEmpty() || size.width() > picture.width() ||
+        size.height() > picture.height())
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Halving first is exact and cheap; the area average then has a quarter of the pixels to go through.
+    if (2 * size.width() <= picture.width() && 2 * size.height() <= picture.height())
+        return ShrinkGreyscale(HalveGreyscale(picture), size);
+    return ShrinkGreyscale(picture, size);
 }
 
 } // namespace
