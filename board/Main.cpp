@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/Image.h"
 #include "platform/IntegerText.h"
+#include "platform/Layouts.h"
 #include "platform/Rounding.h"
 #include "platform/Shapes.h"
 
@@ -39,20 +40,6 @@ const char* const kFirstDiscTexts[11] = {"GB", "DD", "DC", "DC", "DG", "MD", "MC
 // Drawing order of the markers, the last on top.
 constexpr int kPaintOrder[11] = {0, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8};
 
-// Adds widget to layout inside a margin; a hidden widget takes no room, its margin included.
-void AddWithMargins(QBoxLayout* layout, QWidget* widget, int left, int top, int right, int bottom,
-                    int stretch = 0) {
-    auto* box = new QVBoxLayout;
-    box->setContentsMargins(left, top, right, bottom);
-    box->setSpacing(0);
-    box->addWidget(widget);
-    layout->addLayout(box, stretch);
-}
-
-void AddWithMargin(QBoxLayout* layout, QWidget* widget, int margin, int stretch = 0) {
-    AddWithMargins(layout, widget, margin, margin, margin, margin, stretch);
-}
-
 QWidget* WhitePanel(QWidget* parent, const QString& name) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);
@@ -61,11 +48,6 @@ QWidget* WhitePanel(QWidget* parent, const QString& name) {
     palette.setColor(QPalette::Window, Qt::white);
     panel->setPalette(palette);
     return panel;
-}
-
-template <class T> T* Named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
 }
 
 // The lines of a memo as a list: an empty memo has none, and a break at the end makes an empty last line.
@@ -403,25 +385,22 @@ void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, in
     TText* const tagTexts[4] = {TabName[j], TabRemp1[j], TabRemp2[j], TabRemp3[j]};
     TRectangle* const tagBoxes[4] = {TabRectName[j], TabRectRemp1[j], TabRectRemp2[j], TabRectRemp3[j]};
     TRectangle* const tagRows[4] = {TabRectN[j], TabRectR1[j], TabRectR2[j], TabRectR3[j]};
-    for (TText* text : {tagTexts[1], tagTexts[2], tagTexts[3], tagTexts[0]}) {
+    for (TText* text : {tagTexts[1], tagTexts[2], tagTexts[3], tagTexts[0]})
         text->SetFontSize(tagFont);
-        text->SetText(QString());
-    }
 
-    // A tag shows only when the starter and every earlier substitute are named.
+    // A tag shows only when the starter and every earlier substitute are named; a hidden tag is empty.
+    // Each text is set once, to what it ends as: an unchanged tag is not drawn again.
     const QString names[4] = {player.Titulaire(), player.Remp1(), player.Remp2(), player.Remp3()};
     bool shown = true;
     for (int t = 0; t < 4; ++t) {
         shown = shown && !names[t].isEmpty();
         tagRows[t]->SetVisible(shown);
-        if (shown)
-            tagTexts[t]->SetText(names[t]);
+        tagTexts[t]->SetText(shown ? names[t] : QString());
     }
 
-    const QFontMetricsF metrics(FontOfSize(tagFont));
     for (int t = 0; t < 4; ++t)
-        tagBoxes[t]->SetWidth(Round(metrics.horizontalAdvance(tagTexts[t]->Text())) + 10);
-    const int boxHeight = Round(metrics.height()) + 2;
+        tagBoxes[t]->SetWidth(Round(TagTextWidth(tagTexts[t]->Text(), tagFont)) + 10);
+    const int boxHeight = Round(QFontMetricsF(FontOfSize(tagFont)).height()) + 2;
     for (int t = 0; t < 4; ++t)
         tagBoxes[t]->SetHeight(boxHeight);
     for (int t = 0; t < 4; ++t)
@@ -434,9 +413,23 @@ void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, in
                                 Round(h * player.PosLon() / 100.0 + yo - dh / 2)));
 }
 
+qreal TForm1::TagTextWidth(const QString& text, float fontSize) {
+    if (fontSize != FTagWidthsSize) {
+        FTagWidths.clear();
+        FTagWidthsSize = fontSize;
+    }
+    auto width = FTagWidths.constFind(text);
+    if (width == FTagWidths.constEnd())
+        width = FTagWidths.insert(text, QFontMetricsF(FontOfSize(fontSize)).horizontalAdvance(text));
+    return *width;
+}
+
 void TForm1::FillCommentMemo(const QStringList& lines) {
+    const QString text = lines.join(u'\n');
+    if (Memo2->toPlainText() == text)
+        return;
     FFillingMemo = true;
-    Memo2->setPlainText(lines.join(u'\n'));
+    Memo2->setPlainText(text);
     FFillingMemo = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/Tactic.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QRgb>
 #include <array>
@@ -166,6 +167,12 @@ private:
     void ApplyTeamColor(int k, QRgb color);
     void FillCommentMemo(const QStringList& lines);
     void Memo2Change();
+
+    // Measured text widths of the tags at the font size FTagWidthsSize: a refresh at the same size measures
+    // each name once.
+    qreal TagTextWidth(const QString& text, float fontSize);
+    QHash<QString, qreal> FTagWidths;
+    float FTagWidthsSize = 0;
 
     bool FFillingMemo = false;
 };

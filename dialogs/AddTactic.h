@@ -3,25 +3,20 @@
 // The new-tactic dialog: a player count, the five line counts and a name make a new tactic, which is
 // stored in the storage folder and put on display.
 
+#include "dialogs/DialogParts.h"
 #include "model/Tactic.h"
 
-#include <QWidget>
 #include <array>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QShowEvent;
 
-class TForm2 : public QWidget {
+class TForm2 : public TCountDialog {
     Q_OBJECT
 
 public:
     explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
 
-    QWidget* Panel1 = nullptr;
-    QWidget* Panel2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -36,18 +31,14 @@ public:
     QLineEdit* EditNbMOff = nullptr;
     QLineEdit* EditNbAtt = nullptr;
     QLineEdit* EditNomTact = nullptr;
-    QPushButton* ButtonOK = nullptr;
 
     // Empties the seven boxes; runs each time the hidden window is shown.
-    void FormShow();
+    void FormShow() override;
     // Checks the boxes, creates and stores the tactic, puts it on display and hides the window.
     void ButtonOKClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    bool FPlaced = false;
+    TGlobalDialog<TForm2> FGlobal;
 };
 
 // The formation typed in the five line boxes (defenders, defensive midfielders, midfielders, attacking

@@ -3,22 +3,17 @@
 // The edit-formation dialog: new line counts for the tactic on display, which keeps its player count; every
 // player is placed again, the tactic is stored and the board redrawn.
 
-#include <QWidget>
+#include "dialogs/DialogParts.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QShowEvent;
 
-class TForm5 : public QWidget {
+class TForm5 : public TCountDialog {
     Q_OBJECT
 
 public:
     explicit TForm5(QWidget* parent = nullptr);
-    ~TForm5() override;
 
-    QWidget* Panel1 = nullptr;
-    QWidget* Panel2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -29,16 +24,15 @@ public:
     QLineEdit* EditNbMil = nullptr;
     QLineEdit* EditNbMOff = nullptr;
     QLineEdit* EditNbAtt = nullptr;
-    QPushButton* ButtonOK = nullptr;
 
     // Fills the five boxes from the formation of the tactic on display; runs each time the hidden window
     // is shown.
-    void FormShow();
+    void FormShow() override;
     // Gives the tactic on display the typed formation, stores it, redraws the board and hides the window.
     void ButtonOKClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+private:
+    TGlobalDialog<TForm5> FGlobal;
 };
 
 // The edit-formation dialog of the program.

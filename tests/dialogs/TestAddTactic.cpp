@@ -1,6 +1,7 @@
 // The new-tactic dialog: its window, the order of its checks, the tactic it stores and puts on display,
 // and what showing, closing and the menu do to its boxes.
 
+#include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
 #include "platform/Application.h"
@@ -21,17 +22,6 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // A tactic file as the default placement writes it: no numbers, no names, the default colours, an empty
 // comment. Each entry is poste, PosLat, PosLon.
 QByteArray NewTacticFile(const QList<std::tuple<const char*, int, int>>& places) {
@@ -42,52 +32,21 @@ QByteArray NewTacticFile(const QList<std::tuple<const char*, int, int>>& places)
     return bytes + "FF0000\r\n000000\r\n000000\r\nCommentaire\r\n";
 }
 
-// The widgets of a window that the Tab key visits, in order, starting from the window.
-QList<QWidget*> FocusChain(QWidget* window) {
-    QList<QWidget*> chain;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled())
-            chain.append(w);
-    return chain;
-}
-
-QPoint TopLeftIn(QWidget* window, QWidget* w) {
-    return w->mapTo(window, QPoint(0, 0));
-}
-
 } // namespace
 
-class TestAddTactic : public QObject {
+class TestAddTactic : public TDialogTest<TForm2> {
     Q_OBJECT
-
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FMain;
-    std::unique_ptr<TForm2> FDialog;
 
     QList<QLineEdit*> Boxes() const {
         return {FDialog->EditNbPlayer, FDialog->EditNbDef, FDialog->EditNbMDef, FDialog->EditNbMil,
                 FDialog->EditNbMOff,   FDialog->EditNbAtt, FDialog->EditNomTact};
     }
 
-    QStringList BoxTexts() const {
-        QStringList texts;
-        for (const QLineEdit* box : Boxes())
-            texts.append(box->text());
-        return texts;
-    }
+    QStringList BoxTexts() const { return TextsOf(Boxes()); }
 
-    void Type(const QStringList& texts) {
-        const QList<QLineEdit*> boxes = Boxes();
-        for (int i = 0; i < boxes.size(); ++i)
-            boxes[i]->setText(texts[i]);
-    }
+    void Type(const QStringList& texts) { TypeInto(Boxes(), texts); }
 
-    void ShowDialog() {
-        FMain->MenuNew->trigger();
-        QVERIFY(FDialog->isVisible());
-    }
+    void ShowDialog() { ShowThrough(FMain->MenuNew); }
 
     QStringList StoredFiles() const { return QDir(FStorage).entryList(QDir::Files | QDir::Hidden); }
 
@@ -103,32 +62,16 @@ class TestAddTactic : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(FHome.isValid());
-        qputenv("XDG_DATA_HOME", FHome.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8());
-        FStorage = FHome.filePath(QStringLiteral("data/Kalvorin"));
-        QVERIFY(QDir().mkpath(FStorage));
-        QCOMPARE(StorageFolder(), FStorage);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-    }
+    void initTestCase() { SetUpHome(); }
 
     void init() {
         FErrors.clear();
         for (const QString& name : StoredFiles())
             QFile::remove(FStorage + u'/' + name);
-        FMain = std::make_unique<TForm1>();
-        FDialog = std::make_unique<TForm2>();
-        FMain->Form2 = FDialog.get();
-        FMain->resize(1000, 700);
-        FMain->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
+        OpenWindows(&TForm1::Form2);
     }
 
-    void cleanup() {
-        FDialog.reset();
-        FMain.reset();
-    }
+    void cleanup() { DropWindows(); }
 
     void createdHiddenWithItsGlobal() {
         QCOMPARE(Form2, FDialog.get());

@@ -1,6 +1,7 @@
 // The edit-formation dialog: boxes filled from the tactic on display, a new formation placed, stored and
 // drawn, and the refusals that leave the tactic and its file as they were.
 
+#include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/EditTactic.h"
 #include "platform/Application.h"
@@ -18,14 +19,9 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 // The lines of a tactic file as written: each ends with CR LF.
 QList<QByteArray> FileLines(const QString& path) {
-    QList<QByteArray> lines = FileBytes(path).split('\n');
+    QList<QByteArray> lines = TDialogTestBase::FileBytes(path).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (QByteArray& line : lines)
@@ -51,51 +47,21 @@ QString Snapshot(const TTactic& t) {
     return s.join(u'\n');
 }
 
-QList<QWidget*> FocusChain(QWidget* window) {
-    QList<QWidget*> chain;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled())
-            chain.append(w);
-    return chain;
-}
-
-QPoint TopLeftIn(QWidget* window, QWidget* w) {
-    return w->mapTo(window, QPoint(0, 0));
-}
-
 } // namespace
 
-class TestEditTactic : public QObject {
+class TestEditTactic : public TDialogTest<TForm5> {
     Q_OBJECT
-
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FMain;
-    std::unique_ptr<TForm5> FDialog;
 
     QList<QLineEdit*> Boxes() const {
         return {FDialog->EditNbDef, FDialog->EditNbMDef, FDialog->EditNbMil, FDialog->EditNbMOff,
                 FDialog->EditNbAtt};
     }
 
-    QStringList BoxTexts() const {
-        QStringList texts;
-        for (const QLineEdit* box : Boxes())
-            texts.append(box->text());
-        return texts;
-    }
+    QStringList BoxTexts() const { return TextsOf(Boxes()); }
 
-    void Type(const QStringList& texts) {
-        const QList<QLineEdit*> boxes = Boxes();
-        for (int i = 0; i < boxes.size(); ++i)
-            boxes[i]->setText(texts[i]);
-    }
+    void Type(const QStringList& texts) { TypeInto(Boxes(), texts); }
 
-    void ShowDialog() {
-        FMain->MenuModifierTactique->trigger();
-        QVERIFY(FDialog->isVisible());
-    }
+    void ShowDialog() { ShowThrough(FMain->MenuModifierTactique); }
 
     // An eleven-player 4-4-2 whose players carry numbers 1 to 11 and names, on display and stored.
     void ShowNamedTactic(const QString& name = QStringLiteral("Équipe"), bool store = true) {
@@ -123,33 +89,17 @@ class TestEditTactic : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(FHome.isValid());
-        qputenv("XDG_DATA_HOME", FHome.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8());
-        FStorage = FHome.filePath(QStringLiteral("data/Kalvorin"));
-        QVERIFY(QDir().mkpath(FStorage));
-        QCOMPARE(StorageFolder(), FStorage);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-    }
+    void initTestCase() { SetUpHome(); }
 
     void init() {
         FErrors.clear();
         QDir storage(FStorage);
         for (const QString& name : storage.entryList(QDir::Files))
             storage.remove(name);
-        FMain = std::make_unique<TForm1>();
-        FDialog = std::make_unique<TForm5>();
-        FMain->Form5 = FDialog.get();
-        FMain->resize(1000, 700);
-        FMain->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
+        OpenWindows(&TForm1::Form5);
     }
 
-    void cleanup() {
-        FDialog.reset();
-        FMain.reset();
-    }
+    void cleanup() { DropWindows(); }
 
     void createdHiddenWithItsGlobal() {
         QCOMPARE(Form5, FDialog.get());

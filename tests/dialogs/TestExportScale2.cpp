@@ -1,6 +1,7 @@
 // The exported picture on a display that shows two device pixels per layout unit: the picture has the
 // board area's size times two, markers included.
 
+#include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
 #include "platform/Application.h"
@@ -15,12 +16,10 @@
 #include <QTest>
 #include <memory>
 
-class TestExportScale2 : public QObject {
+class TestExportScale2 : public TDialogTestBase {
     Q_OBJECT
 
-    QTemporaryDir FHome;
     QString FOut;
-    QStringList FErrors;
 
     QImage ExportPng(TForm1& main, TForm4& dialog, const QString& name) {
         main.MenuExporterCommeImage->trigger();
@@ -39,7 +38,7 @@ private slots:
         QVERIFY(QDir().mkpath(FHome.filePath(QStringLiteral("data/Kalvorin"))));
         QCOMPARE(StorageFolder(), FHome.filePath(QStringLiteral("data/Kalvorin")));
         FOut = FHome.path();
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        CatchErrors();
     }
 
     void pictureAtTwiceTheBoardAreaSize() {

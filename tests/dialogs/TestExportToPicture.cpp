@@ -1,6 +1,7 @@
 // The export-image dialog: the picture of the board area in each format of the extension table, the name
 // without a dot, refused extensions, the picture's size, and the empty board.
 
+#include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
 #include "platform/Application.h"
@@ -22,17 +23,6 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Reads a picture by its content, whatever its name says.
 QImage ReadPicture(const QString& path, QByteArray* format = nullptr) {
     QImageReader reader(path);
@@ -52,33 +42,14 @@ bool Reddish(QRgb pixel) {
     return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
 }
 
-QList<QWidget*> FocusChain(QWidget* window) {
-    QList<QWidget*> chain;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled())
-            chain.append(w);
-    return chain;
-}
-
-QRect RectIn(QWidget* window, QWidget* w) {
-    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-}
-
 } // namespace
 
-class TestExportToPicture : public QObject {
+class TestExportToPicture : public TDialogTest<TForm4> {
     Q_OBJECT
 
-    QTemporaryDir FHome;
     QString FOut;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FMain;
-    std::unique_ptr<TForm4> FDialog;
 
-    void ShowDialog() {
-        FMain->MenuExporterCommeImage->trigger();
-        QVERIFY(FDialog->isVisible());
-    }
+    void ShowDialog() { ShowThrough(FMain->MenuExporterCommeImage); }
 
     void Export(const QString& name) {
         ShowDialog();
@@ -117,31 +88,25 @@ class TestExportToPicture : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(FHome.isValid());
-        qputenv("XDG_DATA_HOME", FHome.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8());
-        QVERIFY(QDir().mkpath(FHome.filePath(QStringLiteral("data/Kalvorin"))));
-        QCOMPARE(StorageFolder(), FHome.filePath(QStringLiteral("data/Kalvorin")));
+        const QString storage = UseDataAndConfigHome();
+        QVERIFY(QDir().mkpath(storage));
+        QCOMPARE(StorageFolder(), storage);
         FOut = FHome.filePath(QStringLiteral("out"));
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        CatchErrors();
     }
 
     void init() {
         FErrors.clear();
         QDir(FOut).removeRecursively();
         QVERIFY(QDir().mkpath(FOut));
-        FMain = std::make_unique<TForm1>();
-        FDialog = std::make_unique<TForm4>();
-        FMain->Form4 = FDialog.get();
+        MakeWindows(&TForm1::Form4);
         FMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
         QVERIFY(Resize(1000, 700));
         FMain->ShowTactic(std::make_unique<TTactic>(QStringLiteral("Équipe")));
     }
 
-    void cleanup() {
-        FDialog.reset();
-        FMain.reset();
-    }
+    void cleanup() { DropWindows(); }
 
     void createdHiddenWithItsGlobal() {
         QCOMPARE(Form4, FDialog.get());

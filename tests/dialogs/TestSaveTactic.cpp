@@ -1,6 +1,7 @@
 // The save-as dialog: the copy it writes, the path it forms, its refusals, and the "..." folder picker
 // that it shares with the export dialog.
 
+#include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
@@ -25,17 +26,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray Crlf(const QList<QByteArray>& lines) {
     QByteArray bytes;
@@ -65,18 +55,6 @@ QByteArray FileOf(const QList<QList<QByteArray>>& blocks, const QList<QByteArray
     return Crlf(lines);
 }
 
-QList<QWidget*> FocusChain(QWidget* window) {
-    QList<QWidget*> chain;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled())
-            chain.append(w);
-    return chain;
-}
-
-QRect RectIn(QWidget* window, QWidget* w) {
-    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-}
-
 struct TPickerCall {
     QWidget* parent;
     QString title;
@@ -85,15 +63,9 @@ struct TPickerCall {
 
 } // namespace
 
-class TestSaveTactic : public QObject {
+class TestSaveTactic : public TDialogTest<TForm3> {
     Q_OBJECT
-
-    QTemporaryDir FHome;
-    QString FStorage;
     QString FOut;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FMain;
-    std::unique_ptr<TForm3> FDialog;
     std::unique_ptr<TForm4> FExport;
 
     QString StoredPath() const { return FStorage + QStringLiteral("/Équipe.tac"); }
@@ -104,10 +76,7 @@ class TestSaveTactic : public QObject {
         FMain->ShowTactic(std::move(tactic));
     }
 
-    void ShowDialog() {
-        FMain->MenuEnregistrerSous->trigger();
-        QVERIFY(FDialog->isVisible());
-    }
+    void ShowDialog() { ShowThrough(FMain->MenuEnregistrerSous); }
 
     QStringList OutFiles() const {
         return QDir(FOut).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -121,15 +90,13 @@ private slots:
     void initTestCase() {
         QVERIFY(FHome.isValid());
         qputenv("HOME", FHome.path().toUtf8());
-        qputenv("XDG_DATA_HOME", FHome.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", FHome.filePath(QStringLiteral("config")).toUtf8());
-        FStorage = FHome.filePath(QStringLiteral("data/Kalvorin"));
+        FStorage = UseDataAndConfigHome();
         QVERIFY(QDir().mkpath(FStorage));
         QCOMPARE(StorageFolder(), FStorage);
         QVERIFY(!DocumentsFolder().isEmpty());
         QVERIFY(QDir().mkpath(DocumentsFolder()));
         FOut = FHome.filePath(QStringLiteral("out"));
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        CatchErrors();
     }
 
     void init() {
@@ -139,21 +106,17 @@ private slots:
         QDir storage(FStorage);
         for (const QString& name : storage.entryList(QDir::Files))
             storage.remove(name);
-        FMain = std::make_unique<TForm1>();
-        FDialog = std::make_unique<TForm3>();
+        MakeWindows(&TForm1::Form3);
         FExport = std::make_unique<TForm4>();
-        FMain->Form3 = FDialog.get();
         FMain->Form4 = FExport.get();
-        FMain->resize(1000, 700);
-        FMain->show();
+        ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
     }
 
     void cleanup() {
         SetFolderPicker({});
         FExport.reset();
-        FDialog.reset();
-        FMain.reset();
+        DropWindows();
     }
 
     void createdHiddenWithItsGlobal() {

@@ -1,0 +1,31 @@
+#include "platform/Layouts.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+void AddWithMargins(QBoxLayout* layout, QWidget* widget, int left, int top, int right, int bottom,
+                    int stretch) {
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(left, top, right, bottom);
+    box->setSpacing(0);
+    box->addWidget(widget);
+    layout->addLayout(box, stretch);
+}
+
+void AddWithMargin(QBoxLayout* layout, QWidget* widget, int margin, int stretch) {
+    AddWithMargins(layout, widget, margin, margin, margin, margin, stretch);
+}
+
+QVBoxLayout* Column(QWidget* panel) {
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+QHBoxLayout* Row(QWidget* panel) {
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    return row;
+}
