@@ -197,10 +197,10 @@ void BoardRefresh(TForm1& form) {
     PrintHeader("Board refresh + repaint of the pitch area, 11 players with names and substitutes");
     for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}}) {
         SizePictureArea(form, w, h);
+        // A window of its own, shown like the main window, so that both repaints reach the screen.
         TImage pitchOnly;
-        pitchOnly.setAttribute(Qt::WA_DontShowOnScreen);
         pitchOnly.SetPicture(QImage(QStringLiteral(":/pitch.png")));
-        pitchOnly.resize(w, h);
+        pitchOnly.setGeometry(0, 0, w, h);
         pitchOnly.show();
         QApplication::processEvents();
         const auto [ours, floor] = Alternate(
@@ -217,19 +217,29 @@ void BoardRefresh(TForm1& form) {
 void Files(TForm1& form, const QString& storage) {
     PrintHeader("Tactic files (11 players)");
     SizePictureArea(form, 1280, 990);
-    auto stored = FullTactic(QStringLiteral("Banc"));
-    stored->Save();
-    const QString path = storage + QStringLiteral("/Banc.tac");
+    // Two tactics opened in turn, so that every display changes the board.
+    auto first = FullTactic(QStringLiteral("Banc"));
+    first->Save();
+    auto second = FullTactic(QStringLiteral("Autre"));
+    second->Edit({3, 2, 3, 1, 1});
+    second->SetColor({"112233", "445566", "778899"});
+    for (int i = 0; i < 11; ++i)
+        second->TabPlayer()[i].SetTitulaire(QStringLiteral("Autre joueur %1").arg(i));
+    second->Save();
+    const QString paths[2] = {storage + QStringLiteral("/Banc.tac"), storage + QStringLiteral("/Autre.tac")};
+    const QString& path = paths[0];
     QFile source(path);
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
     source.close();
 
+    int turn = 0;
     const auto [open, read] = Alternate(
         200,
         [&] {
+            const QString& next = paths[turn++ % 2];
             auto tactic = std::make_unique<TTactic>(QStringLiteral("Banc"));
-            tactic->Import(path);
+            tactic->Import(next);
             form.ShowTactic(std::move(tactic));
         },
         [&] {

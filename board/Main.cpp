@@ -120,7 +120,7 @@ void TForm1::CreateBoardArea() {
     auto* stack = new QGridLayout(Rectangle13);
     stack->setContentsMargins(0, 0, 0, 0);
     Image1 = Named(new TImage(Rectangle13), QStringLiteral("Image1"));
-    Image1->SetPicture(QImage(QStringLiteral(":/pitch.png")));
+    Image1->LoadPicture(QStringLiteral(":/pitch.png"));
     auto* canvas = Named(new TShapeCanvas(Rectangle13), QStringLiteral("Markers"));
     stack->addWidget(Image1, 0, 0);
     stack->addWidget(canvas, 0, 0);

@@ -1,5 +1,6 @@
 #include "platform/Image.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -99,13 +100,13 @@ QImage HalveGreyscale(const QImage& picture) {
 
 // The picture scaled smoothly to size. A greyscale picture that shrinks is averaged in greyscale:
 // smoothing through Qt would first turn the whole picture into 32-bit colour, four times its memory.
-QImage ScaledPicture(const QImage& picture, QSize size) {
+QImage ScaledPicture(const QImage& picture, const QImage& half, QSize size) {
     if (picture.format() != QImage::Format_Grayscale8 || size.isEmpty() || size.width() > picture.width() ||
         size.height() > picture.height())
         return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Halving first is exact and cheap; the area average then has a quarter of the pixels to go through.
-    if (2 * size.width() <= picture.width() && 2 * size.height() <= picture.height())
-        return ShrinkGreyscale(HalveGreyscale(picture), size);
+    // The exact half is cheap to start from: the area average then has a quarter of the pixels to go through.
+    if (!half.isNull() && size.width() <= half.width() && size.height() <= half.height())
+        return ShrinkGreyscale(half, size);
     return ShrinkGreyscale(picture, size);
 }
 
@@ -116,15 +117,39 @@ QImage ScaledPicture(const QImage& picture, QSize size) {
 TImage::TImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TImage::SetPicture(const QImage& picture) {
-    FPicture = picture;
+    FDecoding = {};
+    FDecoded = {picture, picture.format() == QImage::Format_Grayscale8 ? HalveGreyscale(picture) : QImage()};
+    FPictureSize = picture.size();
     FScaled = QPixmap();
     update();
 }
 
+void TImage::LoadPicture(const QString& fileName) {
+    FPictureSize = QImageReader(fileName).size();
+    FDecoded = {};
+    FScaled = QPixmap();
+    FDecoding = std::async(std::launch::async, [fileName] {
+        TDecoded decoded{QImage(fileName), QImage()};
+        if (decoded.picture.format() == QImage::Format_Grayscale8)
+            decoded.half = HalveGreyscale(decoded.picture);
+        return decoded;
+    });
+    update();
+}
+
+const TImage::TDecoded& TImage::Decoded() {
+    if (FDecoding.valid()) {
+        FDecoded = FDecoding.get();
+        if (FDecoded.picture.size() != FPictureSize)
+            FPictureSize = FDecoded.picture.size();
+    }
+    return FDecoded;
+}
+
 QRectF TImage::DrawnRect() const {
-    if (FPicture.isNull() || width() <= 0 || height() <= 0)
+    if (!HasPicture() || width() <= 0 || height() <= 0)
         return {};
-    const QSizeF drawn = QSizeF(FPicture.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QSizeF drawn = QSizeF(FPictureSize).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     return QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
 }
 
@@ -145,7 +170,8 @@ void TImage::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     const QSize devicePixels = (target.size() * ratio).toSize();
     if (FScaled.size() != devicePixels || FScaled.devicePixelRatio() != ratio) {
-        FScaled = QPixmap::fromImage(ScaledPicture(FPicture, devicePixels));
+        const TDecoded& decoded = Decoded();
+        FScaled = QPixmap::fromImage(ScaledPicture(decoded.picture, decoded.half, devicePixels));
         FScaled.setDevicePixelRatio(ratio);
     }
     painter.drawPixmap(target.topLeft(), FScaled);
