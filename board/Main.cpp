@@ -146,6 +146,9 @@ void TForm1::CreateBoardArea() {
     commentColumn->addWidget(Label8);
     Memo2 = Named(new QPlainTextEdit(Rectangle12), QStringLiteral("Memo2"));
     Memo2->setAccessibleName(Label8->text());
+    // Lines wrap between words only. The editor's default also breaks a word too long for a line, and
+    // finding where takes time growing with the square of its length: a 200,000-letter line took seconds.
+    Memo2->setWordWrapMode(QTextOption::WordWrap);
     Memo2->setTabChangesFocus(true);
     Label8->setBuddy(Memo2);
     AddWithMargin(commentColumn, Memo2, 2, 1);

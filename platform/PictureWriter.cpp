@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <cstdint>
 #include <gif_lib.h>
 #include <limits>
@@ -84,14 +83,6 @@ private:
     GifFileType* FGif = nullptr;
 };
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(FileCreateMessage(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EFileError(FileCreateMessage(path, file.errorString()));
-}
-
 } // namespace
 
 QByteArray EncodeGif(const QImage& image) {
@@ -150,5 +141,5 @@ void WritePicture(const QImage& image, const QString& path) {
         bytes = EncodeWithQt(image, format);
     else
         BitmapFailure();
-    WriteFile(path, bytes);
+    SaveBytes(path, bytes);
 }

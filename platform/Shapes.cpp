@@ -282,7 +282,8 @@ void TShapeCanvas::paintEvent(QPaintEvent*) {
             continue;
         TCachedPicture& cached = FCache[shape];
         if (!cached.valid || cached.ratio != ratio) {
-            const QRect bounds = TreeBounds(*shape, QPointF(0, 0)).toAlignedRect();
+            // Only what lies on the canvas is drawn: a tag holding a whole page of text stays a small picture.
+            const QRect bounds = TreeBounds(*shape, QPointF(0, 0)).toAlignedRect() & rect();
             cached.picture = QPixmap((QSizeF(bounds.size()) * ratio).toSize());
             cached.picture.setDevicePixelRatio(ratio);
             cached.picture.fill(Qt::transparent);

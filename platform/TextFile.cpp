@@ -124,14 +124,24 @@ QStringList ReadLines(const QString& path, qint64 maxBytes) {
     return DecodeLines(bytes);
 }
 
-void WriteLines(const QString& path, const QStringList& lines) {
+void SaveBytes(const QString& path, const QByteArray& bytes) {
+    // Unbuffered: every write reaches the system, so that a failed one carries the system's reason.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(FileCreateMessage(path, file.errorString()));
-    const QByteArray bytes = EncodeLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // A write that the system cuts short (disk full, file-size limit) comes back without a reason; the
+    // next write of the rest fails with it.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            throw EFileError(FileCreateMessage(path, file.errorString()));
+        done += written;
+    }
+    if (!file.commit())
         throw EFileError(FileCreateMessage(path, file.errorString()));
 }
+
+void WriteLines(const QString& path, const QStringList& lines) { SaveBytes(path, EncodeLines(lines)); }
 
 const QString& LineAt(const QStringList& lines, qsizetype index) {
     if (index < 0 || index >= lines.size())

@@ -22,6 +22,10 @@ QStringList ReadLines(const QString& path, qint64 maxBytes);
 // Writes the lines to path; raises EFileError naming the file and the system's reason.
 void WriteLines(const QString& path, const QStringList& lines);
 
+// Writes bytes to path through a temporary file that replaces it only when complete: a failed write
+// leaves no partial file and an existing file whole. Raises EFileError naming the file and the reason.
+void SaveBytes(const QString& path, const QByteArray& bytes);
+
 // The decoding and line splitting of ReadLines, on bytes already read.
 QStringList DecodeLines(const QByteArray& bytes);
 

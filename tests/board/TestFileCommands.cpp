@@ -7,6 +7,7 @@
 #include "platform/Shapes.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -242,6 +243,25 @@ private slots:
                         Qt::KeyboardModifiers(modifiers));
         QCOMPARE(QFile::exists(FStorage + "/Raccourci.tac"), saves);
         QVERIFY(FErrors.isEmpty());
+    }
+
+    // A comment of one long line without a space, and a name as long, open at once.
+    void longCommentLineOpensQuickly() {
+        QByteArray bytes = FileBytes(kFixtures + "/FivePlayers.tac");
+        bytes.replace("GB\r\n\r\n\r\n", "GB\r\n\r\n" + QByteArray(200000, 'n') + "\r\n");
+        bytes.append(QByteArray(200000, 'x') + "\r\n");
+        WriteFileBytes(FStorage + "/Long.tac", bytes);
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        QElapsedTimer clock;
+        clock.start();
+        Open(form, FStorage + "/Long.tac");
+        QApplication::processEvents();
+        QVERIFY(FErrors.isEmpty());
+        QCOMPARE(form.ActiveTactic->Commentaire().value(0).size(), 200000);
+        QCOMPARE(form.TabName[0]->Text().size(), 200000);
+        QVERIFY(!form.Layout1->grab().isNull());
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void saveFailureIsReportedAndKeepsTheTactic() {

@@ -1,0 +1,72 @@
+// Fuzz target of the tactic-file reader: arbitrary bytes go through the decoding and line splitting of a
+// file read, then into a fresh tactic, exactly as Open reads a file once its bytes are in memory.
+//
+// Every input must end in a loaded tactic that holds together, or in a failure of the EKalvorin family.
+// Anything else - another exception, a crash, a sanitizer report, a hang, unbounded memory - is a finding.
+
+#include "model/Tactic.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsColorText(const QString& text) {
+    if (text.size() != 6)
+        return false;
+    for (const QChar c : text)
+        if (!c.isDigit() && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+            return false;
+    return true;
+}
+
+[[noreturn]] void Finding(const char* what) {
+    std::fprintf(stderr, "FINDING: a loaded tactic breaks its own rules: %s\n", what);
+    std::abort();
+}
+
+// What every tactic holds, whatever file it came from.
+void CheckLoadedTactic(const TTactic& tactic) {
+    const int n = tactic.nbPlayer();
+    if (n < 5 || n > 11 || static_cast<std::size_t>(n) > tactic.TabPlayer().size())
+        Finding("player count");
+    int sum = 1;
+    for (const int count : tactic.Postes()) {
+        if (count < 0)
+            Finding("negative formation line");
+        sum += count;
+    }
+    if (sum != n)
+        Finding("formation does not add up to the player count");
+    for (const QString& color : tactic.Color())
+        if (!IsColorText(color))
+            Finding("colour text");
+    for (int i = 0; i < n; ++i) {
+        const TPlayer& player = tactic.TabPlayer()[i];
+        if (player.Numero() < 0 || player.Numero() > 99)
+            Finding("shirt number");
+        if (player.PosLat() < 0 || player.PosLat() > 100 || player.PosLon() < 0 || player.PosLon() > 100)
+            Finding("position");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    TTactic tactic(QStringLiteral("f"));
+    try {
+        tactic.ImportLines(DecodeLines(bytes));
+    } catch (const EKalvorin&) {
+        // A refused file: the failure the user is shown.
+        return 0;
+    }
+    CheckLoadedTactic(tactic);
+    return 0;
+}
