@@ -2,6 +2,7 @@
 // write, a file that is no tactic file), and that nothing is lost: the files on disk keep their bytes, the
 // tactic on display keeps every edit, and no stray file is left behind.
 
+#include "ModelFixture.h"
 #include "BoardFixture.h"
 
 #include "dialogs/ExportToPicture.h"
@@ -30,24 +31,6 @@ const QString kFixtures = QStringLiteral(KALVORIN_TEST_DATA);
 // The system's own wording of an error number, as the error box shows it.
 QString SystemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Everything the tactic holds, one text per field, to compare states.
-QString Snapshot(const TTactic& t) {
-    QStringList s{QString::number(t.nbPlayer()), t.Name()};
-    for (const TPlayer& p : t.TabPlayer())
-        s << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                 .arg(p.Poste())
-                 .arg(p.Numero())
-                 .arg(p.Titulaire(), p.Remp1(), p.Remp2(), p.Remp3())
-                 .arg(p.PosLat())
-                 .arg(p.PosLon());
-    for (const int c : t.Postes())
-        s << QString::number(c);
-    for (const QString& c : t.Color())
-        s << c;
-    s << t.Commentaire().join(u"¶");
-    return s.join(u'\n');
 }
 
 // What the board shows of the tactic on display.

@@ -1,6 +1,7 @@
 // The edit-formation dialog: boxes filled from the tactic on display, a new formation placed, stored and
 // drawn, and the refusals that leave the tactic and its file as they were.
 
+#include "ModelFixture.h"
 #include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/EditTactic.h"
@@ -27,24 +28,6 @@ QList<QByteArray> FileLines(const QString& path) {
     for (QByteArray& line : lines)
         line.chop(1);
     return lines;
-}
-
-// Everything a tactic holds, one text per field.
-QString Snapshot(const TTactic& t) {
-    QStringList s{QString::number(t.nbPlayer()), t.Name()};
-    for (const TPlayer& p : t.TabPlayer())
-        s << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                 .arg(p.Poste())
-                 .arg(p.Numero())
-                 .arg(p.Titulaire(), p.Remp1(), p.Remp2(), p.Remp3())
-                 .arg(p.PosLat())
-                 .arg(p.PosLon());
-    for (int c : t.Postes())
-        s << QString::number(c);
-    for (const QString& c : t.Color())
-        s << c;
-    s << t.Commentaire();
-    return s.join(u'\n');
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ModelFixture.h"
 #include "model/Tactic.h"
 #include "platform/Errors.h"
 
@@ -14,16 +15,6 @@ const QString kCountMessage = QStringLiteral("Le nombre de joueurs doit être co
 const QString kSumMessage = QStringLiteral("le nombre de joueurs ne correspond pas");
 const QString kNegativeMessage = QStringLiteral("le nombre de joueurs par ligne ne peut pas être négatif");
 const QString kColorMessage = QStringLiteral("Probleme avec les couleurs");
-
-// Runs action and returns the message it raised, or "(none)".
-QString MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EKalvorin& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(none)");
-}
 
 // "GB 50/91, DG 12/78, ..." for the slots in use.
 QString Placement(const TTactic& tactic) {

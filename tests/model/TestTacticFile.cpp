@@ -1,3 +1,4 @@
+#include "ModelFixture.h"
 #include "model/Tactic.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
@@ -43,33 +44,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QString MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EKalvorin& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(none)");
-}
-
-// Everything a tactic holds, one text per field, to compare states.
-QString Snapshot(const TTactic& t) {
-    QStringList s{QString::number(t.nbPlayer()), t.Name()};
-    for (const TPlayer& p : t.TabPlayer())
-        s << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                 .arg(p.Poste())
-                 .arg(p.Numero())
-                 .arg(p.Titulaire(), p.Remp1(), p.Remp2(), p.Remp3())
-                 .arg(p.PosLat())
-                 .arg(p.PosLon());
-    for (int c : t.Postes())
-        s << QString::number(c);
-    for (const QString& c : t.Color())
-        s << c;
-    s << t.Commentaire().join(u"¶");
-    return s.join(u"\n");
 }
 
 } // namespace
