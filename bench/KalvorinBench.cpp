@@ -123,8 +123,8 @@ void PrintRow(const char* figure, double ours, double floor, const char* unit = 
 }
 
 void PrintHeader(const char* title) {
-    std::printf("\n%s\n\n| %-46s | %12s | %12s | %6s |\n|%s|%s|%s|%s|\n", title, "figure", "Kalvorin", "floor",
-                "ratio", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
+    std::printf("\n%s\n\n| %-46s | %12s | %12s | %6s |\n|%s|%s|%s|%s|\n", title, "figure", "Kalvorin",
+                "floor", "ratio", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
                 std::string(14, '-').c_str(), std::string(8, '-').c_str());
 }
 
@@ -150,7 +150,8 @@ void StartUp(const char* self) {
 }
 
 // Runs a and b alternately and returns the medians in milliseconds.
-std::pair<double, double> Alternate(int runs, const std::function<void()>& a, const std::function<void()>& b) {
+std::pair<double, double> Alternate(int runs, const std::function<void()>& a,
+                                    const std::function<void()>& b) {
     std::vector<double> ta, tb;
     a();
     b();
@@ -210,7 +211,8 @@ void BoardRefresh(TForm1& form) {
                 markers->repaint();
             },
             [&] { pitchOnly.repaint(); });
-        PrintRow(qPrintable(QStringLiteral("refresh + repaint / pitch-only paint, %1x%2").arg(w).arg(h)), ours, floor);
+        PrintRow(qPrintable(QStringLiteral("refresh + repaint / pitch-only paint, %1x%2").arg(w).arg(h)),
+                 ours, floor);
     }
 }
 

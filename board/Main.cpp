@@ -64,7 +64,8 @@ struct TTagSize {
 } // namespace
 
 QRgb HexToAlphaColor(const QString& text) {
-    return static_cast<QRgb>(StrToInt(QStringLiteral("$FF") + text.mid(0, 2) + text.mid(2, 2) + text.mid(4, 2)));
+    return static_cast<QRgb>(
+        StrToInt(QStringLiteral("$FF") + text.mid(0, 2) + text.mid(2, 2) + text.mid(4, 2)));
 }
 
 QString AlphaColorToHex(QRgb value) {
@@ -75,7 +76,9 @@ QString AlphaColorToHex(QRgb value) {
         .toUpper();
 }
 
-static void InitPitchResource() { Q_INIT_RESOURCE(pitch); }
+static void InitPitchResource() {
+    Q_INIT_RESOURCE(pitch);
+}
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     InitPitchResource();
@@ -171,8 +174,8 @@ void TForm1::CreateMarker(int i, TShapeCanvas* canvas) {
     discText->SetHitTest(true);
 
     auto* tags = new TRectangle(marker, QStringLiteral("Rect") + n, TAlign::Client);
-    const auto addTag = [&](const QString& rowName, const QString& boxName, const QString& textName, QColor fill,
-                            TRectangle*& row, TRectangle*& box, TText*& text) {
+    const auto addTag = [&](const QString& rowName, const QString& boxName, const QString& textName,
+                            QColor fill, TRectangle*& row, TRectangle*& box, TText*& text) {
         row = new TRectangle(tags, rowName, TAlign::Top);
         row->SetVisible(false);
         box = new TRectangle(row, boxName, TAlign::Center);
@@ -183,12 +186,12 @@ void TForm1::CreateMarker(int i, TShapeCanvas* canvas) {
     };
     addTag(QStringLiteral("RectN") + n, QStringLiteral("RectName") + n, QStringLiteral("Name") + n, Qt::white,
            TabRectN[i], TabRectName[i], TabName[i]);
-    addTag(QStringLiteral("RectR%1_1").arg(n), QStringLiteral("RectRemp%1_1").arg(n), QStringLiteral("Remp%1_1").arg(n),
-           kSubstituteGrey, TabRectR1[i], TabRectRemp1[i], TabRemp1[i]);
-    addTag(QStringLiteral("RectR%1_2").arg(n), QStringLiteral("RectRemp%1_2").arg(n), QStringLiteral("Remp%1_2").arg(n),
-           kSubstituteGrey, TabRectR2[i], TabRectRemp2[i], TabRemp2[i]);
-    addTag(QStringLiteral("RectR%1_3").arg(n), QStringLiteral("RectRemp%1_3").arg(n), QStringLiteral("Remp%1_3").arg(n),
-           kSubstituteGrey, TabRectR3[i], TabRectRemp3[i], TabRemp3[i]);
+    addTag(QStringLiteral("RectR%1_1").arg(n), QStringLiteral("RectRemp%1_1").arg(n),
+           QStringLiteral("Remp%1_1").arg(n), kSubstituteGrey, TabRectR1[i], TabRectRemp1[i], TabRemp1[i]);
+    addTag(QStringLiteral("RectR%1_2").arg(n), QStringLiteral("RectRemp%1_2").arg(n),
+           QStringLiteral("Remp%1_2").arg(n), kSubstituteGrey, TabRectR2[i], TabRectRemp2[i], TabRemp2[i]);
+    addTag(QStringLiteral("RectR%1_3").arg(n), QStringLiteral("RectRemp%1_3").arg(n),
+           QStringLiteral("Remp%1_3").arg(n), kSubstituteGrey, TabRectR3[i], TabRectRemp3[i], TabRemp3[i]);
 
     TabRectangle[i] = marker;
     TabCircle[i] = disc;
@@ -206,9 +209,11 @@ void TForm1::CreateRightPanel() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    LabelTactique = Named(new QLabel(QStringLiteral("Tactique"), PanelTactique), QStringLiteral("LabelTactique"));
+    LabelTactique =
+        Named(new QLabel(QStringLiteral("Tactique"), PanelTactique), QStringLiteral("LabelTactique"));
     AddWithMargin(column, LabelTactique, 2);
-    LabelCouleurs = Named(new QLabel(QStringLiteral("Couleurs"), PanelTactique), QStringLiteral("LabelCouleurs"));
+    LabelCouleurs =
+        Named(new QLabel(QStringLiteral("Couleurs"), PanelTactique), QStringLiteral("LabelCouleurs"));
     AddWithMargin(column, LabelCouleurs, 2);
 
     PanelCouleurs = Named(new QWidget(PanelTactique), QStringLiteral("PanelCouleurs"));
@@ -216,8 +221,8 @@ void TForm1::CreateRightPanel() {
     auto* buttons = new QHBoxLayout(PanelCouleurs);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    const QString buttonNames[3] = {QStringLiteral("Couleur des disques"), QStringLiteral("Couleur du contour"),
-                                    QStringLiteral("Couleur du texte")};
+    const QString buttonNames[3] = {QStringLiteral("Couleur des disques"),
+                                    QStringLiteral("Couleur du contour"), QStringLiteral("Couleur du texte")};
     TColorButton** colorButtons[3] = {&ColorButton1, &ColorButton2, &ColorButton3};
     for (int k = 1; k <= 3; ++k) {
         auto* button = Named(new TColorButton(PanelCouleurs), QStringLiteral("ColorButton%1").arg(k));
@@ -270,20 +275,21 @@ void TForm1::CreatePlayerEditor(QWidget* parent) {
     EditPoste = edit(QStringLiteral("EditPoste"), LabelPoste);
     LabelNom = label(QStringLiteral("Nom du joueur"), QStringLiteral("LabelNom"));
     EditNom = edit(QStringLiteral("EditNom"), LabelNom);
-    LabelRemplacants =
-        label(QStringLiteral("Remplaçants (passez à la ligne pour chaque)"), QStringLiteral("LabelRemplacants"));
+    LabelRemplacants = label(QStringLiteral("Remplaçants (passez à la ligne pour chaque)"),
+                             QStringLiteral("LabelRemplacants"));
     LabelRemplacants->setWordWrap(true);
     MemoRemplacants = Named(new QPlainTextEdit(parent), QStringLiteral("MemoRemplacants"));
     MemoRemplacants->setFixedHeight(79);
     MemoRemplacants->setTabChangesFocus(true);
     MemoRemplacants->setAccessibleName(QStringLiteral("Remplaçants"));
     AddWithMargin(column, MemoRemplacants, 2);
-    ButtonModifierJoueur = Named(new QPushButton(QStringLiteral("Modifier"), parent),
-                                 QStringLiteral("ButtonModifierJoueur"));
+    ButtonModifierJoueur =
+        Named(new QPushButton(QStringLiteral("Modifier"), parent), QStringLiteral("ButtonModifierJoueur"));
     ButtonModifierJoueur->setAutoDefault(false);
     AddWithMargin(column, ButtonModifierJoueur, 2);
     column->addStretch(1);
-    connect(ButtonModifierJoueur, &QPushButton::clicked, this, Guarded([this] { ButtonModifierJoueurClick(); }));
+    connect(ButtonModifierJoueur, &QPushButton::clicked, this,
+            Guarded([this] { ButtonModifierJoueurClick(); }));
 }
 
 void TForm1::CreateMenu() {
@@ -299,16 +305,19 @@ void TForm1::CreateMenu() {
     MenuOuvrir = item(MenuFichier, QStringLiteral("Ouvrir"), QStringLiteral("MenuOuvrir"));
     MenuFermer = item(MenuFichier, QStringLiteral("Fermer"), QStringLiteral("MenuFermer"));
     MenuEnregistrer = item(MenuFichier, QStringLiteral("Enregistrer"), QStringLiteral("MenuEnregistrer"));
-    MenuEnregistrerSous = item(MenuFichier, QStringLiteral("Enregistrer Sous"), QStringLiteral("MenuEnregistrerSous"));
+    MenuEnregistrerSous =
+        item(MenuFichier, QStringLiteral("Enregistrer Sous"), QStringLiteral("MenuEnregistrerSous"));
     MenuExporterCommeImage =
         item(MenuFichier, QStringLiteral("Exporter comme image"), QStringLiteral("MenuExporterCommeImage"));
     MenuEdition = Named(bar->addMenu(QStringLiteral("Edition")), QStringLiteral("MenuEdition"));
-    MenuModifierTactique = item(MenuEdition, QStringLiteral("Modifier tactique"), QStringLiteral("MenuModifierTactique"));
+    MenuModifierTactique =
+        item(MenuEdition, QStringLiteral("Modifier tactique"), QStringLiteral("MenuModifierTactique"));
 
     connect(MenuNew, &QAction::triggered, this, Guarded([this] { MenuNewClick(); }));
     connect(MenuEnregistrerSous, &QAction::triggered, this, Guarded([this] { MenuSaveClick(); }));
     connect(MenuExporterCommeImage, &QAction::triggered, this, Guarded([this] { MenuExportImageClick(); }));
-    connect(MenuModifierTactique, &QAction::triggered, this, Guarded([this] { MenuModifierTactiqueClick(); }));
+    connect(MenuModifierTactique, &QAction::triggered, this,
+            Guarded([this] { MenuModifierTactiqueClick(); }));
     connect(MenuOuvrir, &QAction::triggered, this, Guarded([this] { MenuImportClick(); }));
     connect(MenuFermer, &QAction::triggered, this, Guarded([this] { MenuFermerClick(); }));
     connect(MenuEnregistrer, &QAction::triggered, this, Guarded([this] { MenuEnregistrerClick(); }));
@@ -539,14 +548,18 @@ TTactic& TForm1::RequireActiveTactic() {
     return *ActiveTactic;
 }
 
-void TForm1::MenuNewClick() { ShowDialog(Form2); }
+void TForm1::MenuNewClick() {
+    ShowDialog(Form2);
+}
 
 void TForm1::MenuSaveClick() {
     RequireActiveTactic();
     ShowDialog(Form3);
 }
 
-void TForm1::MenuExportImageClick() { ShowDialog(Form4); }
+void TForm1::MenuExportImageClick() {
+    ShowDialog(Form4);
+}
 
 void TForm1::MenuModifierTactiqueClick() {
     RequireActiveTactic();

@@ -86,8 +86,8 @@ QString OneLine(QString text) {
 }
 
 bool IsStorableName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
-           !name.contains(QChar(u'\0'));
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(u'\0'));
 }
 
 } // namespace
@@ -176,20 +176,27 @@ QStringList TTactic::ToLines() const {
 QString TTactic::StoredFilePath() const {
     const QString folder = StorageFolder();
     if (folder.isEmpty())
-        throw EFileError(QStringLiteral("Le dossier des tactiques est introuvable : la tactique « %1 » n'a pas été "
-                                        "enregistrée")
-                             .arg(Fname));
+        throw EFileError(
+            QStringLiteral("Le dossier des tactiques est introuvable : la tactique « %1 » n'a pas été "
+                           "enregistrée")
+                .arg(Fname));
     const QString path = folder + PathSeparator() + Fname + QStringLiteral(".tac");
     if (!IsStorableName(Fname))
         throw EFileError(FileCreateMessage(path, QStringLiteral("nom de fichier invalide")));
     return path;
 }
 
-void TTactic::Save() const { WriteLines(StoredFilePath(), ToLines()); }
+void TTactic::Save() const {
+    WriteLines(StoredFilePath(), ToLines());
+}
 
-void TTactic::Export(const QString& fileName) const { WriteLines(fileName, ToLines()); }
+void TTactic::Export(const QString& fileName) const {
+    WriteLines(fileName, ToLines());
+}
 
-void TTactic::Import(const QString& fileName) { ImportLines(ReadLines(fileName, MaxFileSize)); }
+void TTactic::Import(const QString& fileName) {
+    ImportLines(ReadLines(fileName, MaxFileSize));
+}
 
 void TTactic::ImportLines(const QStringList& lines) {
     int n = (static_cast<int>(lines.size()) - 3) / 8;

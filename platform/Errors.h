@@ -3,8 +3,8 @@
 // The one family of failures. Every failure the program reports is an EKalvorin carrying the French
 // message that the user sees; the subclasses tell which service failed.
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 class EKalvorin : public std::exception {

@@ -68,7 +68,7 @@ QImage ShrinkGreyscale(const QImage& picture, QSize size) {
         std::fill(sum.begin(), sum.end(), 0.0f);
         for (int sourceY = rowCover.first; sourceY <= rowCover.last; ++sourceY) {
             readLine(sourceY);
-            const float share = sourceY == rowCover.first ? rowCover.firstShare
+            const float share = sourceY == rowCover.first  ? rowCover.firstShare
                                 : sourceY == rowCover.last ? rowCover.lastShare
                                                            : 1.0f;
             for (int x = 0; x < width; ++x)
@@ -114,7 +114,9 @@ QImage ScaledPicture(const QImage& picture, const QImage& half, QSize size) {
 
 // The control paints every pixel of its area (the picture, and its background colour around it), so the
 // controls beneath it are not painted first.
-TImage::TImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TImage::SetPicture(const QImage& picture) {
     FDecoding = {};

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 int HexDigitValue(QChar c) {
     const char16_t u = c.unicode();

@@ -15,9 +15,13 @@ void TShape::SetPosition(QPointF position) {
     Repaint();
 }
 
-void TShape::SetWidth(float width) { SetSize(width, Height()); }
+void TShape::SetWidth(float width) {
+    SetSize(width, Height());
+}
 
-void TShape::SetHeight(float height) { SetSize(Width(), height); }
+void TShape::SetHeight(float height) {
+    SetSize(Width(), height);
+}
 
 void TShape::SetSize(float width, float height) {
     if (Width() == width && Height() == height)
@@ -198,7 +202,9 @@ void TText::SetColor(QColor color) {
     Repaint();
 }
 
-QFont TText::Font() const { return FontOfSize(FFontSize); }
+QFont TText::Font() const {
+    return FontOfSize(FFontSize);
+}
 
 void TText::Paint(QPainter& painter) const {
     if (FText.isEmpty())
@@ -282,7 +288,8 @@ void TShapeCanvas::paintEvent(QPaintEvent*) {
             continue;
         TCachedPicture& cached = FCache[shape];
         if (!cached.valid || cached.ratio != ratio) {
-            // Only what lies on the canvas is drawn: a tag holding a whole page of text stays a small picture.
+            // Only what lies on the canvas is drawn: a tag holding a whole page of text stays a small
+            // picture.
             const QRect bounds = TreeBounds(*shape, QPointF(0, 0)).toAlignedRect() & rect();
             cached.picture = QPixmap((QSizeF(bounds.size()) * ratio).toSize());
             cached.picture.setDevicePixelRatio(ratio);

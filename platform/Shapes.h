@@ -10,8 +10,8 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
-#include <QRectF>
 #include <QPixmap>
+#include <QRectF>
 #include <QWidget>
 #include <unordered_map>
 #include <vector>

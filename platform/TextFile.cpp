@@ -112,7 +112,8 @@ QString FileCreateMessage(const QString& path, const QString& reason) {
 QStringList ReadLines(const QString& path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(path, file.errorString()));
+        throw EFileError(
+            QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(path, file.errorString()));
     // Read one byte more than allowed: a file that grows or reports no size is caught all the same.
     const QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes)
@@ -120,7 +121,8 @@ QStringList ReadLines(const QString& path, qint64 maxBytes) {
                              .arg(path)
                              .arg(maxBytes));
     if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path, file.errorString()));
+        throw EFileError(
+            QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path, file.errorString()));
     return DecodeLines(bytes);
 }
 
@@ -141,7 +143,9 @@ void SaveBytes(const QString& path, const QByteArray& bytes) {
         throw EFileError(FileCreateMessage(path, file.errorString()));
 }
 
-void WriteLines(const QString& path, const QStringList& lines) { SaveBytes(path, EncodeLines(lines)); }
+void WriteLines(const QString& path, const QStringList& lines) {
+    SaveBytes(path, EncodeLines(lines));
+}
 
 const QString& LineAt(const QStringList& lines, qsizetype index) {
     if (index < 0 || index >= lines.size())

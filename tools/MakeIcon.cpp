@@ -51,12 +51,14 @@ QString Svg() {
     const TShapes s;
     const double r = s.discRadius - s.discOutline / 2;
     return QStringLiteral(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 "
+               "256\">\n"
                "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"/>\n"
                "  <line x1=\"%7\" y1=\"%8\" x2=\"%9\" y2=\"%8\" stroke=\"%10\" stroke-width=\"%11\"/>\n"
                "  <rect x=\"%12\" y=\"%13\" width=\"%14\" height=\"%15\" fill=\"none\" stroke=\"%10\" "
                "stroke-width=\"%11\"/>\n"
-               "  <circle cx=\"%16\" cy=\"%17\" r=\"%18\" fill=\"%19\" stroke=\"%20\" stroke-width=\"%21\"/>\n"
+               "  <circle cx=\"%16\" cy=\"%17\" r=\"%18\" fill=\"%19\" stroke=\"%20\" "
+               "stroke-width=\"%21\"/>\n"
                "</svg>\n")
         .arg(s.pitch.x())
         .arg(s.pitch.y())

@@ -19,8 +19,8 @@ int main(int argc, char* argv[]) {
     window.show();
 
     auto tactic = std::make_unique<TTactic>(QStringLiteral("4-4-2 à plat"));
-    const char* names[11] = {"Lloris",  "Hernandez", "Varane",  "Koundé",   "Pavard", "Rabiot",
-                             "Tchouaméni", "Kanté", "Griezmann", "Mbappé", "Giroud"};
+    const char* names[11] = {"Lloris",     "Hernandez", "Varane",    "Koundé", "Pavard", "Rabiot",
+                             "Tchouaméni", "Kanté",     "Griezmann", "Mbappé", "Giroud"};
     for (int i = 0; i < 11; ++i) {
         TPlayer& player = tactic->TabPlayer()[i];
         player.SetNumero(i == 0 ? 1 : i + 1);

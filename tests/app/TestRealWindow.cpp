@@ -16,9 +16,15 @@ namespace {
 constexpr int kWindowWidth = 1400;
 constexpr int kWindowHeight = 1000;
 
-bool IsDark(QRgb pixel) { return qGray(pixel) < 96; }
-bool IsWhite(QRgb pixel) { return qGray(pixel) > 248; } // the menu bar is a light grey
-bool IsCrimson(QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 100; }
+bool IsDark(QRgb pixel) {
+    return qGray(pixel) < 96;
+}
+bool IsWhite(QRgb pixel) {
+    return qGray(pixel) > 248;
+} // the menu bar is a light grey
+bool IsCrimson(QRgb pixel) {
+    return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 100;
+}
 
 } // namespace
 
@@ -36,7 +42,8 @@ private slots:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         program.setProcessEnvironment(environment);
         // -geometry is Qt's own option: without a window manager nothing would maximise the window.
-        program.start(KALVORIN_BINARY, {"-geometry", QStringLiteral("%1x%2+0+0").arg(kWindowWidth).arg(kWindowHeight)});
+        program.start(KALVORIN_BINARY,
+                      {"-geometry", QStringLiteral("%1x%2+0+0").arg(kWindowWidth).arg(kWindowHeight)});
         QVERIFY(program.waitForStarted());
 
         // The picture area lies left of the comment panel (348) and the right-hand panel (288 + 2 x 2),

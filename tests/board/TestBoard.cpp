@@ -21,7 +21,9 @@ std::unique_ptr<TTactic> NamedTactic(const QString& name = QStringLiteral("Test"
     return tactic;
 }
 
-QRgb Opaque(QRgb rgb) { return rgb | 0xFF000000u; }
+QRgb Opaque(QRgb rgb) {
+    return rgb | 0xFF000000u;
+}
 
 } // namespace
 
@@ -183,7 +185,8 @@ private slots:
         TForm1 form;
         QVERIFY(SizePictureArea(form, 800, 600));
         auto tactic = NamedTactic();
-        tactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Un nom de joueur bien plus large que son disque"));
+        tactic->TabPlayer()[0].SetTitulaire(
+            QStringLiteral("Un nom de joueur bien plus large que son disque"));
         form.ShowTactic(std::move(tactic));
         const QRectF box = form.TabRectName[0]->AbsoluteBounds();
         const QRectF marker = form.TabRectangle[0]->AbsoluteBounds();
@@ -221,12 +224,18 @@ private slots:
         QTest::addColumn<QString>("discText");
         QTest::addColumn<QString>("rowsShown"); // name row, rows 1 to 3
 
-        QTest::newRow("poste, no names") << 0 << QStringList{"", "", "", ""} << "GB" << "0000";
-        QTest::newRow("number 10") << 10 << QStringList{"Zidane", "", "", ""} << "10" << "1000";
-        QTest::newRow("all names") << 7 << QStringList{"A", "B", "C", "D"} << "7" << "1111";
-        QTest::newRow("no starter hides the substitutes") << 0 << QStringList{"", "B", "C", "D"} << "GB" << "0000";
-        QTest::newRow("gap after the starter") << 0 << QStringList{"A", "", "C", ""} << "GB" << "1000";
-        QTest::newRow("gap after substitute 1") << 0 << QStringList{"A", "B", "", "D"} << "GB" << "1100";
+        QTest::newRow("poste, no names") << 0 << QStringList{"", "", "", ""} << "GB"
+                                         << "0000";
+        QTest::newRow("number 10") << 10 << QStringList{"Zidane", "", "", ""} << "10"
+                                   << "1000";
+        QTest::newRow("all names") << 7 << QStringList{"A", "B", "C", "D"} << "7"
+                                   << "1111";
+        QTest::newRow("no starter hides the substitutes") << 0 << QStringList{"", "B", "C", "D"} << "GB"
+                                                          << "0000";
+        QTest::newRow("gap after the starter") << 0 << QStringList{"A", "", "C", ""} << "GB"
+                                               << "1000";
+        QTest::newRow("gap after substitute 1") << 0 << QStringList{"A", "B", "", "D"} << "GB"
+                                                << "1100";
     }
 
     void discTextAndTagCascade() {
@@ -255,7 +264,8 @@ private slots:
         form.ShowTactic(std::move(tactic));
 
         QCOMPARE(form.TabText[0]->Text(), discText);
-        const TRectangle* rows[4] = {form.TabRectN[0], form.TabRectR1[0], form.TabRectR2[0], form.TabRectR3[0]};
+        const TRectangle* rows[4] = {form.TabRectN[0], form.TabRectR1[0], form.TabRectR2[0],
+                                     form.TabRectR3[0]};
         const TText* texts[4] = {form.TabName[0], form.TabRemp1[0], form.TabRemp2[0], form.TabRemp3[0]};
         double top = form.TabRect[0]->AbsoluteBounds().top();
         for (int t = 0; t < 4; ++t) {
@@ -308,7 +318,8 @@ private slots:
         QVERIFY(!form.ColorPanel1->isVisible());
         QVERIFY(form.ColorPanel2->isVisible());
         QTest::mouseClick(form.ColorButton2, Qt::LeftButton);
-        QVERIFY(!form.ColorPanel1->isVisible() && !form.ColorPanel2->isVisible() && !form.ColorPanel3->isVisible());
+        QVERIFY(!form.ColorPanel1->isVisible() && !form.ColorPanel2->isVisible() &&
+                !form.ColorPanel3->isVisible());
     }
 
     void colorConversions_data() {
@@ -409,13 +420,20 @@ private slots:
     void errorBoxText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Entrez un numéro" << "Entrez un numéro.";
-        QTest::newRow("full stop") << "L'enregistrement du bitmap a échoué." << "L'enregistrement du bitmap a échoué.";
-        QTest::newRow("exclamation") << "Attention !" << "Attention !";
-        QTest::newRow("closing guillemet") << "fichier « a »" << "fichier « a ».";
-        QTest::newRow("digit") << "compris entre 1 et 99" << "compris entre 1 et 99.";
-        QTest::newRow("slash") << "a/" << "a/.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Entrez un numéro"
+                                << "Entrez un numéro.";
+        QTest::newRow("full stop") << "L'enregistrement du bitmap a échoué."
+                                   << "L'enregistrement du bitmap a échoué.";
+        QTest::newRow("exclamation") << "Attention !"
+                                     << "Attention !";
+        QTest::newRow("closing guillemet") << "fichier « a »"
+                                           << "fichier « a ».";
+        QTest::newRow("digit") << "compris entre 1 et 99"
+                               << "compris entre 1 et 99.";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void errorBoxText() {

@@ -2,8 +2,8 @@
 // write, a file that is no tactic file), and that nothing is lost: the files on disk keep their bytes, the
 // tactic on display keeps every edit, and no stray file is left behind.
 
-#include "ModelFixture.h"
 #include "BoardFixture.h"
+#include "ModelFixture.h"
 
 #include "dialogs/ExportToPicture.h"
 #include "platform/Application.h"

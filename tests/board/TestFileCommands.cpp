@@ -69,9 +69,12 @@ private slots:
     void nameComesFromTheFileName_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("two dots") << "Attaque.4-4-2.tac" << "Attaque.4-4-2";
-        QTest::newRow("no extension") << "Sans" << "Sans";
-        QTest::newRow("other extension") << "Plan.txt" << "Plan";
+        QTest::newRow("two dots") << "Attaque.4-4-2.tac"
+                                  << "Attaque.4-4-2";
+        QTest::newRow("no extension") << "Sans"
+                                      << "Sans";
+        QTest::newRow("other extension") << "Plan.txt"
+                                         << "Plan";
     }
 
     void nameComesFromTheFileName() {
@@ -113,8 +116,10 @@ private slots:
                                   << "Le numéro doit être compris entre 1 et 99.";
         QTest::newRow("position") << QByteArray(five).replace("\r\n50\r\n91", "\r\n50\r\n191")
                                   << "la position doit être comprise entre 0 et 100.";
-        QTest::newRow("colour") << QByteArray(five).replace("FF0000", "FF00") << "Probleme avec les couleurs.";
-        QTest::newRow("sum") << QByteArray(five).replace("MC\r\n", "GB\r\n") << "le nombre de joueurs ne correspond pas.";
+        QTest::newRow("colour") << QByteArray(five).replace("FF0000", "FF00")
+                                << "Probleme avec les couleurs.";
+        QTest::newRow("sum") << QByteArray(five).replace("MC\r\n", "GB\r\n")
+                             << "le nombre de joueurs ne correspond pas.";
     }
 
     void failedOpenLosesNothing() {

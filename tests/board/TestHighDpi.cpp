@@ -77,13 +77,16 @@ private slots:
         const int y = kAreaHeight * 30 / 100;
         const TRun runOne = LineRun(one, y, frameLeft - 2);
         const TRun runTwo = LineRun(two, 2 * y, 2 * (frameLeft - 2));
-        qInfo("left touchline: ratio 1: %d dark, %d grey; ratio 2: %d dark, %d grey", runOne.dark, runOne.grey,
-              runTwo.dark, runTwo.grey);
+        qInfo("left touchline: ratio 1: %d dark, %d grey; ratio 2: %d dark, %d grey", runOne.dark,
+              runOne.grey, runTwo.dark, runTwo.grey);
         QVERIFY(runOne.dark + runOne.grey > 0);
         // At ratio 2 the line is drawn from the full picture: twice as wide, its edges no softer.
         QVERIFY2(qAbs((runTwo.dark + runTwo.grey) - 2 * (runOne.dark + runOne.grey)) <= 2,
                  qPrintable(QStringLiteral("ratio 1: %1 dark %2 grey; ratio 2: %3 dark %4 grey")
-                                .arg(runOne.dark).arg(runOne.grey).arg(runTwo.dark).arg(runTwo.grey)));
+                                .arg(runOne.dark)
+                                .arg(runOne.grey)
+                                .arg(runTwo.dark)
+                                .arg(runTwo.grey)));
         QVERIFY(runTwo.grey <= runOne.grey + 1);
         QVERIFY(runTwo.dark >= 2 * runOne.dark);
     }

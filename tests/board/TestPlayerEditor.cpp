@@ -153,17 +153,46 @@ private slots:
         QTest::addColumn<QString>("remp2");
         QTest::addColumn<QString>("error");
         // Slot 7 starts with Pirès, Djorkaeff and Micoud.
-        QTest::newRow("no line") << "" << "1000" << "Pirès" << "Djorkaeff" << "";
-        QTest::newRow("one line") << "Henry" << "1100" << "Henry" << "Djorkaeff" << "";
-        QTest::newRow("one line and a break") << "Henry\n" << "1100" << "Henry" << "Djorkaeff" << "";
-        QTest::newRow("two lines") << "Henry\nTrezeguet" << "1110" << "Henry" << "Trezeguet" << "";
-        QTest::newRow("first line empty") << "\nTrezeguet" << "1110" << "Pirès" << "Trezeguet" << "";
-        QTest::newRow("one empty line") << "\n" << "1100" << "Pirès" << "Djorkaeff" << "";
-        QTest::newRow("two lines and a break")
-            << "Henry\nTrezeguet\n" << "0000" << "Pirès" << "Djorkaeff" << "On ne peut mettre que 2 remplaçants maximum.";
-        QTest::newRow("three substitutes from the file")
-            << "Pirès\nDjorkaeff\nMicoud" << "0000" << "Pirès" << "Djorkaeff"
-            << "On ne peut mettre que 2 remplaçants maximum.";
+        QTest::newRow("no line") << ""
+                                 << "1000"
+                                 << "Pirès"
+                                 << "Djorkaeff"
+                                 << "";
+        QTest::newRow("one line") << "Henry"
+                                  << "1100"
+                                  << "Henry"
+                                  << "Djorkaeff"
+                                  << "";
+        QTest::newRow("one line and a break") << "Henry\n"
+                                              << "1100"
+                                              << "Henry"
+                                              << "Djorkaeff"
+                                              << "";
+        QTest::newRow("two lines") << "Henry\nTrezeguet"
+                                   << "1110"
+                                   << "Henry"
+                                   << "Trezeguet"
+                                   << "";
+        QTest::newRow("first line empty") << "\nTrezeguet"
+                                          << "1110"
+                                          << "Pirès"
+                                          << "Trezeguet"
+                                          << "";
+        QTest::newRow("one empty line") << "\n"
+                                        << "1100"
+                                        << "Pirès"
+                                        << "Djorkaeff"
+                                        << "";
+        QTest::newRow("two lines and a break") << "Henry\nTrezeguet\n"
+                                               << "0000"
+                                               << "Pirès"
+                                               << "Djorkaeff"
+                                               << "On ne peut mettre que 2 remplaçants maximum.";
+        QTest::newRow("three substitutes from the file") << "Pirès\nDjorkaeff\nMicoud"
+                                                         << "0000"
+                                                         << "Pirès"
+                                                         << "Djorkaeff"
+                                                         << "On ne peut mettre que 2 remplaçants maximum.";
     }
 
     void substituteLines() {

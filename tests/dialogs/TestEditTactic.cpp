@@ -1,8 +1,8 @@
 // The edit-formation dialog: boxes filled from the tactic on display, a new formation placed, stored and
 // drawn, and the refusals that leave the tactic and its file as they were.
 
-#include "ModelFixture.h"
 #include "DialogFixture.h"
+#include "ModelFixture.h"
 #include "board/Main.h"
 #include "dialogs/EditTactic.h"
 #include "platform/Application.h"

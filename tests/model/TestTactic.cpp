@@ -37,9 +37,8 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("message"); // empty: accepted
 
-        for (const auto& [value, message] :
-             std::vector<std::pair<int, QString>>{{1, {}}, {99, {}}, {0, kNumberMessage}, {100, kNumberMessage},
-                                                  {-1, kNumberMessage}})
+        for (const auto& [value, message] : std::vector<std::pair<int, QString>>{
+                 {1, {}}, {99, {}}, {0, kNumberMessage}, {100, kNumberMessage}, {-1, kNumberMessage}})
             QTest::addRow("Numero %d", value) << "Numero" << value << message;
         for (const QString& setter : {QStringLiteral("PosLat"), QStringLiteral("PosLon")})
             for (const auto& [value, message] : std::vector<std::pair<int, QString>>{
@@ -57,7 +56,9 @@ private slots:
         player.SetPosLat(40);
         player.SetPosLon(60);
         const auto read = [&] {
-            return setter == u"Numero" ? player.Numero() : setter == u"PosLat" ? player.PosLat() : player.PosLon();
+            return setter == u"Numero"   ? player.Numero()
+                   : setter == u"PosLat" ? player.PosLat()
+                                         : player.PosLon();
         };
         const int before = read();
         const QString raised = MessageOf([&] {
@@ -187,8 +188,9 @@ private slots:
         QCOMPARE(tactic.Postes(), (PPostes{4, 0, 4, 0, 2}));
         QCOMPARE(tactic.Color(), (PColor{"FF0000", "000000", "000000"}));
         QVERIFY(tactic.Commentaire().isEmpty());
-        QCOMPARE(Placement(tactic), QStringLiteral("GB 50/91, DG 12/78, DC 38/78, DC 62/78, DD 88/78, MG 12/50, "
-                                                   "MC 38/50, MC 62/50, MD 88/50, AC 25/22, AC 75/22"));
+        QCOMPARE(Placement(tactic),
+                 QStringLiteral("GB 50/91, DG 12/78, DC 38/78, DC 62/78, DD 88/78, MG 12/50, "
+                                "MC 38/50, MC 62/50, MD 88/50, AC 25/22, AC 75/22"));
         for (const TPlayer& p : tactic.TabPlayer())
             QCOMPARE(p.Numero(), 0);
     }
@@ -209,7 +211,8 @@ private slots:
             "MG 7/50, MG 21/50, MC 36/50, MC 50/50, MC 64/50, MD 79/50, MD 93/50",
             "MG 6/50, MG 19/50, MC 31/50, MC 44/50, MC 56/50, MC 69/50, MD 81/50, MD 94/50",
             "MG 6/50, MG 17/50, MC 28/50, MC 39/50, MC 50/50, MC 61/50, MC 72/50, MD 83/50, MD 94/50",
-            "MG 5/50, MG 15/50, MC 25/50, MC 35/50, MC 45/50, MC 55/50, MC 65/50, MC 75/50, MD 85/50, MD 95/50",
+            "MG 5/50, MG 15/50, MC 25/50, MC 35/50, MC 45/50, MC 55/50, MC 65/50, MC 75/50, MD 85/50, MD "
+            "95/50",
         };
         for (int count = 4; count <= 10; ++count)
             QTest::addRow("line of %d", count)
@@ -223,10 +226,12 @@ private slots:
                                    << QStringLiteral("GB 50/91, DC 50/78, ") + lines[2];
         QTest::newRow("2-0-1-0-1") << 5 << PPostes{2, 0, 1, 0, 1}
                                    << "GB 50/91, DC 25/78, DC 75/78, MC 50/50, AC 50/22";
-        QTest::newRow("4-2-0-3-1") << 11 << PPostes{4, 2, 0, 3, 1}
-                                   << "GB 50/91, DG 12/78, DC 38/78, DC 62/78, DD 88/78, MDC 25/64, MDC 75/64, "
-                                      "MOG 17/36, MOC 50/36, MOD 83/36, AC 50/22";
-        QTest::newRow("0-0-0-0-4") << 5 << PPostes{0, 0, 0, 0, 4} << "GB 50/91, AG 12/22, AC 38/22, AC 62/22, AD 88/22";
+        QTest::newRow("4-2-0-3-1")
+            << 11 << PPostes{4, 2, 0, 3, 1}
+            << "GB 50/91, DG 12/78, DC 38/78, DC 62/78, DD 88/78, MDC 25/64, MDC 75/64, "
+               "MOG 17/36, MOC 50/36, MOD 83/36, AC 50/22";
+        QTest::newRow("0-0-0-0-4") << 5 << PPostes{0, 0, 0, 0, 4}
+                                   << "GB 50/91, AG 12/22, AC 38/22, AC 62/22, AD 88/22";
         QTest::newRow("0-1-0-3-0") << 5 << PPostes{0, 1, 0, 3, 0}
                                    << "GB 50/91, MDC 50/64, MOG 17/36, MOC 50/36, MOD 83/36";
     }
@@ -257,8 +262,9 @@ private slots:
         tactic.Edit({3, 0, 5, 0, 2});
 
         QCOMPARE(tactic.Postes(), (PPostes{3, 0, 5, 0, 2}));
-        QCOMPARE(Placement(tactic), QStringLiteral("GB 50/91, DG 17/78, DC 50/78, DD 83/78, MG 10/50, MC 30/50, "
-                                                   "MC 50/50, MC 70/50, MD 90/50, AC 25/22, AC 75/22"));
+        QCOMPARE(Placement(tactic),
+                 QStringLiteral("GB 50/91, DG 17/78, DC 50/78, DD 83/78, MG 10/50, MC 30/50, "
+                                "MC 50/50, MC 70/50, MD 90/50, AC 25/22, AC 75/22"));
         for (int i = 0; i < 11; ++i) {
             const TPlayer& p = tactic.TabPlayer()[i];
             QCOMPARE(p.Numero(), i + 1);
@@ -273,8 +279,9 @@ private slots:
         TTactic tactic(QStringLiteral("t"));
         tactic.SetnbPlayer(7);
         tactic.Edit({2, 0, 2, 0, 2});
-        QCOMPARE(Placement(tactic), QStringLiteral("GB 50/91, DC 25/78, DC 75/78, MC 25/50, MC 75/50, AC 25/22, "
-                                                   "AC 75/22"));
+        QCOMPARE(Placement(tactic),
+                 QStringLiteral("GB 50/91, DC 25/78, DC 75/78, MC 25/50, MC 75/50, AC 25/22, "
+                                "AC 75/22"));
         // Slots 7 to 10 keep the default 4-4-2 values.
         QCOMPARE(tactic.TabPlayer()[8].Poste(), QStringLiteral("MD"));
         QCOMPARE(tactic.TabPlayer()[8].PosLat(), 88);

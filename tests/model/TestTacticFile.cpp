@@ -105,7 +105,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("expectedBytes"); // a part of the file that must be there
         QTest::newRow("Windows-1252") << QStringLiteral("Mbappé") << QByteArray("Mbapp\xE9\r\n");
-        QTest::newRow("outside Windows-1252") << QStringLiteral("Lewandowski Łukasz") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("outside Windows-1252")
+            << QStringLiteral("Lewandowski Łukasz") << QByteArray("\xEF\xBB\xBF");
     }
 
     void roundTrip() {
@@ -128,7 +129,8 @@ private slots:
         const QString path = FStorage + "/Aller.tac";
         const QByteArray bytes = ReadBytes(path);
         QVERIFY(bytes.contains(expectedBytes));
-        QVERIFY(bytes.endsWith("Commentaire\r\nPressing haut\r\n\r\n" + EncodeComment("Côté gauche", bytes) + "\r\n\r\n"));
+        QVERIFY(bytes.endsWith("Commentaire\r\nPressing haut\r\n\r\n" + EncodeComment("Côté gauche", bytes) +
+                               "\r\n\r\n"));
 
         TTactic read(QStringLiteral("Aller"));
         read.Import(path);
@@ -146,9 +148,11 @@ private slots:
         QStringList eleven = ElevenBlocks();
         eleven[8 + 2] = "Zidane";
 
-        QTest::newRow("no marker: 91 lines") << Crlf(eleven + colors) << 11 << colors << QStringList{} << "Zidane";
-        QTest::newRow("LF only") << (eleven + colors + QStringList{"Commentaire", "a", "", ""}).join("\n").toLatin1()
-                                 << 11 << colors << QStringList{"a", ""} << "Zidane";
+        QTest::newRow("no marker: 91 lines")
+            << Crlf(eleven + colors) << 11 << colors << QStringList{} << "Zidane";
+        QTest::newRow("LF only")
+            << (eleven + colors + QStringList{"Commentaire", "a", "", ""}).join("\n").toLatin1() << 11
+            << colors << QStringList{"a", ""} << "Zidane";
         QTest::newRow("CR only, no final break")
             << (eleven + colors + QStringList{"Commentaire", "a"}).join("\r").toLatin1() << 11 << colors
             << QStringList{"a"} << "Zidane";
@@ -156,8 +160,8 @@ private slots:
             << Crlf(eleven + colors + QStringList{"Commentaire", "x", "Commentaire", "y"}) << 11 << colors
             << QStringList{"x", "Commentaire", "y"} << "Zidane";
         QTest::newRow("last marker decides, more lines after the comment")
-            << Crlf(eleven + QStringList{"aaaaaa", "BBBBBB", "123456", "Commentaire", "1", "2", "3", "4", "5", "6",
-                                         "7", "8", "9", "10"})
+            << Crlf(eleven + QStringList{"aaaaaa", "BBBBBB", "123456", "Commentaire", "1", "2", "3", "4", "5",
+                                         "6", "7", "8", "9", "10"})
             << 11 << QStringList{"aaaaaa", "BBBBBB", "123456"}
             << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << "Zidane";
         QTest::newRow("line 8n+3 skipped whatever it holds")
@@ -166,22 +170,23 @@ private slots:
         QTest::newRow("UTF-8 without mark read as Windows-1252")
             << QByteArray(Crlf(eleven + colors + QStringList{"Commentaire"})).replace("Zidane", "Zid\xC3\xA9")
             << 11 << colors << QStringList{} << "ZidÃ©";
-        QTest::newRow("UTF-16 LE with mark")
-            << [&] {
-                   QByteArray b("\xFF\xFE");
-                   const QString text = (eleven + colors + QStringList{"Commentaire", "é"}).join("\r\n") + "\r\n";
-                   b.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-                   return b;
-               }()
-            << 11 << colors << QStringList{"é"} << "Zidane";
+        QTest::newRow("UTF-16 LE with mark") <<
+            [&] {
+                QByteArray b("\xFF\xFE");
+                const QString text =
+                    (eleven + colors + QStringList{"Commentaire", "é"}).join("\r\n") + "\r\n";
+                b.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+                return b;
+            }() << 11 << colors << QStringList{"é"}
+                                             << "Zidane";
         QTest::newRow("NUL ends the file")
-            << Crlf(eleven + colors + QStringList{"Commentaire", "gardé"}) + QByteArray("\0perdu\r\n", 8) << 11
-            << colors << QStringList{"gardé"} << "Zidane";
+            << Crlf(eleven + colors + QStringList{"Commentaire", "gardé"}) + QByteArray("\0perdu\r\n", 8)
+            << 11 << colors << QStringList{"gardé"} << "Zidane";
         QStringList seven;
         for (const char* poste : {"GB", "DC", "DC", "MC", "MC", "AC", "AC"})
             seven += Block(poste, {}, 30, 40);
-        QTest::newRow("seven players") << Crlf(seven + colors + QStringList{"Commentaire"}) << 7 << colors
-                                       << QStringList{} << "";
+        QTest::newRow("seven players")
+            << Crlf(seven + colors + QStringList{"Commentaire"}) << 7 << colors << QStringList{} << "";
         QStringList empties = seven;
         empties[0] = "";
         empties[8 * 4] = "";
@@ -223,15 +228,16 @@ private slots:
     void posteClassification_data() {
         QTest::addColumn<QStringList>("postes"); // slots 1 to 10; slot 0 is "GB"
         QTest::addColumn<QString>("result");
-        QTest::newRow("one DC as MC") << QStringList{"DG", "DC", "DC", "MC", "MG", "MC", "MC", "MD", "AC", "AC"}
-                                      << "3,0,5,0,2";
+        QTest::newRow("one DC as MC")
+            << QStringList{"DG", "DC", "DC", "MC", "MG", "MC", "MC", "MD", "AC", "AC"} << "3,0,5,0,2";
         QTest::newRow("three-letter codes")
             << QStringList{"DG", "DC", "DD", "MDC", "MDC", "MOG", "MOC", "MOD", "AC", "XDZ"} << "3,3,0,3,1";
         QTest::newRow("free texts by their letters")
             << QStringList{"De", "Dx", "D1", "Mi", "Ma", "xOx", "xDx", "At", "Ab", "Ac"} << "3,1,2,1,3";
         QTest::newRow("lower case counts nowhere")
             << QStringList{"dc", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"} << "sum";
-        QTest::newRow("two GB") << QStringList{"GB", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"} << "sum";
+        QTest::newRow("two GB") << QStringList{"GB", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"}
+                                << "sum";
         QTest::newRow("no GB, all counted")
             << QStringList{"DC", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"} << "sum";
     }
@@ -272,28 +278,30 @@ private slots:
 
         QTest::newRow("empty file") << QByteArray() << count << 11 << 0 << false;
         QTest::newRow("42 lines") << Crlf((eleven + colors).mid(0, 42)) << count << 11 << 0 << false;
-        QTest::newRow("marker too early") << Crlf(eleven.mid(0, 8) + QStringList{"Commentaire"} + eleven)
-                                          << count << 11 << 0 << false;
+        QTest::newRow("marker too early")
+            << Crlf(eleven.mid(0, 8) + QStringList{"Commentaire"} + eleven) << count << 11 << 0 << false;
         QTest::newRow("marker too late")
-            << Crlf(eleven + colors + QStringList{"Commentaire", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
+            << Crlf(eleven + colors +
+                    QStringList{"Commentaire", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
             << count << 11 << 0 << false;
-        QTest::newRow("number not an integer") << Crlf(Block("GB", "1") + Block("DC", "dix") + eleven.mid(16)
-                                                       + colors + QStringList{"Commentaire"})
+        QTest::newRow("number not an integer") << Crlf(Block("GB", "1") + Block("DC", "dix") +
+                                                       eleven.mid(16) + colors + QStringList{"Commentaire"})
                                                << "« dix »" << 11 << 1 << false;
-        QTest::newRow("number 0") << Crlf(Block("GB", "1") + Block("DC", "0") + eleven.mid(16) + colors
-                                          + QStringList{"Commentaire"})
+        QTest::newRow("number 0") << Crlf(Block("GB", "1") + Block("DC", "0") + eleven.mid(16) + colors +
+                                          QStringList{"Commentaire"})
                                   << "Le numéro doit être compris entre 1 et 99" << 11 << 1 << false;
-        QTest::newRow("position 101") << Crlf(eleven.mid(0, 24) + Block("DC", "4", 101) + eleven.mid(32) + colors
-                                              + QStringList{"Commentaire"})
+        QTest::newRow("position 101") << Crlf(eleven.mid(0, 24) + Block("DC", "4", 101) + eleven.mid(32) +
+                                              colors + QStringList{"Commentaire"})
                                       << "la position doit être comprise entre 0 et 100" << 11 << 3 << false;
-        QTest::newRow("empty position") << Crlf(eleven.mid(0, 8) + Block("DC", "2").mid(0, 6) + QStringList{"", "3"}
-                                                + eleven.mid(16) + colors + QStringList{"Commentaire"})
-                                        << "«  »" << 11 << 1 << false;
+        QTest::newRow("empty position")
+            << Crlf(eleven.mid(0, 8) + Block("DC", "2").mid(0, 6) + QStringList{"", "3"} + eleven.mid(16) +
+                    colors + QStringList{"Commentaire"})
+            << "«  »" << 11 << 1 << false;
         QTest::newRow("colour not hexadecimal")
             << Crlf(eleven + QStringList{"00FF00", "GGGGGG", "FFFFFF", "Commentaire"})
             << "Probleme avec les couleurs" << 11 << 11 << false;
-        QTest::newRow("sum wrong") << Crlf(eleven.mid(0, 8) + eleven.mid(0, 8) + eleven.mid(16) + colors
-                                           + QStringList{"Commentaire"})
+        QTest::newRow("sum wrong") << Crlf(eleven.mid(0, 8) + eleven.mid(0, 8) + eleven.mid(16) + colors +
+                                           QStringList{"Commentaire"})
                                    << "le nombre de joueurs ne correspond pas" << 11 << 11 << true;
     }
 
@@ -326,8 +334,9 @@ private slots:
         lines[8 + 3] = "Remplaçant";
         lines[8 + 6] = "gauche";
         TTactic tactic(QStringLiteral("t"));
-        const QString raised =
-            MessageOf([&] { tactic.Import(File("partial.tac", Crlf(lines + QStringList{"FF0000", "000000", "000000"}))); });
+        const QString raised = MessageOf([&] {
+            tactic.Import(File("partial.tac", Crlf(lines + QStringList{"FF0000", "000000", "000000"})));
+        });
         QVERIFY2(raised.contains(u"« gauche »"), qPrintable(raised));
         const TPlayer& p = tactic.TabPlayer()[1];
         QCOMPARE(p.Poste(), QStringLiteral("DG"));
@@ -349,8 +358,10 @@ private slots:
     void importIntoASmallerTableIsRefused() {
         TTactic small(QStringLiteral("p"), 5, {2, 0, 1, 0, 1});
         const QString before = Snapshot(small);
-        const QString raised = MessageOf(
-            [&] { small.Import(File("eleven.tac", Crlf(ElevenBlocks() + QStringList{"FF0000", "000000", "000000"}))); });
+        const QString raised = MessageOf([&] {
+            small.Import(
+                File("eleven.tac", Crlf(ElevenBlocks() + QStringList{"FF0000", "000000", "000000"})));
+        });
         QCOMPARE(raised, QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
         QCOMPARE(Snapshot(small), before);
     }

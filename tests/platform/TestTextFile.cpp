@@ -27,12 +27,13 @@ private slots:
         QTest::newRow("NUL first") << QByteArray("\0a\r\n", 4) << QStringList{};
         QTest::newRow("Windows-1252 accents") << QByteArray("\xE9t\xE9 \x80 \x9C") << QStringList{"été € œ"};
         QTest::newRow("UTF-8 without mark is Windows-1252") << QByteArray("\xC3\xA9") << QStringList{"Ã©"};
-        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n")
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xC5\x81\xC3\xB3"
+                                                  "d\xC5\xBA\r\n")
                                     << QStringList{"été", "Łódź"};
-        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE\xE9\x00\r\x00\n\x00z\x00", 10)
-                                        << QStringList{"é", "z"};
-        QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\x00\xE9\x00\n\x04\x16", 8)
-                                        << QStringList{"é", "Ж"};
+        QTest::newRow("UTF-16 LE mark")
+            << QByteArray("\xFF\xFE\xE9\x00\r\x00\n\x00z\x00", 10) << QStringList{"é", "z"};
+        QTest::newRow("UTF-16 BE mark")
+            << QByteArray("\xFE\xFF\x00\xE9\x00\n\x04\x16", 8) << QStringList{"é", "Ж"};
         QTest::newRow("UTF-16 NUL") << QByteArray("\xFF\xFEx\x00\x00\x00y\x00", 8) << QStringList{"x"};
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList{};
     }
@@ -47,9 +48,11 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("plain") << QStringList{"GB", "", "50"} << QByteArray("GB\r\n\r\n50\r\n");
-        QTest::newRow("accents are single bytes") << QStringList{"Mbappé", "€"} << QByteArray("Mbapp\xE9\r\n\x80\r\n");
+        QTest::newRow("accents are single bytes")
+            << QStringList{"Mbappé", "€"} << QByteArray("Mbapp\xE9\r\n\x80\r\n");
         QTest::newRow("outside Windows-1252") << QStringList{"é", "Łódź"}
-                                              << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n");
+                                              << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xC5\x81\xC3\xB3"
+                                                            "d\xC5\xBA\r\n");
         QTest::newRow("no lines") << QStringList{} << QByteArray();
     }
 
@@ -83,7 +86,8 @@ private slots:
             ReadLines(path, 9);
             QFAIL("no exception");
         } catch (const EFileError& e) {
-            QCOMPARE(e.Message(), QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 9 octets)").arg(path));
+            QCOMPARE(e.Message(),
+                     QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 9 octets)").arg(path));
         }
         // Only the file itself is left in the folder: no temporary file.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});
@@ -93,10 +97,14 @@ private slots:
         QTest::addColumn<bool>("write");
         QTest::addColumn<QString>("relativePath");
         QTest::addColumn<QString>("start");
-        QTest::newRow("read missing") << false << "missing.txt" << "Impossible d'ouvrir le fichier";
-        QTest::newRow("read directory") << false << "sub" << "Impossible d'ouvrir le fichier";
-        QTest::newRow("write into missing folder") << true << "nowhere/t.txt" << "Impossible de créer le fichier";
-        QTest::newRow("write onto directory") << true << "sub" << "Impossible de créer le fichier";
+        QTest::newRow("read missing") << false << "missing.txt"
+                                      << "Impossible d'ouvrir le fichier";
+        QTest::newRow("read directory") << false << "sub"
+                                        << "Impossible d'ouvrir le fichier";
+        QTest::newRow("write into missing folder") << true << "nowhere/t.txt"
+                                                   << "Impossible de créer le fichier";
+        QTest::newRow("write onto directory") << true << "sub"
+                                              << "Impossible de créer le fichier";
     }
 
     void failuresNameTheFile() {
