@@ -278,7 +278,9 @@ void Files(TForm1& form, const QString& storage) {
 void Export(TForm1& form, TForm4& dialog, const QString& folder) {
     PrintHeader("Picture export, board area at 1280x990");
     SizePictureArea(form, 1280, 990);
-    const QImage rendered = form.Layout1->grab().toImage();
+    QImage rendered(form.Layout1->size() * form.Layout1->devicePixelRatioF(), QImage::Format_RGB32);
+    rendered.setDevicePixelRatio(form.Layout1->devicePixelRatioF());
+    form.Layout1->render(&rendered);
     std::printf("picture: %dx%d\n", rendered.width(), rendered.height());
     for (const char* format : {"jpg", "png"}) {
         const auto [ours, floor] = Alternate(

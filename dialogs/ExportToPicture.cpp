@@ -30,12 +30,27 @@ TForm4::TForm4(QWidget* parent)
     resize(556, 139);
 }
 
+namespace {
+
+// The area and its shown children painted into a new picture at the display's scale factor, straight into
+// the picture that is written (no screen copy to convert).
+QImage RenderBoard(QWidget* area) {
+    const qreal ratio = area->devicePixelRatioF();
+    QImage picture(qRound(area->width() * ratio), qRound(area->height() * ratio), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(area->palette().color(area->backgroundRole()));
+    area->render(&picture);
+    return picture;
+}
+
+} // namespace
+
 void TForm4::ButtonExporterClick() {
     if (EditNomFichier->text().isEmpty())
         throw EKalvorin(QStringLiteral("Entrez un nom de fichier"));
     // The board area is painted from its controls at the display's scale, so no window lying over the
     // main window shows in it, and hidden markers do not either.
-    const QImage picture = Form1->Layout1->grab().toImage();
+    const QImage picture = RenderBoard(Form1->Layout1);
     if (!EditNomFichier->text().contains(u'.'))
         EditNomFichier->setText(EditNomFichier->text() + QStringLiteral(".jpg"));
     WritePicture(picture, EditNomDossier->text() + QStringLiteral("/") + EditNomFichier->text());
