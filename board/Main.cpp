@@ -10,6 +10,7 @@
 #include "platform/Layouts.h"
 #include "platform/Rounding.h"
 #include "platform/Shapes.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -324,8 +325,11 @@ void TForm1::CreateMenu() {
 }
 
 void TForm1::FormCreate() {
-    if (const QString storage = StorageFolder(); !storage.isEmpty() && !QDir(storage).exists())
-        QDir().mkdir(storage);
+    // A folder that cannot be made is not reported here: the first save names it.
+    if (const QString storage = StorageFolder(); !storage.isEmpty()) {
+        CreateFolderWithParents(storage);
+        RemoveLeftoverTemporaryFiles(storage);
+    }
     // The slot tables were filled as the markers were made.
     ColorButton1->SetColor(TabCircle[0]->Fill().rgba());
     ColorButton2->SetColor(TabCircle[0]->Stroke().rgba());

@@ -2,6 +2,7 @@
 
 #include "board/Main.h"
 #include "platform/Application.h"
+#include "platform/Errors.h"
 #include "platform/FolderPicker.h"
 #include "platform/Folders.h"
 #include "platform/Layouts.h"
@@ -127,6 +128,13 @@ TFileDialog::TFileDialog(QWidget* parent, const QString& name, const QString& ti
 void TFileDialog::FormShow() {
     EditNomDossier->setText(QString());
     EditNomFichier->setText(QString());
+}
+
+QString TFileDialog::ChosenFolder() const {
+    const QString folder = EditNomDossier->text();
+    if (folder.isEmpty())
+        throw EKalvorin(QStringLiteral("Veuillez choisir un dossier."));
+    return folder;
 }
 
 void TFileDialog::SpeedButton1Click() {

@@ -108,6 +108,9 @@ public:
     void FormShow() override;
     // "...": lets the user pick the folder.
     void SpeedButton1Click();
+    // The folder box's text; raises "Veuillez choisir un dossier." when it is empty, so that nothing is ever
+    // written at the root of the file system.
+    QString ChosenFolder() const;
 
 protected:
     TFileDialog(QWidget* parent, const QString& name, const QString& title);

@@ -48,11 +48,12 @@ QImage RenderBoard(QWidget* area) {
 void TForm4::ButtonExporterClick() {
     if (EditNomFichier->text().isEmpty())
         throw EKalvorin(QStringLiteral("Entrez un nom de fichier"));
+    const QString folder = ChosenFolder();
     // The board area is painted from its controls at the display's scale, so no window lying over the
     // main window shows in it, and hidden markers do not either.
     const QImage picture = RenderBoard(Form1->Layout1);
     if (!EditNomFichier->text().contains(u'.'))
         EditNomFichier->setText(EditNomFichier->text() + QStringLiteral(".jpg"));
-    WritePicture(picture, EditNomDossier->text() + QStringLiteral("/") + EditNomFichier->text());
+    WritePicture(picture, folder + QStringLiteral("/") + EditNomFichier->text());
     close();
 }

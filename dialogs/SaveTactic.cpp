@@ -28,14 +28,15 @@ TForm3::TForm3(QWidget* parent)
     resize(490, 171);
 }
 
-// The folder box is not checked: a folder that is missing fails when the file is created. ".tac" is added
+// An empty folder box is refused; a folder that is missing fails when the file is created. ".tac" is added
 // to whatever name is typed, one that already ends in ".tac" included.
 void TForm3::Button1Click() {
     const QString fileName = EditNomFichier->text();
     if (fileName.isEmpty())
         throw EKalvorin(QStringLiteral("Entrez un nom de fichier"));
     // The tactic may have been closed in the main window while this window stayed open.
+    const QString folder = ChosenFolder();
     const TTactic& tactic = Form1->RequireActiveTactic();
-    tactic.Export(EditNomDossier->text() + PathSeparator() + fileName + QStringLiteral(".tac"));
+    tactic.Export(folder + PathSeparator() + fileName + QStringLiteral(".tac"));
     close();
 }

@@ -5,6 +5,9 @@
 #include "platform/Rounding.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 const QString kCommentMarker = QStringLiteral("Commentaire");
@@ -22,17 +25,21 @@ const Line kLines[5] = {
     {36, {u"MOG", u"MOC", u"MOD"}}, {22, {u"AG", u"AC", u"AD"}},
 };
 
+// A line of a formation never holds more players than a full team less its goalkeeper.
+constexpr int kMostInALine = 10;
+
 bool IsHexDigit(QChar c) {
     const char16_t u = c.unicode();
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
+bool IsColorText(const QString& text) {
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
 void CheckColorText(const QString& text) {
-    if (text.size() != 6)
+    if (!IsColorText(text))
         throw EKalvorin(QStringLiteral("Probleme avec les couleurs"));
-    for (const QChar c : text)
-        if (!IsHexDigit(c))
-            throw EKalvorin(QStringLiteral("Probleme avec les couleurs"));
 }
 
 // The centre of the k-th of count equal bands across the pitch, in percent.
@@ -78,11 +85,50 @@ int LineOfPoste(const QString& poste) {
     }
 }
 
-// A text of a tactic file holds no line break of its own: one would shift every line after it.
+// A text of a tactic file holds no line break of its own, which would shift every line after it, and no
+// NUL, which ends the text for a reader: each is written as a space.
 QString OneLine(QString text) {
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            c = u' ';
     return text;
+}
+
+// The marker's line: the first line 8k + 3 (k = 5 to 11) that reads "Commentaire" right after three colour
+// lines. In a file the program wrote, no earlier line qualifies: the line 8k + 1 of a player block is a
+// number of at most two digits, never a colour. -1 when there is none.
+qsizetype MarkerAfterColours(const QStringList& lines) {
+    for (qsizetype k = 5; k <= 11 && 8 * k + 3 < lines.size(); ++k) {
+        const qsizetype marker = 8 * k + 3;
+        if (lines[marker] == kCommentMarker && IsColorText(lines[marker - 3]) &&
+            IsColorText(lines[marker - 2]) && IsColorText(lines[marker - 1]))
+            return marker;
+    }
+    return -1;
+}
+
+// The last line that reads "Commentaire", or -1.
+qsizetype LastMarker(const QStringList& lines) {
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (lines[i] == kCommentMarker)
+            return i;
+    return -1;
+}
+
+// A counted formation that misses or exceeds the player count (freely typed postes, two goalkeepers or
+// none) is completed at midfield: the missing players are added to the midfielders, extra ones taken from
+// the midfielders first, then the defensive midfielders, the attacking midfielders, the defenders and the
+// attackers, no line going below 0.
+PPostes CompletedFormation(PPostes counted, int players) {
+    int missing = players - 1 - std::accumulate(counted.begin(), counted.end(), 0);
+    if (missing > 0)
+        counted[2] += missing;
+    for (const std::size_t line : {2, 1, 3, 0, 4}) {
+        const int taken = std::clamp(-missing, 0, counted[line]);
+        counted[line] -= taken;
+        missing += taken;
+    }
+    return counted;
 }
 
 bool IsStorableName(const QString& name) {
@@ -112,11 +158,14 @@ void TTactic::SetnbPlayer(int value) {
     FnbPlayer = value;
 }
 
+// Each count is checked before it is added: one above 10 can never fit, and no sum can overflow.
 void TTactic::SetPostes(const PPostes& value) {
     int sum = 1;
     for (const int count : value) {
         if (count < 0)
             throw EKalvorin(QStringLiteral("le nombre de joueurs par ligne ne peut pas être négatif"));
+        if (count > kMostInALine)
+            throw EKalvorin(QStringLiteral("le nombre de joueurs ne correspond pas"));
         sum += count;
     }
     if (sum != FnbPlayer)
@@ -135,9 +184,12 @@ void TTactic::SetColorEntry(int index, const QString& value) {
     Fcolor.at(static_cast<std::size_t>(index)) = value;
 }
 
+// Worked on a copy that replaces the tactic only once the formation is placed: a refusal changes nothing.
 void TTactic::Edit(const PPostes& post) {
-    SetPostes(post);
-    PlacePlayers();
+    TTactic edited = *this;
+    edited.SetPostes(post);
+    edited.PlacePlayers();
+    *this = std::move(edited);
 }
 
 void TTactic::PlacePlayers() {
@@ -159,7 +211,7 @@ void TTactic::PlacePlayers() {
     }
 }
 
-QStringList TTactic::ToLines() const {
+QStringList TTactic::ToStringList() const {
     QStringList lines;
     lines.reserve(8 * FnbPlayer + 4 + Fcommentaire.size());
     for (int i = 0; i < FnbPlayer; ++i)
@@ -186,26 +238,40 @@ QString TTactic::StoredFilePath() const {
     return path;
 }
 
+QByteArray TTactic::FileBytes() const {
+    QByteArray bytes = EncodeLines(ToStringList());
+    // Larger files are refused on opening: such a tactic is not written rather than written for good.
+    if (bytes.size() > MaxFileSize)
+        throw EFileError(
+            QStringLiteral("La tactique « %1 » est trop volumineuse pour être enregistrée (plus de "
+                           "%2 octets) : raccourcissez le commentaire ou les noms")
+                .arg(Quoted(Fname))
+                .arg(MaxFileSize));
+    return bytes;
+}
+
 void TTactic::Save() const {
-    WriteLines(StoredFilePath(), ToLines());
+    const QString path = StoredFilePath();
+    SaveBytes(path, FileBytes());
 }
 
 void TTactic::Export(const QString& fileName) const {
-    WriteLines(fileName, ToLines());
+    SaveBytes(fileName, FileBytes());
 }
 
 void TTactic::Import(const QString& fileName) {
     ImportLines(ReadLines(fileName, MaxFileSize));
 }
 
+// The player count comes from the marker's line: the first one that follows three colour lines, so that
+// a comment line "Commentaire" is not taken for it; without one, the last line "Commentaire"; without any,
+// the number of lines.
 void TTactic::ImportLines(const QStringList& lines) {
-    int n = (static_cast<int>(lines.size()) - 3) / 8;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (lines[i] == kCommentMarker) {
-            n = (static_cast<int>(i) - 3) / 8;
-            break;
-        }
-    }
+    qsizetype marker = MarkerAfterColours(lines);
+    if (marker < 0)
+        marker = LastMarker(lines);
+    const qsizetype n64 = (marker >= 0 ? marker - 3 : lines.size() - 3) / 8;
+    const int n = static_cast<int>(std::clamp<qsizetype>(n64, -1, 12));
     if (n > static_cast<int>(FTabPlayer.size()))
         throw EKalvorin(QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
     SetnbPlayer(n);
@@ -218,6 +284,6 @@ void TTactic::ImportLines(const QStringList& lines) {
     }
 
     SetColor({LineAt(lines, 8 * n), LineAt(lines, 8 * n + 1), LineAt(lines, 8 * n + 2)});
-    SetPostes(counted);
+    SetPostes(CompletedFormation(counted, n));
     Fcommentaire = lines.mid(8 * n + 4);
 }

@@ -52,7 +52,10 @@ public:
     void Save() const;
     // Writes the tactic file to fileName.
     void Export(const QString& fileName) const;
-    // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it.
+    // The lines of the tactic file: a text's line breaks and NULs are written as spaces.
+    QStringList ToStringList() const;
+    // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it. A
+    // counted formation that does not fit the player count is completed at midfield.
     void Import(const QString& fileName);
     // The same, from the lines of a tactic file.
     void ImportLines(const QStringList& lines);
@@ -66,7 +69,8 @@ public:
 
 private:
     void PlacePlayers();
-    QStringList ToLines() const;
+    // The bytes of the tactic file; raises when they exceed MaxFileSize.
+    QByteArray FileBytes() const;
 
     int FnbPlayer = 0;
     std::vector<TPlayer> FTabPlayer;

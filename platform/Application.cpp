@@ -44,11 +44,13 @@ void ReportError(const QString& message) {
         ShowErrorBox(text);
 }
 
+// A failure from outside the family (the C++ library's, say) carries an English text meant for developers:
+// the user is told in French that the action was cancelled.
 void ReportException(const std::exception& failure) {
     if (const auto* known = dynamic_cast<const EKalvorin*>(&failure))
         ReportError(known->Message());
     else
-        ReportError(QString::fromLocal8Bit(failure.what()));
+        ReportError(QStringLiteral("Erreur interne : l'opération a été annulée."));
 }
 
 TErrorReporter SetErrorReporter(TErrorReporter reporter) {

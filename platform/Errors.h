@@ -41,3 +41,10 @@ class EBitmapError : public EKalvorin {
 public:
     using EKalvorin::EKalvorin;
 };
+
+// A text as a message quotes it: at most 60 characters, the middle of a longer one given as "…". A file
+// line or a path can be a megabyte long; the message stays short and the box shows at once.
+QString Quoted(const QString& text);
+
+// The system's reason for a failed file operation, in French, from its error number.
+QString SystemReason(int error);

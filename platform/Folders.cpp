@@ -1,10 +1,18 @@
 #include "platform/Folders.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include <shlobj.h>
 #include <windows.h>
 #else
 #include <QStandardPaths>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -24,13 +32,56 @@ QString WithoutTrailingSeparator(QString path) {
     return path;
 }
 
+#ifndef Q_OS_WIN
+// An absolute path from the environment, cleaned; empty when unset or relative.
+QString AbsoluteFromEnvironment(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+}
+
+// $HOME when it is an absolute path, otherwise the home folder the user database gives.
+QString HomeFolder() {
+    if (QString home = AbsoluteFromEnvironment("HOME"); !home.isEmpty())
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+        const QString home = QFile::decodeName(user->pw_dir);
+        if (QDir::isAbsolutePath(home))
+            return QDir::cleanPath(home);
+    }
+    return {};
+}
+#endif
+
 } // namespace
 
+// Linux: the XDG base-directory rule. $XDG_DATA_HOME counts only when it is an absolute path; otherwise
+// ~/.local/share.
 QString RoamingAppDataFolder() {
 #ifdef Q_OS_WIN
     return WithoutTrailingSeparator(ShellFolder(CSIDL_APPDATA));
 #else
-    return WithoutTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (QString dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME"); !dataHome.isEmpty())
+        return dataHome;
+    const QString home = HomeFolder();
+    return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/share"));
+#endif
+}
+
+bool CreateFolderWithParents(const QString& path) {
+#ifdef Q_OS_WIN
+    return QDir().mkpath(path);
+#else
+    // Each missing folder on the way is made private to the user, as the XDG rule asks of the data folder.
+    const QString clean = QDir::cleanPath(path);
+    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
+    QString prefix = clean.startsWith(u'/') ? QString() : QStringLiteral(".");
+    for (const QString& part : parts) {
+        prefix += u'/' + part;
+        const QByteArray name = QFile::encodeName(prefix);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(clean).isDir();
 #endif
 }
 

@@ -5,8 +5,13 @@
 #include <QString>
 
 // The roaming application-data folder, without a trailing separator.
-// Linux: $XDG_DATA_HOME (default ~/.local/share); Windows: the shell's CSIDL_APPDATA.
+// Linux: $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share ($HOME when absolute, else the
+// user database's home); Windows: the shell's CSIDL_APPDATA.
 QString RoamingAppDataFolder();
+
+// Creates the folder and every missing parent (on Linux with mode 0700, readable by the user alone); true
+// when the folder exists afterwards.
+bool CreateFolderWithParents(const QString& path);
 
 // The user's documents folder. Linux: XDG documents; Windows: the shell's CSIDL_PERSONAL.
 QString DocumentsFolder();

@@ -2,10 +2,21 @@
 
 #include "platform/Errors.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <array>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -91,10 +102,23 @@ QStringList DecodeLines(const QByteArray& bytes) {
     return SplitLines(text);
 }
 
+namespace {
+
+// Bytes that a reader takes for a byte-order mark at the very start of a file.
+bool StartsLikeAByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
+
 QByteArray EncodeLines(const QStringList& lines) {
     bool fits = true;
     for (const QString& line : lines)
         fits = fits && FitsWindows1252(line);
+    // A first line whose Windows-1252 bytes read as a byte-order mark ("ï»¿", "ÿþ", "þÿ") would lose them
+    // and change encoding on reading: such a file is written as UTF-8 behind the mark.
+    if (fits && !lines.isEmpty() && StartsLikeAByteOrderMark(ToWindows1252(lines.front().left(3))))
+        fits = false;
     QByteArray bytes;
     if (!fits)
         bytes.append("\xEF\xBB\xBF");
@@ -106,33 +130,143 @@ QByteArray EncodeLines(const QStringList& lines) {
 }
 
 QString FileCreateMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible de créer le fichier « %1 » : %2").arg(path, reason);
+    return QStringLiteral("Impossible de créer le fichier « %1 » : %2").arg(Quoted(path), reason);
 }
 
+namespace {
+
+QString FileOpenMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(Quoted(path), reason);
+}
+
+// Temporary files of a save are hidden, short-named and in the target's folder, so that the rename that
+// completes a save never crosses file systems and a name that fits the folder always fits its temporary.
+const QString kTemporaryPrefix = QStringLiteral(".kalvorin-");
+constexpr int kTemporaryRandomLetters = 6;
+
+#ifdef Q_OS_UNIX
+
+// Opens a file for reading without waiting on it: a FIFO, a socket or a device is refused at once, as is
+// a folder, and only a regular file is handed back.
+void OpenRegularFile(QFile& file, const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EFileError(FileOpenMessage(path, SystemReason(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool folder = S_ISDIR(status.st_mode);
+        ::close(fd);
+        throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR)
+                                                      : QStringLiteral("ce n'est pas un fichier ordinaire")));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EFileError(FileOpenMessage(path, file.errorString()));
+    }
+}
+
+QString RandomLetters(int count) {
+    static const char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
+    QString letters;
+    for (int i = 0; i < count; ++i)
+        letters += QChar(kLetters[QRandomGenerator::global()->bounded(36)]);
+    return letters;
+}
+
+// Creates a new temporary file in folder; returns its descriptor and sets temporary to its path.
+int CreateTemporaryFile(const QString& folder, const QString& target, QString& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + u'/' + kTemporaryPrefix + RandomLetters(kTemporaryRandomLetters);
+        const int fd =
+            ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            throw EFileError(FileCreateMessage(target, SystemReason(errno)));
+    }
+    throw EFileError(FileCreateMessage(target, SystemReason(EEXIST)));
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+#endif
+
+} // namespace
+
 QStringList ReadLines(const QString& path, qint64 maxBytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(
-            QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(path, file.errorString()));
+    QFile file;
+#ifdef Q_OS_UNIX
+    OpenRegularFile(file, path);
+#else
+    file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EFileError(FileOpenMessage(path, file.errorString()));
+#endif
     // Read one byte more than allowed: a file that grows or reports no size is caught all the same.
     const QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes)
         throw EFileError(QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets)")
-                             .arg(path)
+                             .arg(Quoted(path))
                              .arg(maxBytes));
     if (file.error() != QFileDevice::NoError)
-        throw EFileError(
-            QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path, file.errorString()));
+        throw EFileError(QStringLiteral("Impossible de lire le fichier « %1 » : %2")
+                             .arg(Quoted(path), file.errorString()));
     return DecodeLines(bytes);
 }
 
+#ifdef Q_OS_UNIX
+
+// The new bytes go to a temporary file beside the target, reach the disk, then take the target's name in one
+// rename: an existing file stays whole until the new one is complete, and a failure removes the temporary.
 void SaveBytes(const QString& path, const QByteArray& bytes) {
-    // Unbuffered: every write reaches the system, so that a failed one carries the system's reason.
+    const QFileInfo target(path);
+    if (target.isDir())
+        throw EFileError(FileCreateMessage(path, SystemReason(EISDIR)));
+    struct stat existing {};
+    const bool replacing = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
+    // A file its owner made read-only is not replaced behind their back.
+    if (replacing && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        throw EFileError(FileCreateMessage(path, SystemReason(errno)));
+
+    QString temporary;
+    const int fd = CreateTemporaryFile(target.absolutePath(), path, temporary);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const auto fail = [&](int error) {
+        ::unlink(temporaryName.constData());
+        throw EFileError(FileCreateMessage(path, SystemReason(error)));
+    };
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (written && replacing)
+        written = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+        fail(error);
+    if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
+        fail(errno);
+}
+
+#else
+
+void SaveBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(FileCreateMessage(path, file.errorString()));
-    // A write that the system cuts short (disk full, file-size limit) comes back without a reason; the
-    // next write of the rest fails with it.
     for (qsizetype done = 0; done < bytes.size();) {
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
@@ -141,6 +275,17 @@ void SaveBytes(const QString& path, const QByteArray& bytes) {
     }
     if (!file.commit())
         throw EFileError(FileCreateMessage(path, file.errorString()));
+}
+
+#endif
+
+void RemoveLeftoverTemporaryFiles(const QString& folder) {
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QString pattern = kTemporaryPrefix + QString(kTemporaryRandomLetters, u'?');
+    QDir dir(folder);
+    for (const QFileInfo& leftover : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
+        if (leftover.lastModified().toUTC() < before)
+            QFile::remove(leftover.filePath());
 }
 
 void WriteLines(const QString& path, const QStringList& lines) {

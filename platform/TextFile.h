@@ -15,16 +15,22 @@
 #include <QString>
 #include <QStringList>
 
-// Reads the file at path; raises EFileError naming the file and the system's reason, or when the file holds
-// more than maxBytes bytes.
+// Reads the file at path; raises EFileError naming the file and the system's reason, when the path is not a
+// regular file (a folder, a FIFO, a device: refused at once, never waited on), or when the file holds more
+// than maxBytes bytes.
 QStringList ReadLines(const QString& path, qint64 maxBytes);
 
 // Writes the lines to path; raises EFileError naming the file and the system's reason.
 void WriteLines(const QString& path, const QStringList& lines);
 
-// Writes bytes to path through a temporary file that replaces it only when complete: a failed write
-// leaves no partial file and an existing file whole. Raises EFileError naming the file and the reason.
+// Writes bytes to path through a hidden temporary file beside it (".kalvorin-" and six letters) that replaces
+// it only when complete: a failed write leaves no partial file and an existing file whole. A read-only file
+// is not replaced. Raises EFileError naming the file and the reason.
 void SaveBytes(const QString& path, const QByteArray& bytes);
+
+// Removes the temporary files that a save cut short (the program killed mid-write) left in folder more than
+// a minute ago.
+void RemoveLeftoverTemporaryFiles(const QString& folder);
 
 // The decoding and line splitting of ReadLines, on bytes already read.
 QStringList DecodeLines(const QByteArray& bytes);

@@ -28,10 +28,10 @@ namespace {
 
 const QString kFixtures = QStringLiteral(KALVORIN_TEST_DATA);
 
-// The system's own wording of an error number, as the error box shows it.
-QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+// The system's reasons, as the error box words them.
+const QString kMissing = QStringLiteral("le fichier ou son dossier n'existe pas");
+const QString kNameTooLong = QStringLiteral("nom de fichier trop long");
+const QString kTooLarge = QStringLiteral("fichier trop volumineux");
 
 // What the board shows of the tactic on display.
 QString BoardState(const TForm1& form) {
@@ -135,8 +135,9 @@ private slots:
         const bool recreated = QDir(FStorage).exists();
         QVERIFY(QDir().rename(moved, FStorage));
 
-        QCOMPARE(errors, QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
-                                         .arg(stored, SystemReason(ENOENT))});
+        QCOMPARE(
+            errors,
+            QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(stored, kMissing)});
         QVERIFY(!recreated);
         QCOMPARE(FileBytes(stored), before);
         QCOMPARE(form.ActiveTactic.get(), shown);
@@ -185,7 +186,7 @@ private slots:
     void saveWithANameTheFileSystemRefuses_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        const QString tooLong = SystemReason(ENAMETOOLONG);
+        const QString tooLong = kNameTooLong;
         const QString invalid = QStringLiteral("nom de fichier invalide");
         // A file name holds at most 255 bytes: with ".tac", 252 bytes of name is one too many.
         QTest::newRow("256 bytes") << QString(252, u'x') << tooLong;
@@ -214,7 +215,8 @@ private slots:
         const QString path = FStorage + u'/' + name + QStringLiteral(".tac");
         QCOMPARE(
             FErrors,
-            QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(path, reason)});
+            QStringList{
+                QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(Quoted(path), reason)});
         QCOMPARE(FolderContents(FStorage), storage);
         QCOMPARE(FolderContents(FHome.path()), home);
         QCOMPARE(Snapshot(*form.ActiveTactic), memory);
@@ -265,9 +267,10 @@ private slots:
 
         QVERIFY(EncodeLines(comment).size() > qsizetype(kLimit));
         const QStringList shown = QString::fromUtf8(report).split(u'\n');
-        QCOMPARE(shown, (QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
-                                         .arg(stored, SystemReason(EFBIG)),
-                                     QStringLiteral("kept")}));
+        QCOMPARE(
+            shown,
+            (QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(stored, kTooLarge),
+                         QStringLiteral("kept")}));
         QCOMPARE(FileBytes(stored), before);
         QCOMPARE(QDir(FStorage).entryList({"Garde*"}, QDir::AllEntries | QDir::Hidden),
                  QStringList{"Garde.tac"});
@@ -296,8 +299,9 @@ private slots:
         // Picked in the dialog, gone (synced away, deleted by another program) before it is read.
         FWhileChoosing = [path] { QFile::remove(path); };
         Open(form, path);
-        QCOMPARE(FErrors, QStringList{QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
-                                          .arg(path, SystemReason(ENOENT))});
+        QCOMPARE(
+            FErrors,
+            QStringList{QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(path, kMissing)});
         QCOMPARE(form.ActiveTactic.get(), shown);
         QCOMPARE(Snapshot(*form.ActiveTactic), memory);
         QCOMPARE(BoardState(form), board);
@@ -428,7 +432,7 @@ private slots:
         QTest::mouseClick(dialog.ButtonExporter, Qt::LeftButton);
 
         QCOMPARE(FErrors, QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
-                                          .arg(folder + "/Tableau.png", SystemReason(ENOENT))});
+                                          .arg(folder + "/Tableau.png", kMissing)});
         QVERIFY(!QFileInfo::exists(folder));
         QCOMPARE(FolderContents(elsewhere.path()), before);
         // The dialog stays open with what was typed, for the coach to correct.

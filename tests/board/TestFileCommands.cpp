@@ -118,8 +118,9 @@ private slots:
                                   << "la position doit être comprise entre 0 et 100.";
         QTest::newRow("colour") << QByteArray(five).replace("FF0000", "FF00")
                                 << "Probleme avec les couleurs.";
-        QTest::newRow("sum") << QByteArray(five).replace("MC\r\n", "GB\r\n")
-                             << "le nombre de joueurs ne correspond pas.";
+        QTest::newRow("ends inside a player block")
+            << five.left(five.indexOf("AC\r\n") + 4)
+            << "Le nombre de joueurs doit être compris entre 5 et 11.";
     }
 
     void failedOpenLosesNothing() {

@@ -5,6 +5,7 @@
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
 #include "platform/Application.h"
+#include "platform/Errors.h"
 #include "platform/Folders.h"
 #include "platform/Shapes.h"
 
@@ -347,7 +348,8 @@ private slots:
         QTest::mouseClick(FDialog->ButtonOK, Qt::LeftButton);
 
         QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].contains(name), qPrintable(FErrors[0]));
+        QVERIFY2(FErrors[0].contains(Quoted(FStorage + u'/' + name + QStringLiteral(".tac"))),
+                 qPrintable(FErrors[0]));
         QCOMPARE(FMain->ActiveTactic.get(), before);
         QCOMPARE(FMain->ActiveTactic->Name(), QStringLiteral("Avant"));
         QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("Avant"));

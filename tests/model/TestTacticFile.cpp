@@ -156,6 +156,10 @@ private slots:
         QTest::newRow("CR only, no final break")
             << (eleven + colors + QStringList{"Commentaire", "a"}).join("\r").toLatin1() << 11 << colors
             << QStringList{"a"} << "Zidane";
+        QTest::newRow("marker as the eighth comment line: the one after the colours decides")
+            << Crlf(eleven + colors +
+                    QStringList{"Commentaire", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
+            << 11 << colors << QStringList{"1", "2", "3", "4", "5", "6", "7", "Commentaire"} << "Zidane";
         QTest::newRow("marker in the first seven comment lines")
             << Crlf(eleven + colors + QStringList{"Commentaire", "x", "Commentaire", "y"}) << 11 << colors
             << QStringList{"x", "Commentaire", "y"} << "Zidane";
@@ -203,13 +207,13 @@ private slots:
         TTactic tactic(QStringLiteral("t"));
         const QString path = File("case.tac", bytes);
         const QString raised = MessageOf([&] { tactic.Import(path); });
-        if (QByteArray(QTest::currentDataTag()) == "empty poste counts nowhere") {
-            // The goalkeeper is the one uncounted block; a second empty poste breaks the sum.
-            QCOMPARE(raised, QStringLiteral("le nombre de joueurs ne correspond pas"));
-            QCOMPARE(tactic.TabPlayer()[0].Poste(), QString());
-            return;
-        }
         QCOMPARE(raised, QStringLiteral("(none)"));
+        if (QByteArray(QTest::currentDataTag()) == "empty poste counts nowhere") {
+            // The goalkeeper is the one uncounted block; the player a second empty poste leaves out of the
+            // count is added at midfield, and the formation comes out as that of the file's postes.
+            QCOMPARE(tactic.TabPlayer()[0].Poste(), QString());
+            QCOMPARE(tactic.TabPlayer()[4].Poste(), QString());
+        }
         QCOMPARE(tactic.nbPlayer(), players);
         QCOMPARE(QStringList(tactic.Color().begin(), tactic.Color().end()), colors);
         QCOMPARE(tactic.Commentaire(), comment);
@@ -234,12 +238,17 @@ private slots:
             << QStringList{"DG", "DC", "DD", "MDC", "MDC", "MOG", "MOC", "MOD", "AC", "XDZ"} << "3,3,0,3,1";
         QTest::newRow("free texts by their letters")
             << QStringList{"De", "Dx", "D1", "Mi", "Ma", "xOx", "xDx", "At", "Ab", "Ac"} << "3,1,2,1,3";
+        // A count that does not fit is completed at midfield.
         QTest::newRow("lower case counts nowhere")
-            << QStringList{"dc", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"} << "sum";
+            << QStringList{"dc", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"} << "3,0,5,0,2";
         QTest::newRow("two GB") << QStringList{"GB", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"}
-                                << "sum";
+                                << "3,0,5,0,2";
         QTest::newRow("no GB, all counted")
-            << QStringList{"DC", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"} << "sum";
+            << QStringList{"DC", "DC", "DC", "DC", "MC", "MC", "MC", "MC", "AC", "AC"} << "5,0,3,0,2";
+        QTest::newRow("no GB, no midfielder: taken from the next lines")
+            << QStringList{"DC", "DC", "DC", "MDC", "MDC", "MOC", "MOC", "AC", "AC", "AC"} << "4,1,0,2,3";
+        QTest::newRow("free texts only: all at midfield")
+            << QStringList{"Lib", "ATT", "Pointe", "", "x", "?", "Lib", "Lib", "Lib", "Lib"} << "0,0,10,0,0";
     }
 
     void posteClassification() {
@@ -248,15 +257,11 @@ private slots:
         QStringList lines = Block("GB");
         for (const QString& poste : postes)
             lines += Block(poste);
-        if (QByteArray(QTest::currentDataTag()) == "no GB, all counted")
+        if (QByteArray(QTest::currentDataTag()).startsWith("no GB"))
             lines[0] = "DC";
         lines += QStringList{"FF0000", "000000", "000000", "Commentaire"};
         TTactic tactic(QStringLiteral("t"));
         const QString raised = MessageOf([&] { tactic.Import(File("postes.tac", Crlf(lines))); });
-        if (result == u"sum") {
-            QCOMPARE(raised, QStringLiteral("le nombre de joueurs ne correspond pas"));
-            return;
-        }
         QCOMPARE(raised, QStringLiteral("(none)"));
         QStringList counts;
         for (int c : tactic.Postes())
@@ -280,9 +285,8 @@ private slots:
         QTest::newRow("42 lines") << Crlf((eleven + colors).mid(0, 42)) << count << 11 << 0 << false;
         QTest::newRow("marker too early")
             << Crlf(eleven.mid(0, 8) + QStringList{"Commentaire"} + eleven) << count << 11 << 0 << false;
-        QTest::newRow("marker too late")
-            << Crlf(eleven + colors +
-                    QStringList{"Commentaire", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
+        QTest::newRow("marker too late, none right after the colours")
+            << Crlf(eleven + colors + QStringList{"x", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
             << count << 11 << 0 << false;
         QTest::newRow("number not an integer") << Crlf(Block("GB", "1") + Block("DC", "dix") +
                                                        eleven.mid(16) + colors + QStringList{"Commentaire"})
@@ -300,9 +304,6 @@ private slots:
         QTest::newRow("colour not hexadecimal")
             << Crlf(eleven + QStringList{"00FF00", "GGGGGG", "FFFFFF", "Commentaire"})
             << "Probleme avec les couleurs" << 11 << 11 << false;
-        QTest::newRow("sum wrong") << Crlf(eleven.mid(0, 8) + eleven.mid(0, 8) + eleven.mid(16) + colors +
-                                           QStringList{"Commentaire"})
-                                   << "le nombre de joueurs ne correspond pas" << 11 << 11 << true;
     }
 
     void importFailures() {
