@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test build deps clean fuzz test-sanitize bench install
+.PHONY: run test build deps clean fuzz test-sanitize bench install package
 
 run: build
 	$(BUILD_DIR)/Kalvorin
@@ -37,6 +37,10 @@ bench: deps
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# Builds the Debian package $(BUILD_DIR)/kalvorin_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-bench
