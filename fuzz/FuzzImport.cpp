@@ -1,7 +1,8 @@
 // Fuzz target of the tactic-file reader: arbitrary bytes go through the decoding and line splitting of a
 // file read, then into a fresh tactic, exactly as Open reads a file once its bytes are in memory.
 //
-// Every input must end in a loaded tactic that holds together, or in a failure of the EKalvorin family.
+// Every input must end in a loaded tactic that holds together and comes back the same when written and read
+// again, or in a failure of the EKalvorin family.
 // Anything else - another exception, a crash, a sanitizer report, a hang, unbounded memory - is a finding.
 
 #include "model/Tactic.h"
@@ -55,6 +56,30 @@ void CheckLoadedTactic(const TTactic& tactic) {
     }
 }
 
+// Everything the tactic file keeps of a tactic: the players in use, the formation, colours and comment.
+QStringList Kept(const TTactic& tactic) {
+    QStringList kept{QString::number(tactic.nbPlayer())};
+    for (int i = 0; i < tactic.nbPlayer(); ++i)
+        kept += tactic.TabPlayer()[i].ToStringList();
+    for (const int count : tactic.Postes())
+        kept << QString::number(count);
+    kept += QStringList(tactic.Color().begin(), tactic.Color().end());
+    kept << QStringLiteral("--") << tactic.Commentaire();
+    return kept;
+}
+
+// A loaded tactic, written and read again, comes back the same.
+void CheckRoundTrip(const TTactic& tactic) {
+    TTactic again(QStringLiteral("f"));
+    try {
+        again.ImportLines(DecodeLines(EncodeLines(tactic.ToStringList())));
+    } catch (const EKalvorin&) {
+        Finding("a loaded tactic, written again, does not open");
+    }
+    if (Kept(again) != Kept(tactic))
+        Finding("a loaded tactic, written again, opens different");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckLoadedTactic(tactic);
+    CheckRoundTrip(tactic);
     return 0;
 }
