@@ -12,6 +12,7 @@
 #include "platform/Shapes.h"
 #include "platform/TextFile.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -85,7 +87,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     InitPitchResource();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Kalvorin"));
+    // "[*]" shows as a mark while the tactic on display holds unsaved changes.
+    setWindowTitle(QStringLiteral("Kalvorin[*]"));
 
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
@@ -453,7 +456,11 @@ void TForm1::FillCommentMemo(const QStringList& lines) {
 void TForm1::Memo2Change() {
     if (FFillingMemo || !ActiveTactic)
         return;
-    ActiveTactic->SetCommentaire(MemoLines(Memo2));
+    const QStringList lines = MemoLines(Memo2);
+    if (lines == ActiveTactic->Commentaire())
+        return;
+    ActiveTactic->SetCommentaire(lines);
+    SetModified(true);
 }
 
 // ---- Team colours --------------------------------------------------------------------------------
@@ -482,8 +489,15 @@ void TForm1::ColorPanelChange(int k) {
     const QRgb color = ColorPanel(k)->Color();
     ApplyTeamColor(k, color);
     // With no tactic on display the colour stays on the board only.
-    if (ActiveTactic)
-        ActiveTactic->SetColorEntry(k - 1, AlphaColorToHex(color));
+    if (!ActiveTactic)
+        return;
+    const QString hex = AlphaColorToHex(color);
+    // A refresh writes back the tactic's own colour, only its letters' case may change: no change of the
+    // coach's. A colour that differs only in opacity is none either.
+    const bool changed = ActiveTactic->Color()[k - 1].compare(hex, Qt::CaseInsensitive) != 0;
+    ActiveTactic->SetColorEntry(k - 1, hex);
+    if (changed)
+        SetModified(true);
 }
 
 void TForm1::ApplyTeamColor(int k, QRgb color) {
@@ -504,24 +518,59 @@ void TForm1::ApplyTeamColor(int k, QRgb color) {
 void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic) {
     const QString name = tactic->Name();
     ActiveTactic = std::move(tactic);
+    SetModified(false);
     Image1Resize();
     LabelTactique->setVisible(true);
     LabelTactique->setText(name);
 }
 
+bool TForm1::ConfirmDiscardChanges() {
+    if (!ActiveTactic || !Modified())
+        return true;
+    const QString question = QStringLiteral("La tactique « %1 » a été modifiée. Voulez-vous enregistrer les "
+                                            "modifications ?")
+                                 .arg(Quoted(ActiveTactic->Name()));
+    const QStringList buttons{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"),
+                              QStringLiteral("Annuler")};
+    switch (AskQuestion(this, question, buttons, 0, 2)) {
+    case 0:
+        MenuEnregistrerClick();
+        return true;
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool close = false;
+    Guarded([&] { close = ConfirmDiscardChanges(); })();
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
 // The file is read into a fresh tactic, which goes on display only when the whole read succeeded: a
-// failed Open leaves the tactic on display, the board and every file as they were.
+// failed Open leaves the tactic on display, the board and every file as they were. Only then is the coach
+// asked about unsaved changes of the tactic it replaces.
 void TForm1::MenuImportClick() {
     const QString fileName = OpenDialog1(this, StorageFolder());
     if (fileName.isEmpty())
         return;
     auto tactic = std::make_unique<TTactic>(QFileInfo(fileName).completeBaseName());
     tactic->Import(fileName);
+    if (!ConfirmDiscardChanges())
+        return;
     ShowTactic(std::move(tactic));
 }
 
 void TForm1::MenuFermerClick() {
+    if (!ConfirmDiscardChanges())
+        return;
     ActiveTactic.reset();
+    SetModified(false);
     for (TRectangle* marker : TabRectangle)
         marker->SetVisible(false);
     LabelTactique->setVisible(false);
@@ -532,8 +581,10 @@ void TForm1::MenuFermerClick() {
 
 // With no tactic on display there is nothing to save.
 void TForm1::MenuEnregistrerClick() {
-    if (ActiveTactic)
-        ActiveTactic->Save();
+    if (!ActiveTactic)
+        return;
+    ActiveTactic->Save();
+    SetModified(false);
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
@@ -618,6 +669,12 @@ void TForm1::ButtonModifierJoueurClick() {
         throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
     const int i = ActiveIndex;
     TPlayer& player = ActiveTactic->TabPlayer()[i];
+    // A "Modifier" that fails part-way may already have changed the slot: whatever it changed counts.
+    const QStringList before = player.ToStringList();
+    const auto markChange = qScopeGuard([&] {
+        if (player.ToStringList() != before)
+            SetModified(true);
+    });
 
     if (const QString numberText = EditNumero->text(); !numberText.isEmpty()) {
         const auto number = TryStrToInt(numberText);

@@ -141,8 +141,15 @@ public:
     // The tactic on display; raises "Aucune tactique n'est ouverte" when there is none.
     TTactic& RequireActiveTactic();
 
-    // Puts a tactic on display and refreshes the board; shows its name in the tactic label.
+    // Puts a tactic on display, unmodified, and refreshes the board; shows its name in the tactic label.
     void ShowTactic(std::unique_ptr<TTactic> tactic);
+
+    // Whether the tactic on display holds changes that Enregistrer would write; the caption marks them.
+    bool Modified() const { return isWindowModified(); }
+    void SetModified(bool modified) { setWindowModified(modified); }
+    // Before the tactic on display is dropped: when it holds changes, asks whether to save them. True to go
+    // on (saved, or not to be saved), false when the user cancels. A failed save raises and stops.
+    bool ConfirmDiscardChanges();
 
     // The file-open dialog; tests replace it. Returns the chosen file, or empty on cancel.
     using TFileChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
@@ -150,6 +157,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing the window asks about unsaved changes first; "Annuler" keeps it open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();

@@ -71,6 +71,14 @@ void TForm2::ButtonOKClick() {
         throw EKalvorin(QStringLiteral("Le nombre de joueurs n'est pas bon"));
 
     auto tactic = std::make_unique<TTactic>(name, *count, formation);
+    // Both questions come before anything is written; "Annuler" to either leaves the window open as it is.
+    const QString path = tactic->StoredFilePath();
+    if (!ConfirmReplaceFile(
+            this, path,
+            QStringLiteral("Une tactique « %1 » existe déjà. Voulez-vous la remplacer ?").arg(Quoted(name))))
+        return;
+    if (!Form1->ConfirmDiscardChanges())
+        return;
     // Stored first: a tactic that cannot be written never replaces the one on display.
     tactic->Save();
     Form1->ShowTactic(std::move(tactic));

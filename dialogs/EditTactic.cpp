@@ -37,8 +37,13 @@ void TForm5::ButtonOKClick() {
     const PPostes formation = ReadFormation({EditNbDef, EditNbMDef, EditNbMil, EditNbMOff, EditNbAtt});
     // The tactic may have been closed in the main window while this window stayed open.
     TTactic& tactic = Form1->RequireActiveTactic();
+    const QStringList before = tactic.ToStringList();
     tactic.Edit(formation);
+    // Stored at once; a failed write leaves the new formation in memory, and unsaved.
+    if (tactic.ToStringList() != before)
+        Form1->SetModified(true);
     tactic.Save();
+    Form1->SetModified(false);
     Form1->Image1Resize();
     close();
 }

@@ -54,6 +54,9 @@ void TForm4::ButtonExporterClick() {
     const QImage picture = RenderBoard(Form1->Layout1);
     if (!EditNomFichier->text().contains(u'.'))
         EditNomFichier->setText(EditNomFichier->text() + QStringLiteral(".jpg"));
-    WritePicture(picture, folder + QStringLiteral("/") + EditNomFichier->text());
+    const QString path = folder + QStringLiteral("/") + EditNomFichier->text();
+    if (!ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
+        return;
+    WritePicture(picture, path);
     close();
 }

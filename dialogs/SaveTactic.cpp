@@ -37,6 +37,9 @@ void TForm3::Button1Click() {
     // The tactic may have been closed in the main window while this window stayed open.
     const QString folder = ChosenFolder();
     const TTactic& tactic = Form1->RequireActiveTactic();
-    tactic.Export(folder + PathSeparator() + fileName + QStringLiteral(".tac"));
+    const QString path = folder + PathSeparator() + fileName + QStringLiteral(".tac");
+    if (!ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
+        return;
+    tactic.Export(path);
     close();
 }

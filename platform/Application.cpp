@@ -2,13 +2,20 @@
 
 #include "platform/Errors.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
 TErrorReporter& CurrentReporter() {
     static TErrorReporter reporter;
     return reporter;
+}
+
+TQuestionAnswerer& CurrentAnswerer() {
+    static TQuestionAnswerer answerer;
+    return answerer;
 }
 
 void ShowErrorBox(const QString& text) {
@@ -55,4 +62,34 @@ void ReportException(const std::exception& failure) {
 
 TErrorReporter SetErrorReporter(TErrorReporter reporter) {
     return std::exchange(CurrentReporter(), std::move(reporter));
+}
+
+int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton,
+                int escapeButton) {
+    if (const TQuestionAnswerer& answerer = CurrentAnswerer())
+        return answerer(text, buttons);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kalvorin"), text, QMessageBox::NoButton, parent);
+    QList<QPushButton*> added;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QMessageBox::ButtonRole role = i == escapeButton ? QMessageBox::RejectRole
+                                             : i == 0          ? QMessageBox::AcceptRole
+                                                               : QMessageBox::DestructiveRole;
+        added.append(box.addButton(buttons[i], role));
+    }
+    box.setDefaultButton(added.value(defaultButton));
+    box.setEscapeButton(added.value(escapeButton));
+    box.exec();
+    const qsizetype chosen = added.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return chosen < 0 ? escapeButton : static_cast<int>(chosen);
+}
+
+TQuestionAnswerer SetQuestionAnswerer(TQuestionAnswerer answerer) {
+    return std::exchange(CurrentAnswerer(), std::move(answerer));
+}
+
+bool ConfirmReplaceFile(QWidget* parent, const QString& path, const QString& question) {
+    if (!QFileInfo::exists(path))
+        return true;
+    const QStringList buttons{QStringLiteral("Remplacer"), QStringLiteral("Annuler")};
+    return AskQuestion(parent, question, buttons, 1, 1) == 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -30,6 +31,19 @@ void ReportException(const std::exception& failure);
 using TErrorReporter = std::function<void(const QString& text)>;
 // Sets what shows an error box's text; an empty reporter restores the message box. Returns the previous one.
 TErrorReporter SetErrorReporter(TErrorReporter reporter);
+
+// Asks the user a question in a box with the given buttons, the default one taking Enter and the escape
+// one taking Escape and the box's close button. Returns the index of the button chosen. Tests answer
+// through SetQuestionAnswerer.
+int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton,
+                int escapeButton);
+using TQuestionAnswerer = std::function<int(const QString& text, const QStringList& buttons)>;
+// Sets what answers the questions; an empty answerer restores the box. Returns the previous one.
+TQuestionAnswerer SetQuestionAnswerer(TQuestionAnswerer answerer);
+
+// The question before a file of that path is replaced: true when the user chose "Remplacer". Nothing is
+// asked when no file has that path.
+bool ConfirmReplaceFile(QWidget* parent, const QString& path, const QString& question);
 
 // Wraps a handler so that a failure it raises is reported instead of leaving it.
 template <class Handler> auto Guarded(Handler handler) {

@@ -37,6 +37,7 @@ private slots:
     void initTestCase() {
         UseHome(FHome);
         SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        AnswerGoOnWithoutSaving();
     }
 
     void init() { FErrors.clear(); }
@@ -61,7 +62,8 @@ private slots:
     void startUpState() {
         TForm1 form;
         QCOMPARE(Form1, &form);
-        QCOMPARE(form.windowTitle(), QStringLiteral("Kalvorin"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kalvorin[*]"));
+        QVERIFY(!form.isWindowModified());
         QVERIFY(!form.ActiveTactic);
         QCOMPARE(form.ActiveIndex, 0);
         QCOMPARE(form.ColorButton1->Color(), qRgb(0xDC, 0x14, 0x3C));

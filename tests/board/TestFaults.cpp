@@ -104,6 +104,7 @@ private slots:
     void initTestCase() {
         FStorage = UseHome(FHome);
         SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        AnswerGoOnWithoutSaving();
         TForm1::OpenDialog1 = [this](QWidget*, const QString&) {
             if (FWhileChoosing)
                 FWhileChoosing();

@@ -137,6 +137,7 @@ private slots:
         FStorage = UseHome(FHome);
         PreviousHandler = qInstallMessageHandler(QuietRaise);
         SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        AnswerGoOnWithoutSaving();
         TForm1::OpenDialog1 = [this](QWidget*, const QString&) {
             return FStorage + QStringLiteral("/Session.tac");
         };

@@ -45,6 +45,7 @@ private slots:
     void initTestCase() {
         UseHome(FHome);
         SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        AnswerGoOnWithoutSaving();
     }
 
     void init() {

@@ -3,6 +3,7 @@
 // Helpers shared by the tests of the main window.
 
 #include "board/Main.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 
 #include <QApplication>
@@ -10,6 +11,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Answers every question the way the program went on before it asked any: "Ne pas enregistrer" for unsaved
+// changes, "Remplacer" for an existing file. Each question asked is added to asked, when given.
+inline void AnswerGoOnWithoutSaving(QStringList* asked = nullptr) {
+    SetQuestionAnswerer([asked](const QString& text, const QStringList& buttons) {
+        if (asked)
+            asked->append(text);
+        const qsizetype discard = buttons.indexOf(QStringLiteral("Ne pas enregistrer"));
+        return discard >= 0 ? int(discard) : 0;
+    });
+}
 
 // Points the roaming application-data folder at home, with or without the storage folder in it.
 inline QString UseHome(const QTemporaryDir& home, bool withStorage = true) {

@@ -7,6 +7,7 @@
 // no empty file equals, and a file that cannot be written fails the test. They are members, so that a
 // test including both headers still gets these.
 
+#include "BoardFixture.h"
 #include "board/Main.h"
 #include "platform/Application.h"
 #include "platform/Folders.h"
@@ -39,6 +40,7 @@ protected:
     // Error boxes show no window: their texts are added to FErrors.
     void CatchErrors() {
         SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        AnswerGoOnWithoutSaving();
     }
 
     // For initTestCase: the program's folders in the temporary home, the storage folder made and taken by
