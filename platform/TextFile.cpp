@@ -36,14 +36,17 @@ int Windows1252Byte(char16_t c) {
     return -1;
 }
 
+// The mark is cut off here; a U+FEFF right after it is the first character of the text (a poste pasted with
+// a zero-width no-break space), which the decoder must not take for a second mark.
 QString Decode(const QByteArray& bytes) {
     const QByteArrayView view(bytes);
+    constexpr auto kKeep = QStringConverter::Flag::ConvertInitialBom;
     if (view.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringDecoder::Utf8)(view.sliced(3));
+        return QStringDecoder(QStringDecoder::Utf8, kKeep)(view.sliced(3));
     if (view.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(view.sliced(2));
+        return QStringDecoder(QStringDecoder::Utf16LE, kKeep)(view.sliced(2));
     if (view.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE)(view.sliced(2));
+        return QStringDecoder(QStringDecoder::Utf16BE, kKeep)(view.sliced(2));
     return FromWindows1252(bytes);
 }
 
