@@ -152,15 +152,18 @@ constexpr int kTemporaryRandomLetters = 6;
 // Opens a file for reading without waiting on it: a FIFO, a socket or a device is refused at once, as is
 // a folder, and only a regular file is handed back.
 void OpenRegularFile(QFile& file, const QString& path) {
+    const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A socket, or a device with nothing behind it, cannot be opened at all.
+    if (fd < 0 && (errno == ENXIO || errno == ENODEV))
+        throw EFileError(FileOpenMessage(path, notRegular));
     if (fd < 0)
         throw EFileError(FileOpenMessage(path, SystemReason(errno)));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool folder = S_ISDIR(status.st_mode);
         ::close(fd);
-        throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR)
-                                                      : QStringLiteral("ce n'est pas un fichier ordinaire")));
+        throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR) : notRegular));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
