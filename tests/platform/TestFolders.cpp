@@ -149,8 +149,11 @@ private slots:
                     dataHome == "(unset)" ? std::nullopt : std::optional(dataHome.replace("<tmp>", temp)));
         SetVariable("HOME", home == "(unset)" ? std::nullopt : std::optional(home.replace("<tmp>", temp)));
         expected.replace(QStringLiteral("<tmp>"), FTemp.path());
-        expected.replace(QStringLiteral("<user>"), QDir::cleanPath(UserDatabaseHome()));
-        expected = QDir::cleanPath(expected);
+        // Without a home in the user database either, there is no storage folder at all.
+        if (expected.startsWith(QStringLiteral("<user>")) && !QDir::isAbsolutePath(UserDatabaseHome()))
+            expected.clear();
+        expected.replace(QStringLiteral("<user>"), UserDatabaseHome());
+        expected = expected.isEmpty() ? QString() : QDir::cleanPath(expected);
 
         const QString storage = StorageFolder();
         QCOMPARE(storage, expected);
