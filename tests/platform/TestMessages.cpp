@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -130,6 +131,13 @@ private slots:
         QTest::newRow("78 characters")
             << QString(QStringLiteral("abcdefghijklmnopqrstuvwxyz")).repeated(3)
             << QStringLiteral("abcdefghijklmnopqrstuvwxyzabcd…xyzabcdefghijklmnopqrstuvwxyz");
+        // A character outside the basic plane takes two UTF-16 units: neither end of the cut splits it.
+        QTest::newRow("cut inside a trophy at the start")
+            << QString(29, u'a') + QStringLiteral("🏆") + QString(30, u'b')
+            << QString(29, u'a') + u'…' + QString(29, u'b');
+        QTest::newRow("cut inside a trophy at the end")
+            << QString(31, u'a') + QStringLiteral("🏆") + QString(28, u'b')
+            << QString(30, u'a') + u'…' + QString(28, u'b');
         QTest::newRow("a megabyte") << QStringLiteral("début") + QString(1040000, u'7') +
                                            QStringLiteral("fin")
                                     << QStringLiteral("début") + QString(25, u'7') + u'…' +
@@ -142,7 +150,9 @@ private slots:
         const QString result = Quoted(text);
         QCOMPARE(result, quoted);
         QVERIFY(result.size() <= 60);
-        if (text.size() > 60) {
+        QVERIFY(result.isValidUtf16());
+        if (text.size() > 60 &&
+            std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
             QCOMPARE(result.size(), 60);
             QCOMPARE(result.indexOf(u'…'), 30);
         }
