@@ -11,7 +11,14 @@ QString Quoted(const QString& text) {
     constexpr qsizetype kHead = 30;
     if (text.size() <= kMost)
         return text;
-    return text.left(kHead) + u'…' + text.right(kMost - kHead - 1);
+    // A character outside the basic plane is two UTF-16 units: the cut leaves it out rather than halve it.
+    qsizetype head = kHead;
+    qsizetype tail = kMost - kHead - 1;
+    if (text[head - 1].isHighSurrogate())
+        --head;
+    if (text[text.size() - tail].isLowSurrogate())
+        --tail;
+    return text.left(head) + u'…' + text.right(tail);
 }
 
 QString SystemReason(int error) {

@@ -97,6 +97,9 @@ QString StorageFolder() {
     const QString roaming = RoamingAppDataFolder();
     if (roaming.isEmpty())
         return {};
+    // The root folder is the one that already ends with the separator: "/Kalvorin", never "//Kalvorin".
+    if (roaming.endsWith(PathSeparator()))
+        return roaming + QStringLiteral("Kalvorin");
     return roaming + PathSeparator() + QStringLiteral("Kalvorin");
 }
 

@@ -36,14 +36,17 @@ int Windows1252Byte(char16_t c) {
     return -1;
 }
 
+// The mark is cut off here; a U+FEFF right after it is the first character of the text (a poste pasted with
+// a zero-width no-break space), which the decoder must not take for a second mark.
 QString Decode(const QByteArray& bytes) {
     const QByteArrayView view(bytes);
+    constexpr auto kKeep = QStringConverter::Flag::ConvertInitialBom;
     if (view.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringDecoder::Utf8)(view.sliced(3));
+        return QStringDecoder(QStringDecoder::Utf8, kKeep)(view.sliced(3));
     if (view.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(view.sliced(2));
+        return QStringDecoder(QStringDecoder::Utf16LE, kKeep)(view.sliced(2));
     if (view.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE)(view.sliced(2));
+        return QStringDecoder(QStringDecoder::Utf16BE, kKeep)(view.sliced(2));
     return FromWindows1252(bytes);
 }
 
@@ -149,15 +152,18 @@ constexpr int kTemporaryRandomLetters = 6;
 // Opens a file for reading without waiting on it: a FIFO, a socket or a device is refused at once, as is
 // a folder, and only a regular file is handed back.
 void OpenRegularFile(QFile& file, const QString& path) {
+    const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A socket, or a device with nothing behind it, cannot be opened at all.
+    if (fd < 0 && (errno == ENXIO || errno == ENODEV))
+        throw EFileError(FileOpenMessage(path, notRegular));
     if (fd < 0)
         throw EFileError(FileOpenMessage(path, SystemReason(errno)));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool folder = S_ISDIR(status.st_mode);
         ::close(fd);
-        throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR)
-                                                      : QStringLiteral("ce n'est pas un fichier ordinaire")));
+        throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR) : notRegular));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

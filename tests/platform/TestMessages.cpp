@@ -1,0 +1,168 @@
+// What the error box says: a failure from outside the program's own family (the C++ library's, with its
+// English text for developers) is told in French as an internal error, whichever way it reaches the box;
+// and a quoted text is shortened so that a message stays short.
+
+#include "platform/Application.h"
+#include "platform/Errors.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const QString kInternal = QStringLiteral("Erreur interne : l'opération a été annulée.");
+
+// Raises the failure named kind.
+void Raise(const QString& kind) {
+    if (kind == u"vector::at") {
+        const std::vector<int> players(5);
+        qInfo("unreachable %d", players.at(7));
+    }
+    if (kind == u"out_of_range")
+        throw std::out_of_range("vector::_M_range_check: __n (which is 7) >= this->size() (which is 5)");
+    if (kind == u"bad_alloc")
+        throw std::bad_alloc();
+    if (kind == u"runtime_error")
+        throw std::runtime_error("basic_string::_M_create");
+    if (kind == u"exception")
+        throw std::exception();
+    if (kind == u"EFileError")
+        throw EFileError(QStringLiteral("Impossible d'ouvrir le fichier « a.tac » : accès refusé"));
+    throw EKalvorin(QStringLiteral("Probleme avec les couleurs"));
+}
+
+const QEvent::Type kRaiseEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// An object whose handling of one event raises the failure it is given: what reaches the application's
+// notify when a handler was not wrapped.
+class TRaisingObject : public QObject {
+public:
+    QString Kind;
+    bool event(QEvent* e) override {
+        if (e->type() == kRaiseEvent)
+            Raise(Kind);
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class TestMessages : public QObject {
+    Q_OBJECT
+
+    QStringList FErrors;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(qobject_cast<TApplication*>(QCoreApplication::instance()));
+        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+    }
+
+    void init() { FErrors.clear(); }
+
+    void failureReachesTheBox_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shown");
+        const QList<std::pair<QString, QString>> kinds{
+            {"vector::at", kInternal},
+            {"out_of_range", kInternal},
+            {"bad_alloc", kInternal},
+            {"runtime_error", kInternal},
+            {"exception", kInternal},
+            // The family's own messages, for contrast: shown as they are, with a full stop.
+            {"EKalvorin", QStringLiteral("Probleme avec les couleurs.")},
+            {"EFileError", QStringLiteral("Impossible d'ouvrir le fichier « a.tac » : accès refusé.")},
+        };
+        for (const QString route : {"ReportException", "Guarded", "button", "notify", "posted event"})
+            for (const auto& [kind, shown] : kinds)
+                QTest::addRow("%s, %s", qPrintable(route), qPrintable(kind)) << route << kind << shown;
+    }
+
+    void failureReachesTheBox() {
+        QFETCH(QString, route);
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+        if (route == u"ReportException") {
+            try {
+                Raise(kind);
+            } catch (const std::exception& failure) {
+                ReportException(failure);
+            }
+        } else if (route == u"Guarded") {
+            Guarded([&] { Raise(kind); })();
+        } else if (route == u"button") {
+            QPushButton button(QStringLiteral("OK"));
+            connect(&button, &QPushButton::clicked, &button, Guarded([&] { Raise(kind); }));
+            button.show();
+            QTest::mouseClick(&button, Qt::LeftButton);
+        } else {
+            TRaisingObject target;
+            target.Kind = kind;
+            if (route == u"notify") {
+                QEvent event(kRaiseEvent);
+                QCOMPARE(QCoreApplication::sendEvent(&target, &event), false);
+            } else {
+                QCoreApplication::postEvent(&target, new QEvent(kRaiseEvent));
+                QCoreApplication::sendPostedEvents(&target, kRaiseEvent);
+            }
+        }
+        QCOMPARE(FErrors, QStringList{shown});
+        QVERIFY(!FErrors[0].contains(u"vector") && !FErrors[0].contains(u"basic_string") &&
+                !FErrors[0].contains(u"std::"));
+    }
+
+    void quoted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+        const QString sixty = QString(QStringLiteral("0123456789")).repeated(6);
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("short path") << QStringLiteral("/home/coach/Équipe.tac")
+                                    << QStringLiteral("/home/coach/Équipe.tac");
+        QTest::newRow("60 characters") << sixty << sixty;
+        QTest::newRow("61 characters") << sixty + u'X'
+                                       << QStringLiteral("012345678901234567890123456789…"
+                                                         "2345678901234567890123456789X");
+        QTest::newRow("78 characters")
+            << QString(QStringLiteral("abcdefghijklmnopqrstuvwxyz")).repeated(3)
+            << QStringLiteral("abcdefghijklmnopqrstuvwxyzabcd…xyzabcdefghijklmnopqrstuvwxyz");
+        // A character outside the basic plane takes two UTF-16 units: neither end of the cut splits it.
+        QTest::newRow("cut inside a trophy at the start")
+            << QString(29, u'a') + QStringLiteral("🏆") + QString(30, u'b')
+            << QString(29, u'a') + u'…' + QString(29, u'b');
+        QTest::newRow("cut inside a trophy at the end")
+            << QString(31, u'a') + QStringLiteral("🏆") + QString(28, u'b')
+            << QString(30, u'a') + u'…' + QString(28, u'b');
+        QTest::newRow("a megabyte") << QStringLiteral("début") + QString(1040000, u'7') +
+                                           QStringLiteral("fin")
+                                    << QStringLiteral("début") + QString(25, u'7') + u'…' +
+                                           QString(26, u'7') + QStringLiteral("fin");
+    }
+
+    void quoted() {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        const QString result = Quoted(text);
+        QCOMPARE(result, quoted);
+        QVERIFY(result.size() <= 60);
+        QVERIFY(result.isValidUtf16());
+        if (text.size() > 60 &&
+            std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+            QCOMPARE(result.size(), 60);
+            QCOMPARE(result.indexOf(u'…'), 30);
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    TestMessages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestMessages.moc"
