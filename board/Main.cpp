@@ -35,6 +35,10 @@ TForm1::TFileChooser TForm1::OpenDialog1 = [](QWidget* parent, const QString& st
 namespace {
 
 const QColor kCrimson = QColor::fromRgb(0xDC, 0x14, 0x3C);
+// The window's size when not maximised, on a screen large enough.
+constexpr QSize kRestoredSize(1280, 800);
+// The pitch area never gets smaller: the window's minimum size leaves it this much.
+constexpr QSize kPitchAreaMinimum(240, 240);
 const QColor kSubstituteGrey = QColor::fromRgb(0xE0, 0xE0, 0xE0);
 const char* const kFirstDiscTexts[11] = {"GB", "DD", "DC", "DC", "DG", "MD", "MC", "MC", "MG", "AC", "AC"};
 // Drawing order of the markers, the last on top.
@@ -97,11 +101,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     CreateMenu();
 
-    resize(640, 480);
+    // The program shows the window maximised; restored, or where nothing maximises it, it still leaves the
+    // pitch room.
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(320, 240));
+        setGeometry(RestoredGeometry(screen->availableGeometry(), minimumSizeHint()));
+    else
+        resize(kRestoredSize.expandedTo(minimumSizeHint()));
 
     FormCreate();
+}
+
+QRect RestoredGeometry(const QRect& available, const QSize& minimum) {
+    const QSize size = kRestoredSize.boundedTo(available.size() * 0.9).expandedTo(minimum);
+    const int x = available.left() + std::max(0, (available.width() - size.width()) / 2);
+    const int y = available.top() + std::max(0, (available.height() - size.height()) / 2);
+    return QRect(QPoint(x, y), size);
 }
 
 TForm1::~TForm1() {
@@ -116,6 +130,7 @@ void TForm1::CreateBoardArea() {
     columns->setSpacing(0);
 
     PanelRectangles = Named(new QWidget(Layout1), QStringLiteral("PanelRectangles"));
+    PanelRectangles->setMinimumSize(kPitchAreaMinimum);
     auto* pitchLayout = new QVBoxLayout(PanelRectangles);
     pitchLayout->setContentsMargins(0, 0, 0, 0);
     Rectangle13 = WhitePanel(PanelRectangles, QStringLiteral("Rectangle13"));

@@ -38,6 +38,11 @@ using TIntegerArray = std::vector<int>;
 
 template <class T> using TSlotTable = std::array<T*, 11>;
 
+// The window's place when it is not maximised, on a screen whose free area is available: 1280 x 800, or
+// 90 % of the free area when that is smaller, never below the window's minimum; centred on the free area,
+// or from its top left corner when it does not fit.
+QRect RestoredGeometry(const QRect& available, const QSize& minimum);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
