@@ -140,6 +140,7 @@ void TForm1::CreateBoardArea() {
     Image1 = Named(new TImage(Rectangle13), QStringLiteral("Image1"));
     Image1->LoadPicture(QStringLiteral(":/pitch.png"));
     auto* canvas = Named(new TShapeCanvas(Rectangle13), QStringLiteral("Markers"));
+    canvas->setAccessibleName(QStringLiteral("Terrain"));
     stack->addWidget(Image1, 0, 0);
     stack->addWidget(canvas, 0, 0);
     for (int i = 0; i < 11; ++i)
@@ -215,6 +216,8 @@ void TForm1::CreateMarker(int i, TShapeCanvas* canvas) {
     const auto click = Guarded([this, i] { CircleClick(i + 1); });
     connect(disc, &TShape::Click, this, click);
     connect(discText, &TShape::Click, this, click);
+    // The disc takes the keyboard focus in slot order; Space or Enter on it is a click.
+    canvas->AddFocusStop(disc, [this, i] { return MarkerName(i); });
 }
 
 void TForm1::CreateRightPanel() {

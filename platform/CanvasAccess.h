@@ -1,0 +1,8 @@
+#pragma once
+
+// What screen readers see of a TShapeCanvas: a group, named by the canvas's accessible name, holding one
+// button per shown focus stop. A button's name is what its stop shows (the canvas asks the stop's name
+// function), its press action is the stop's Click, and it has the focus when the stop has.
+
+// Makes Qt's accessibility ask for these interfaces; the first canvas made calls it, later calls do nothing.
+void InstallCanvasAccessibility();
