@@ -310,26 +310,30 @@ void TForm1::CreatePlayerEditor(QWidget* parent) {
             Guarded([this] { ButtonModifierJoueurClick(); }));
 }
 
+// Every menu and item has an access key, unique in its menu (Alt+F opens Fichier). "Enregistrer" shows
+// Ctrl+S after a tab, in the menu's shortcut column, as a hint only: the key itself is handled by
+// keyPressEvent and goes on from there, which a shortcut of the action would stop.
 void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    MenuFichier = Named(bar->addMenu(QStringLiteral("Fichier")), QStringLiteral("MenuFichier"));
+    MenuFichier = Named(bar->addMenu(QStringLiteral("&Fichier")), QStringLiteral("MenuFichier"));
     const auto item = [this](QMenu* menu, const QString& caption, const QString& name) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         return action;
     };
-    MenuNew = item(MenuFichier, QStringLiteral("Nouveau"), QStringLiteral("MenuNew"));
-    MenuOuvrir = item(MenuFichier, QStringLiteral("Ouvrir"), QStringLiteral("MenuOuvrir"));
-    MenuFermer = item(MenuFichier, QStringLiteral("Fermer"), QStringLiteral("MenuFermer"));
-    MenuEnregistrer = item(MenuFichier, QStringLiteral("Enregistrer"), QStringLiteral("MenuEnregistrer"));
+    MenuNew = item(MenuFichier, QStringLiteral("&Nouveau"), QStringLiteral("MenuNew"));
+    MenuOuvrir = item(MenuFichier, QStringLiteral("&Ouvrir"), QStringLiteral("MenuOuvrir"));
+    MenuFermer = item(MenuFichier, QStringLiteral("Fe&rmer"), QStringLiteral("MenuFermer"));
+    MenuEnregistrer =
+        item(MenuFichier, QStringLiteral("&Enregistrer\tCtrl+S"), QStringLiteral("MenuEnregistrer"));
     MenuEnregistrerSous =
-        item(MenuFichier, QStringLiteral("Enregistrer Sous"), QStringLiteral("MenuEnregistrerSous"));
+        item(MenuFichier, QStringLiteral("Enregistrer &Sous"), QStringLiteral("MenuEnregistrerSous"));
     MenuExporterCommeImage =
-        item(MenuFichier, QStringLiteral("Exporter comme image"), QStringLiteral("MenuExporterCommeImage"));
-    MenuEdition = Named(bar->addMenu(QStringLiteral("Edition")), QStringLiteral("MenuEdition"));
+        item(MenuFichier, QStringLiteral("E&xporter comme image"), QStringLiteral("MenuExporterCommeImage"));
+    MenuEdition = Named(bar->addMenu(QStringLiteral("&Edition")), QStringLiteral("MenuEdition"));
     MenuModifierTactique =
-        item(MenuEdition, QStringLiteral("Modifier tactique"), QStringLiteral("MenuModifierTactique"));
+        item(MenuEdition, QStringLiteral("&Modifier tactique"), QStringLiteral("MenuModifierTactique"));
 
     connect(MenuNew, &QAction::triggered, this, Guarded([this] { MenuNewClick(); }));
     connect(MenuEnregistrerSous, &QAction::triggered, this, Guarded([this] { MenuSaveClick(); }));
