@@ -219,7 +219,7 @@ private slots:
     }
 
     // The press action does what a click does.
-    void pressActionOpensTheEditor() {
+    void accessibleActions() {
         QAccessibleActionInterface* actions = Board()->child(3)->actionInterface();
         QVERIFY(actions);
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -227,6 +227,11 @@ private slots:
         QVERIFY(Form().PanelModifierJoueur->isVisible());
         QCOMPARE(Form().ActiveIndex, 3);
         QCOMPARE(Form().EditPoste->text(), Form().TabText[3]->Text());
+
+        // A screen reader can also move the keyboard focus onto a marker.
+        Board()->child(2)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(FocusPlace(), QStringLiteral("3"));
+        QVERIFY(Board()->child(2)->state().focused);
     }
 
     // The ring around the focused marker shows on screen, and an export made meanwhile is the same picture
