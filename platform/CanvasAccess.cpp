@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -142,4 +143,34 @@ void InstallCanvasAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+TStopNames StopNames(const TShapeCanvas& canvas) {
+    TStopNames names;
+    for (const TShape* stop : canvas.ShownFocusStops())
+        names.emplace_back(stop, canvas.AccessibleName(stop));
+    return names;
+}
+
+TStopNames ReportStopChanges(const TShapeCanvas& canvas, const TStopNames& before) {
+    TStopNames now = StopNames(canvas);
+    const auto find = [](const TStopNames& list, const TShape* shape) {
+        return std::find_if(list.begin(), list.end(),
+                            [shape](const auto& entry) { return entry.first == shape; });
+    };
+    const auto report = [](const TShape* shape, QAccessible::Event type) {
+        QAccessibleEvent event(const_cast<TShape*>(shape), type);
+        QAccessible::updateAccessibility(&event);
+    };
+    for (const auto& [shape, name] : before)
+        if (find(now, shape) == now.end())
+            report(shape, QAccessible::ObjectHide);
+    for (const auto& [shape, name] : now) {
+        const auto earlier = find(before, shape);
+        if (earlier == before.end())
+            report(shape, QAccessible::ObjectShow);
+        else if (earlier->second != name)
+            report(shape, QAccessible::NameChanged);
+    }
+    return now;
 }

@@ -9,7 +9,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 
 TShape::TShape(QObject* parent, const QString& name, TAlign align) : QObject(parent), FAlign(align) {
     setObjectName(name);
@@ -297,7 +296,12 @@ void TShapeCanvas::Invalidate(const TShape* root) {
     if (FWatchingNames && !FReportPending) {
         FReportPending = true;
         QMetaObject::invokeMethod(
-            this, [this] { ReportAccessibleChanges(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                FReportPending = false;
+                FReportedNames = ReportStopChanges(*this, FReportedNames);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -503,42 +507,9 @@ bool TShapeCanvas::PaintsToScreen(QPainter& painter) const {
 
 // ---- Screen readers ------------------------------------------------------------------------------
 
-std::vector<std::pair<const TShape*, QString>> TShapeCanvas::ShownNames() const {
-    std::vector<std::pair<const TShape*, QString>> names;
-    for (const TFocusStop& stop : FStops)
-        if (stop.shape->IsShown())
-            names.emplace_back(stop.shape, stop.name ? stop.name() : QString());
-    return names;
-}
-
 void TShapeCanvas::WatchAccessibleNames() {
     if (FWatchingNames)
         return;
     FWatchingNames = true;
-    FReportedNames = ShownNames();
-}
-
-// Tells screen readers which stops came and went and which changed their names since the last report.
-void TShapeCanvas::ReportAccessibleChanges() {
-    FReportPending = false;
-    auto names = ShownNames();
-    const auto find = [](const auto& list, const TShape* shape) {
-        return std::find_if(list.begin(), list.end(),
-                            [shape](const auto& entry) { return entry.first == shape; });
-    };
-    const auto report = [](const TShape* shape, QAccessible::Event type) {
-        QAccessibleEvent event(const_cast<TShape*>(shape), type);
-        QAccessible::updateAccessibility(&event);
-    };
-    for (const auto& [shape, name] : FReportedNames)
-        if (find(names, shape) == names.end())
-            report(shape, QAccessible::ObjectHide);
-    for (const auto& [shape, name] : names) {
-        const auto before = find(FReportedNames, shape);
-        if (before == FReportedNames.end())
-            report(shape, QAccessible::ObjectShow);
-        else if (before->second != name)
-            report(shape, QAccessible::NameChanged);
-    }
-    FReportedNames = std::move(names);
+    FReportedNames = StopNames(*this);
 }

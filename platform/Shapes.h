@@ -206,8 +206,6 @@ private:
     void ReportFocus();
     QRectF FocusRingBounds(int index) const;
     bool PaintsToScreen(QPainter& painter) const;
-    std::vector<std::pair<const TShape*, QString>> ShownNames() const;
-    void ReportAccessibleChanges();
 
     // The focus ring: its width, and the gap between it and the stop.
     static constexpr double kRingWidth = 3;
