@@ -38,6 +38,10 @@ TForm1::TFileChooser TForm1::OpenDialog1 = [](QWidget* parent, const QString& st
 namespace {
 
 const QColor kCrimson = QColor::fromRgb(0xDC, 0x14, 0x3C);
+// The window's size when not maximised, on a screen large enough.
+constexpr QSize kRestoredSize(1280, 800);
+// The pitch area never gets smaller: the window's minimum size leaves it this much.
+constexpr QSize kPitchAreaMinimum(240, 240);
 const QColor kSubstituteGrey = QColor::fromRgb(0xE0, 0xE0, 0xE0);
 const char* const kFirstDiscTexts[11] = {"GB", "DD", "DC", "DC", "DG", "MD", "MC", "MC", "MG", "AC", "AC"};
 // Drawing order of the markers, the last on top.
@@ -101,11 +105,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     CreateMenu();
 
-    resize(640, 480);
+    // The program shows the window maximised; restored, or where nothing maximises it, it still leaves the
+    // pitch room.
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(320, 240));
+        setGeometry(RestoredGeometry(screen->availableGeometry(), minimumSizeHint()));
+    else
+        resize(kRestoredSize.expandedTo(minimumSizeHint()));
 
     FormCreate();
+}
+
+QRect RestoredGeometry(const QRect& available, const QSize& minimum) {
+    const QSize size = kRestoredSize.boundedTo(available.size() * 0.9).expandedTo(minimum);
+    const int x = available.left() + std::max(0, (available.width() - size.width()) / 2);
+    const int y = available.top() + std::max(0, (available.height() - size.height()) / 2);
+    return QRect(QPoint(x, y), size);
 }
 
 TForm1::~TForm1() {
@@ -120,6 +134,7 @@ void TForm1::CreateBoardArea() {
     columns->setSpacing(0);
 
     PanelRectangles = Named(new QWidget(Layout1), QStringLiteral("PanelRectangles"));
+    PanelRectangles->setMinimumSize(kPitchAreaMinimum);
     auto* pitchLayout = new QVBoxLayout(PanelRectangles);
     pitchLayout->setContentsMargins(0, 0, 0, 0);
     Rectangle13 = WhitePanel(PanelRectangles, QStringLiteral("Rectangle13"));
@@ -129,6 +144,7 @@ void TForm1::CreateBoardArea() {
     Image1 = Named(new TImage(Rectangle13), QStringLiteral("Image1"));
     Image1->LoadPicture(QStringLiteral(":/pitch.png"));
     auto* canvas = Named(new TShapeCanvas(Rectangle13), QStringLiteral("Markers"));
+    canvas->setAccessibleName(QStringLiteral("Terrain"));
     stack->addWidget(Image1, 0, 0);
     stack->addWidget(canvas, 0, 0);
     for (int i = 0; i < 11; ++i)
@@ -204,6 +220,8 @@ void TForm1::CreateMarker(int i, TShapeCanvas* canvas) {
     const auto click = Guarded([this, i] { CircleClick(i + 1); });
     connect(disc, &TShape::Click, this, click);
     connect(discText, &TShape::Click, this, click);
+    // The disc takes the keyboard focus in slot order; Space or Enter on it is a click.
+    canvas->AddFocusStop(disc, [this, i] { return MarkerName(i); });
 }
 
 void TForm1::CreateRightPanel() {
@@ -296,26 +314,30 @@ void TForm1::CreatePlayerEditor(QWidget* parent) {
             Guarded([this] { ButtonModifierJoueurClick(); }));
 }
 
+// Every menu and item has an access key, unique in its menu (Alt+F opens Fichier). "Enregistrer" shows
+// Ctrl+S after a tab, in the menu's shortcut column, as a hint only: the key itself is handled by
+// keyPressEvent and goes on from there, which a shortcut of the action would stop.
 void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    MenuFichier = Named(bar->addMenu(QStringLiteral("Fichier")), QStringLiteral("MenuFichier"));
+    MenuFichier = Named(bar->addMenu(QStringLiteral("&Fichier")), QStringLiteral("MenuFichier"));
     const auto item = [this](QMenu* menu, const QString& caption, const QString& name) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         return action;
     };
-    MenuNew = item(MenuFichier, QStringLiteral("Nouveau"), QStringLiteral("MenuNew"));
-    MenuOuvrir = item(MenuFichier, QStringLiteral("Ouvrir"), QStringLiteral("MenuOuvrir"));
-    MenuFermer = item(MenuFichier, QStringLiteral("Fermer"), QStringLiteral("MenuFermer"));
-    MenuEnregistrer = item(MenuFichier, QStringLiteral("Enregistrer"), QStringLiteral("MenuEnregistrer"));
+    MenuNew = item(MenuFichier, QStringLiteral("&Nouveau"), QStringLiteral("MenuNew"));
+    MenuOuvrir = item(MenuFichier, QStringLiteral("&Ouvrir"), QStringLiteral("MenuOuvrir"));
+    MenuFermer = item(MenuFichier, QStringLiteral("Fe&rmer"), QStringLiteral("MenuFermer"));
+    MenuEnregistrer =
+        item(MenuFichier, QStringLiteral("&Enregistrer\tCtrl+S"), QStringLiteral("MenuEnregistrer"));
     MenuEnregistrerSous =
-        item(MenuFichier, QStringLiteral("Enregistrer Sous"), QStringLiteral("MenuEnregistrerSous"));
+        item(MenuFichier, QStringLiteral("Enregistrer &Sous"), QStringLiteral("MenuEnregistrerSous"));
     MenuExporterCommeImage =
-        item(MenuFichier, QStringLiteral("Exporter comme image"), QStringLiteral("MenuExporterCommeImage"));
-    MenuEdition = Named(bar->addMenu(QStringLiteral("Edition")), QStringLiteral("MenuEdition"));
+        item(MenuFichier, QStringLiteral("E&xporter comme image"), QStringLiteral("MenuExporterCommeImage"));
+    MenuEdition = Named(bar->addMenu(QStringLiteral("&Edition")), QStringLiteral("MenuEdition"));
     MenuModifierTactique =
-        item(MenuEdition, QStringLiteral("Modifier tactique"), QStringLiteral("MenuModifierTactique"));
+        item(MenuEdition, QStringLiteral("&Modifier tactique"), QStringLiteral("MenuModifierTactique"));
 
     connect(MenuNew, &QAction::triggered, this, Guarded([this] { MenuNewClick(); }));
     connect(MenuEnregistrerSous, &QAction::triggered, this, Guarded([this] { MenuSaveClick(); }));

@@ -38,6 +38,15 @@ using TIntegerArray = std::vector<int>;
 
 template <class T> using TSlotTable = std::array<T*, 11>;
 
+// What a screen reader calls a marker: its disc text, then the name and the substitutes it shows, as in
+// "10 Mbappé, remplaçants Coman, Dembélé" ("remplaçant" for one).
+QString MarkerAccessibleName(const QString& discText, const QString& name, const QStringList& substitutes);
+
+// The window's place when it is not maximised, on a screen whose free area is available: 1280 x 800, or
+// 90 % of the free area when that is smaller, never below the window's minimum; centred on the free area,
+// or from its top left corner when it does not fit.
+QRect RestoredGeometry(const QRect& available, const QSize& minimum);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -167,6 +176,8 @@ private:
     void CreateMenu();
     void CreateBoardArea();
     void CreateMarker(int i, TShapeCanvas* canvas);
+    // What a screen reader calls the marker of slot i, from what it shows.
+    QString MarkerName(int i) const;
 
     void DisplayTactic(int w, int h, int xo, int yo);
     void LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, int yo);

@@ -1,6 +1,12 @@
 #include "platform/Shapes.h"
 
+#include "platform/CanvasAccess.h"
+
+#include <QAccessible>
+#include <QBackingStore>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -104,6 +110,13 @@ void TShape::Realign() {
                 QRectF(QPointF((width - size.width()) / 2, (height - size.height()) / 2), size));
         }
     }
+}
+
+TShapeCanvas* TShape::Canvas() const {
+    const TShape* root = this;
+    while (const TShape* parent = root->ParentShape())
+        root = parent;
+    return qobject_cast<TShapeCanvas*>(root->parent());
 }
 
 void TShape::Repaint() const {
@@ -220,7 +233,10 @@ QFont FontOfSize(float pixelSize) {
     return font;
 }
 
-TShapeCanvas::TShapeCanvas(QWidget* parent) : QWidget(parent) {}
+TShapeCanvas::TShapeCanvas(QWidget* parent) : QWidget(parent) {
+    InstallCanvasAccessibility();
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void TShapeCanvas::SetPaintOrder(std::vector<TShape*> order) {
     FOrder = std::move(order);
@@ -276,6 +292,17 @@ void TShapeCanvas::Invalidate(const TShape* root) {
     if (auto it = FCache.find(root); it != FCache.end())
         it->second.valid = false;
     update();
+    UpdateFocusStops();
+    if (FWatchingNames && !FReportPending) {
+        FReportPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FReportPending = false;
+                FReportedNames = ReportStopChanges(*this, FReportedNames);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // Each top-level part is drawn once into a picture of its own and copied from there until one of its
@@ -305,6 +332,18 @@ void TShapeCanvas::paintEvent(QPaintEvent*) {
         }
         painter.drawPixmap(cached.origin, cached.picture);
     }
+    if (const TShape* stop = FocusedStop(); stop && PaintsToScreen(painter)) {
+        QPen pen(palette().color(QPalette::Highlight), kRingWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double half = kRingWidth / 2.0;
+        const QRectF ring = FocusRingBounds(FCurrentStop).adjusted(half, half, -half, -half);
+        if (qobject_cast<const TCircle*>(stop))
+            painter.drawEllipse(ring);
+        else
+            painter.drawRoundedRect(ring, 3, 3);
+    }
 }
 
 void TShapeCanvas::mousePressEvent(QMouseEvent* event) {
@@ -312,6 +351,165 @@ void TShapeCanvas::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    if (TShape* shape = ShapeAt(event->position()))
-        emit shape->Click();
+    TShape* shape = ShapeAt(event->position());
+    if (!shape)
+        return;
+    // With the focus on the canvas, it moves to the stop clicked on.
+    if (hasFocus())
+        for (const TShape* s = shape; s; s = s->ParentShape())
+            if (const int i = StopIndex(s); i >= 0 && s->IsShown())
+                SetCurrentStop(i);
+    emit shape->Click();
+}
+
+// ---- Keyboard focus ------------------------------------------------------------------------------
+
+void TShapeCanvas::AddFocusStop(TShape* stop, std::function<QString()> name) {
+    FStops.push_back({stop, std::move(name)});
+    UpdateFocusStops();
+}
+
+int TShapeCanvas::StopIndex(const TShape* shape) const {
+    for (size_t i = 0; i < FStops.size(); ++i)
+        if (FStops[i].shape == shape)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TShapeCanvas::IsFocusStop(const TShape* shape) const {
+    return StopIndex(shape) >= 0;
+}
+
+std::vector<TShape*> TShapeCanvas::ShownFocusStops() const {
+    std::vector<TShape*> shown;
+    for (const TFocusStop& stop : FStops)
+        if (stop.shape->IsShown())
+            shown.push_back(stop.shape);
+    return shown;
+}
+
+TShape* TShapeCanvas::FocusedStop() const {
+    if (!hasFocus() || FCurrentStop < 0 || !FStops[FCurrentStop].shape->IsShown())
+        return nullptr;
+    return FStops[FCurrentStop].shape;
+}
+
+void TShapeCanvas::FocusStop(TShape* stop) {
+    const int i = StopIndex(stop);
+    if (i < 0 || !stop->IsShown())
+        return;
+    SetCurrentStop(i);
+    if (hasFocus())
+        ReportFocus();
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+QString TShapeCanvas::AccessibleName(const TShape* stop) const {
+    const int i = StopIndex(stop);
+    return i >= 0 && FStops[i].name ? FStops[i].name() : QString();
+}
+
+int TShapeCanvas::ShownStopFrom(int from, bool next) const {
+    const int count = static_cast<int>(FStops.size());
+    for (int i = next ? from + 1 : from - 1; i >= 0 && i < count; i += next ? 1 : -1)
+        if (FStops[i].shape->IsShown())
+            return i;
+    return -1;
+}
+
+void TShapeCanvas::SetCurrentStop(int index) {
+    if (index == FCurrentStop)
+        return;
+    if (hasFocus() && FCurrentStop >= 0)
+        update(FocusRingBounds(FCurrentStop).toAlignedRect());
+    FCurrentStop = index;
+    if (hasFocus() && FCurrentStop >= 0)
+        update(FocusRingBounds(FCurrentStop).toAlignedRect());
+}
+
+void TShapeCanvas::ReportFocus() {
+    if (TShape* stop = FocusedStop()) {
+        QAccessibleEvent event(stop, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QRectF TShapeCanvas::FocusRingBounds(int index) const {
+    const double reach = kRingGap + kRingWidth;
+    return FStops[index].shape->AbsoluteBounds().adjusted(-reach, -reach, reach, reach);
+}
+
+void TShapeCanvas::UpdateFocusStops() {
+    if (FCurrentStop >= 0 && !FStops[FCurrentStop].shape->IsShown()) {
+        int other = ShownStopFrom(FCurrentStop, true);
+        if (other < 0)
+            other = ShownStopFrom(FCurrentStop, false);
+        SetCurrentStop(other);
+        ReportFocus();
+    }
+    const bool anyShown = ShownStopFrom(-1, true) >= 0;
+    const Qt::FocusPolicy policy = anyShown ? Qt::TabFocus : Qt::NoFocus;
+    if (focusPolicy() != policy)
+        setFocusPolicy(policy);
+    // With no stop left the focus goes on to the next control.
+    if (!anyShown && hasFocus())
+        focusNextChild();
+}
+
+void TShapeCanvas::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::TabFocusReason)
+        SetCurrentStop(ShownStopFrom(-1, true));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        SetCurrentStop(ShownStopFrom(static_cast<int>(FStops.size()), false));
+    else if (FCurrentStop < 0 || !FStops[FCurrentStop].shape->IsShown())
+        SetCurrentStop(ShownStopFrom(-1, true));
+    if (FCurrentStop >= 0)
+        update(FocusRingBounds(FCurrentStop).toAlignedRect());
+    ReportFocus();
+}
+
+void TShapeCanvas::focusOutEvent(QFocusEvent*) {
+    if (FCurrentStop >= 0)
+        update(FocusRingBounds(FCurrentStop).toAlignedRect());
+}
+
+// Tab and Shift+Tab move from stop to stop, and on to the next control after the last one.
+bool TShapeCanvas::focusNextPrevChild(bool next) {
+    if (hasFocus()) {
+        if (const int i = ShownStopFrom(FCurrentStop, next); i >= 0) {
+            SetCurrentStop(i);
+            ReportFocus();
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TShapeCanvas::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    TShape* stop = FocusedStop();
+    if (!press || !stop ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        emit stop->Click();
+}
+
+// A paint into the window's backing store goes to the screen; QWidget::render and grab paint elsewhere.
+bool TShapeCanvas::PaintsToScreen(QPainter& painter) const {
+    QBackingStore* store = window()->backingStore();
+    return store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+}
+
+// ---- Screen readers ------------------------------------------------------------------------------
+
+void TShapeCanvas::WatchAccessibleNames() {
+    if (FWatchingNames)
+        return;
+    FWatchingNames = true;
+    FReportedNames = StopNames(*this);
 }

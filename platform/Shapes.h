@@ -13,10 +13,12 @@
 #include <QPixmap>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 class QPainter;
+class TShapeCanvas;
 
 enum class TAlign {
     None,   // placed by the program
@@ -57,6 +59,8 @@ public:
     virtual bool Contains(QPointF localPoint) const;
 
     TShape* ParentShape() const { return qobject_cast<TShape*>(parent()); }
+    // The canvas that paints the part, or none.
+    TShapeCanvas* Canvas() const;
     std::vector<TShape*> ChildShapes() const;
 
     // Paints the part itself (not its children) at the origin of its own coordinates.
@@ -145,6 +149,12 @@ QFont FontOfSize(float pixelSize);
 
 // Paints top-level parts over whatever lies beneath (the widget itself is transparent) and reports a
 // press on the topmost hit-testable shown part under the mouse as that part's Click.
+//
+// Parts can be made stops of the keyboard focus. The canvas takes the focus with Tab only while one of
+// them is shown; Tab and Shift+Tab then move through the shown stops in the order they were added before
+// the focus leaves the canvas, Space or Enter is the focused stop's Click, and a ring around it shows
+// where the focus is, on screen only: a picture rendered from the canvas never holds it. A screen reader
+// sees each shown stop as a button of its own (see CanvasAccess.h).
 class TShapeCanvas : public QWidget {
     Q_OBJECT
 
@@ -157,11 +167,56 @@ public:
     // Something in the tree of a top-level part changed: it is drawn again at the next paint.
     void Invalidate(const TShape* root);
 
+    // Adds a stop after those already added; name gives what a screen reader calls it, from what it shows.
+    void AddFocusStop(TShape* stop, std::function<QString()> name);
+    bool IsFocusStop(const TShape* shape) const;
+    // The shown stops, in order.
+    std::vector<TShape*> ShownFocusStops() const;
+    // The stop the focus is on while the canvas has the focus, or none.
+    TShape* FocusedStop() const;
+    // Gives the canvas the focus, on a shown stop.
+    void FocusStop(TShape* stop);
+    // What a screen reader calls a stop.
+    QString AccessibleName(const TShape* stop) const;
+    // From now on a change of the shown stops or of their names is reported to screen readers; called when
+    // one first asks for the canvas.
+    void WatchAccessibleNames();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    struct TFocusStop {
+        TShape* shape;
+        std::function<QString()> name;
+    };
+    // After a change of what is shown: the canvas takes the focus only with a shown stop, and the focus
+    // leaves a stop that was hidden.
+    void UpdateFocusStops();
+    int StopIndex(const TShape* shape) const;
+    // Index of the shown stop after (next) or before index from, or -1.
+    int ShownStopFrom(int from, bool next) const;
+    void SetCurrentStop(int index);
+    // Tells a screen reader which stop has the focus.
+    void ReportFocus();
+    QRectF FocusRingBounds(int index) const;
+    bool PaintsToScreen(QPainter& painter) const;
+
+    // The focus ring: its width, and the gap between it and the stop.
+    static constexpr double kRingWidth = 3;
+    static constexpr double kRingGap = 2;
+
+    std::vector<TFocusStop> FStops;
+    int FCurrentStop = -1;
+    bool FWatchingNames = false;
+    bool FReportPending = false;
+    std::vector<std::pair<const TShape*, QString>> FReportedNames;
+
     struct TCachedPicture {
         QPixmap picture;
         QPoint origin;

@@ -1,7 +1,9 @@
-// Starts the real program in an X server and looks at what it draws.
+// Starts the real program in an X server and looks at what it draws. Keys are typed through XTest with
+// xdotool, which also finds the window and, with no window manager running, gives it the keyboard focus.
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -13,9 +15,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = 1400;
-constexpr int kWindowHeight = 1000;
-
 bool IsDark(QRgb pixel) {
     return qGray(pixel) < 96;
 }
@@ -25,81 +24,279 @@ bool IsWhite(QRgb pixel) {
 bool IsCrimson(QRgb pixel) {
     return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 100;
 }
+// The highlight colour: the focus ring, the current menu item.
+bool IsHighlight(QRgb pixel) {
+    return qBlue(pixel) > 150 && qRed(pixel) < 100 && qBlue(pixel) - qRed(pixel) > 80;
+}
+
+// Right of the picture area: the comment panel (348) and the right-hand panel (288 + 2 x 2).
+constexpr int kPanelsWidth = 348 + 292;
+
+// Waits until check holds, for at most ms milliseconds.
+template <class Check> bool Poll(Check check, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!check()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+// Runs xdotool; its output, or nothing when it failed.
+QString XDoTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return QString();
+    }
+    return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()) : QString();
+}
+
+void Keys(const QString& keys) {
+    XDoTool({QStringLiteral("key"), keys});
+}
+
+// The shown windows of a process, by X id.
+QStringList WindowsOf(const QProcess& program) {
+    return XDoTool({"search", "--onlyvisible", "--pid", QString::number(program.processId())})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The place of a window on the screen.
+QRect WindowGeometry(const QString& id) {
+    const QStringList shell = XDoTool({"getwindowgeometry", "--shell", id}).split(u'\n');
+    const auto value = [&](const char* key) {
+        for (const QString& line : shell)
+            if (line.startsWith(QLatin1String(key) + u'='))
+                return line.section(u'=', 1).toInt();
+        return -1;
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+// Whether the process shows a dialog window besides the main one (a menu or a completion list is smaller).
+bool ShowsADialog(const QProcess& program, const QString& mainWindow) {
+    for (const QString& id : WindowsOf(program))
+        if (const QRect window = WindowGeometry(id);
+            id != mainWindow && window.width() >= 400 && window.height() >= 250)
+            return true;
+    return false;
+}
 
 } // namespace
 
 class TestRealWindow : public QObject {
     Q_OBJECT
 
+    QImage FScreen;
+    QRect FWindow; // the main window on the screen
+    QString FWindowId;
+    int FTop = -1; // of the picture area, under the menu bar, in the window
+    QRect FFrame;  // where the pitch picture is drawn, in the window
+
     QImage Screen() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    // The pixel at a fraction of the pitch picture.
+    QRgb At(double fx, double fy) const {
+        return FScreen.pixel(FWindow.x() + FFrame.x() + int(fx * FFrame.width()),
+                             FWindow.y() + FFrame.y() + int(fy * FFrame.height()));
+    }
+
+    int AreaWidth() const { return FWindow.width() - kPanelsWidth; }
+
+    // Counts the pixels of a region of the window, in window coordinates, that pass a test.
+    template <class Test> int Count(const QRect& region, Test test, int step = 1) const {
+        int count = 0;
+        const QRect onScreen = region.translated(FWindow.topLeft()).intersected(FScreen.rect());
+        for (int y = onScreen.top(); y <= onScreen.bottom(); y += step)
+            for (int x = onScreen.left(); x <= onScreen.right(); x += step)
+                count += test(FScreen.pixel(x, y));
+        return count;
+    }
+    QRect PitchArea() const { return QRect(0, FTop, AreaWidth(), FWindow.height() - FTop); }
+
+    void Start(QProcess& program, const QTemporaryDir& home, const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", home.path());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(environment);
+        program.start(KALVORIN_BINARY, arguments);
+    }
+
+    // Finds the main window and waits until it shows the pitch's left touchline; the frame of the pitch
+    // picture is worked out as the program does, from the picture area's size.
+    bool WaitForThePitch(const QProcess& program) {
+        const bool found = Poll([&] {
+            const QStringList windows = WindowsOf(program);
+            if (windows.isEmpty())
+                return false;
+            FWindowId = windows.first();
+            FWindow = WindowGeometry(FWindowId);
+            return FWindow.isValid();
+        });
+        if (!found)
+            return false;
+        return Poll([&] {
+            FScreen = Screen();
+            FTop = -1;
+            for (int y = 0; y < 100 && FTop < 0; ++y)
+                if (IsWhite(FScreen.pixel(FWindow.x() + 2, FWindow.y() + y)) &&
+                    IsWhite(FScreen.pixel(FWindow.x() + 2, FWindow.y() + y + 1)))
+                    FTop = y;
+            if (FTop < 0)
+                return false;
+            const int W = AreaWidth();
+            const int H = FWindow.height() - FTop;
+            if (W > 351) {
+                const int drawnWidth = int(std::nearbyint(2000.0 * H / 3027));
+                FFrame = QRect((W - drawnWidth) / 2, FTop, drawnWidth, H);
+            } else {
+                const int drawnHeight = int(std::nearbyint(3027.0 * W / 2000));
+                FFrame = QRect(0, FTop + (H - drawnHeight) / 2, W, drawnHeight);
+            }
+            return IsDark(At(0.025, 0.30));
+        });
+    }
+
+    void SaveScreen(const char* name) const {
+        FScreen.save(QDir::temp().filePath(QString::fromLatin1(name)));
+    }
 
 private slots:
     void showsThePitchAndNoMarker() {
         QTemporaryDir home;
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", home.path());
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(environment);
         // -geometry is Qt's own option: without a window manager nothing would maximise the window.
-        program.start(KALVORIN_BINARY,
-                      {"-geometry", QStringLiteral("%1x%2+0+0").arg(kWindowWidth).arg(kWindowHeight)});
+        Start(program, home, {"-geometry", "1400x1000+0+0"});
         QVERIFY(program.waitForStarted());
 
-        // The picture area lies left of the comment panel (348) and the right-hand panel (288 + 2 x 2),
-        // under the grey menu bar.
-        const int W = kWindowWidth - 348 - 292;
-        QImage screen;
-        int top = -1;
-        int H = 0;
-        int drawnWidth = 0;
-        int xo = 0;
-        const auto at = [&](double fx, double fy) {
-            return screen.pixel(int(xo + fx * drawnWidth), int(top + fy * H));
-        };
-        // Wait until the window shows the pitch's left touchline.
-        QElapsedTimer clock;
-        clock.start();
-        bool drawn = false;
-        while (!drawn && clock.elapsed() < 15000) {
-            QTest::qWait(200);
-            screen = Screen();
-            top = -1;
-            for (int y = 0; y < 100 && top < 0; ++y)
-                if (IsWhite(screen.pixel(2, y)) && IsWhite(screen.pixel(2, y + 1)))
-                    top = y;
-            if (top < 0)
-                continue;
-            H = kWindowHeight - top;
-            drawnWidth = int(std::nearbyint(2000.0 * H / 3027));
-            xo = (W - drawnWidth) / 2;
-            drawn = IsDark(at(0.025, 0.30));
-        }
+        const bool drawn = WaitForThePitch(program);
         if (!drawn)
-            screen.save(QDir::temp().filePath("kalvorin-real-window.png"));
+            SaveScreen("kalvorin-real-window.png");
         QVERIFY2(drawn, "the window did not show the pitch");
+        QCOMPARE(FWindow, QRect(0, 0, 1400, 1000));
         QVERIFY(QDir(home.path() + "/Kalvorin").exists());
 
-        QVERIFY2(IsDark(at(0.025, 0.30)), "left touchline");
-        QVERIFY2(IsDark(at(0.975, 0.70)), "right touchline");
-        QVERIFY2(IsDark(at(0.20, 0.50)), "halfway line");
-        QVERIFY2(IsDark(at(0.10, 0.033)), "top goal line");
-        QVERIFY2(IsWhite(at(0.5, 0.16)), "inside the top penalty area");
-        QVERIFY2(IsWhite(at(0.5, 0.84)), "inside the bottom penalty area");
-        QVERIFY2(IsWhite(at(0.3, 0.30)), "open pitch");
+        QVERIFY2(IsDark(At(0.025, 0.30)), "left touchline");
+        QVERIFY2(IsDark(At(0.975, 0.70)), "right touchline");
+        QVERIFY2(IsDark(At(0.20, 0.50)), "halfway line");
+        QVERIFY2(IsDark(At(0.10, 0.033)), "top goal line");
+        QVERIFY2(IsWhite(At(0.5, 0.16)), "inside the top penalty area");
+        QVERIFY2(IsWhite(At(0.5, 0.84)), "inside the bottom penalty area");
+        QVERIFY2(IsWhite(At(0.3, 0.30)), "open pitch");
 
         // No marker before a tactic is opened.
-        int crimson = 0;
-        for (int y = top; y < kWindowHeight; y += 2)
-            for (int x = 0; x < W; x += 2)
-                crimson += IsCrimson(screen.pixel(x, y));
-        QCOMPARE(crimson, 0);
+        QCOMPARE(Count(PitchArea(), IsCrimson, 2), 0);
         // The first colour button is crimson.
-        int buttonCrimson = 0;
-        for (int y = top; y < top + 80; ++y)
-            for (int x = kWindowWidth - 290; x < kWindowWidth - 200; ++x)
-                buttonCrimson += IsCrimson(screen.pixel(x, y));
-        QVERIFY(buttonCrimson > 500);
+        QVERIFY(Count(QRect(FWindow.width() - 290, FTop, 90, 80), IsCrimson) > 500);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // Without -geometry and without a window manager to maximise it, the window opens at its restored
+    // size, centred on the 1600 x 1200 screen, and the board is there.
+    void startsWithTheBoardVisible() {
+        QTemporaryDir home;
+        QProcess program;
+        Start(program, home, {});
+        QVERIFY(program.waitForStarted());
+
+        const bool drawn = WaitForThePitch(program);
+        if (!drawn)
+            SaveScreen("kalvorin-restored-window.png");
+        QVERIFY2(drawn, "the window did not show the pitch");
+        QVERIFY2(AreaWidth() >= 240, qPrintable(QString::number(AreaWidth())));
+        QVERIFY(FScreen.rect().contains(FWindow));
+        QVERIFY(qAbs(FWindow.center().x() - FScreen.rect().center().x()) <= 1);
+        QVERIFY(qAbs(FWindow.center().y() - FScreen.rect().center().y()) <= 1);
+        QVERIFY2(IsDark(At(0.025, 0.30)), "left touchline");
+        QVERIFY2(IsDark(At(0.975, 0.70)), "right touchline");
+        QVERIFY2(IsDark(At(0.20, 0.50)), "halfway line");
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // Only the keyboard: Alt+F, O for Ouvrir, the file's name and Enter in the open dialog; then Tab to a
+    // marker (its focus ring shows) and Space, which opens the player editor on the right.
+    void opensATacticAndAPlayerByKeyboard() {
+        QTemporaryDir home;
+        QDir().mkpath(home.path() + "/Kalvorin");
+        QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", home.path() + "/Kalvorin/Clavier.tac"));
+        QProcess program;
+        Start(program, home, {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        // The window manager's part: the window gets the keyboard.
+        XDoTool({"windowfocus", "--sync", FWindowId});
+
+        const QRect menuArea(0, 0, 300, 150);
+        Keys("alt+f");
+        const bool menu = Poll([&] {
+            FScreen = Screen();
+            return Count(menuArea, IsHighlight) > 100;
+        });
+        if (!menu)
+            SaveScreen("kalvorin-keyboard-menu.png");
+        QVERIFY2(menu, "Alt+F did not open the Fichier menu");
+        // A key typed while the menu is still taking the keyboard may be lost: it is typed again then. A
+        // second "o" reaching the dialog is replaced by the name.
+        bool dialog = false;
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            Keys("o");
+            dialog = Poll([&] { return ShowsADialog(program, FWindowId); }, 3000);
+        }
+        QVERIFY2(dialog, "O in the Fichier menu showed no open dialog");
+        Keys("ctrl+a");
+        XDoTool({"type", "--delay", "20", "Clavier.tac"});
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            Keys("Return");
+            opened = Poll(
+                [&] {
+                    if (ShowsADialog(program, FWindowId))
+                        return false;
+                    FScreen = Screen();
+                    return Count(PitchArea(), IsCrimson, 2) > 100;
+                },
+                3000);
+        }
+        if (!opened)
+            SaveScreen("kalvorin-keyboard-open.png");
+        QVERIFY2(opened, "the tactic did not open");
+
+        // The dialog is gone; with no window manager the test hands the keyboard back to the main window.
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        bool ring = false;
+        for (int tab = 0; tab < 12 && !ring; ++tab) {
+            Keys("Tab");
+            ring = Poll(
+                [&] {
+                    FScreen = Screen();
+                    return Count(PitchArea(), IsHighlight) > 50;
+                },
+                600);
+        }
+        if (!ring)
+            SaveScreen("kalvorin-keyboard-tab.png");
+        QVERIFY2(ring, "Tab reached no marker");
+
+        // The editor's boxes are white on the grey right-hand panel.
+        const QRect editorArea(FWindow.width() - 290, FTop + 60, 288, 300);
+        const int whiteBefore = Count(editorArea, IsWhite);
+        Keys("space");
+        const bool editor = Poll([&] {
+            FScreen = Screen();
+            return Count(editorArea, IsWhite) > whiteBefore + 10000;
+        });
+        if (!editor)
+            SaveScreen("kalvorin-keyboard-editor.png");
+        QVERIFY2(editor, "Space did not open the player editor");
 
         program.terminate();
         QVERIFY(program.waitForFinished(5000));

@@ -45,7 +45,7 @@ private slots:
         TForm1 main;
         TForm4 dialog;
         main.Form4 = &dialog;
-        main.resize(900, 650);
+        main.resize(1000, 650);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Équipe")));
@@ -62,8 +62,8 @@ private slots:
         QCOMPARE(picture.pixelColor((inside * 2).toPoint()), QColor(255, 0, 0));
 
         // A smaller window gives a smaller picture, still twice the area.
-        main.resize(700, 500);
-        QTRY_COMPARE(main.size(), QSize(700, 500));
+        main.resize(900, 500);
+        QTRY_COMPARE(main.size(), QSize(900, 500));
         QApplication::processEvents();
         const QImage smaller = ExportPng(main, dialog, QStringLiteral("petit.png"));
         QCOMPARE(smaller.size(), main.Layout1->size() * 2);

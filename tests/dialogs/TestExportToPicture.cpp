@@ -302,7 +302,7 @@ private slots:
         const QSize large = ReadPicture(FOut + "/large.png").size();
         QCOMPARE(large, DeviceSize());
 
-        QVERIFY(Resize(800, 560));
+        QVERIFY(Resize(920, 560));
         Export(QStringLiteral("small.png"));
         const QSize small = ReadPicture(FOut + "/small.png").size();
         QCOMPARE(small, DeviceSize());

@@ -1,0 +1,59 @@
+// The main window's size when it is not maximised, and the room it always leaves the pitch.
+
+#include "BoardFixture.h"
+
+#include <QScreen>
+
+class TestWindowSize : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FHome;
+
+private slots:
+    void initTestCase() { UseHome(FHome); }
+
+    void restoredGeometry_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("large screen")
+            << QRect(0, 0, 1600, 1200) << QSize(880, 500) << QRect(160, 200, 1280, 800);
+        QTest::newRow("second screen, to the right")
+            << QRect(1920, 0, 1920, 1080) << QSize(880, 500) << QRect(2240, 140, 1280, 800);
+        // 90 % of 1366 x 736 under a top bar of 32.
+        QTest::newRow("laptop screen")
+            << QRect(0, 32, 1366, 736) << QSize(880, 500) << QRect(68, 69, 1229, 662);
+        // 90 % would be 720 wide: the minimum wins, and the window starts at the left edge.
+        QTest::newRow("screen narrower than the minimum")
+            << QRect(0, 0, 800, 600) << QSize(880, 500) << QRect(0, 30, 880, 540);
+    }
+
+    void restoredGeometry() {
+        QFETCH(QRect, available);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, geometry);
+        QCOMPARE(RestoredGeometry(available, minimum), geometry);
+    }
+
+    // Shown as it is made, without being maximised, the window leaves the pitch area at least 240 x 240,
+    // and so does the smallest size it takes.
+    void pitchAreaStaysUsable() {
+        TForm1 form;
+        QCOMPARE(form.geometry(),
+                 RestoredGeometry(form.screen()->availableGeometry(), form.minimumSizeHint()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(form.Image1->width() >= 240 && form.Image1->height() >= 240,
+                 qPrintable(QStringLiteral("%1x%2").arg(form.Image1->width()).arg(form.Image1->height())));
+
+        form.resize(300, 200);
+        QApplication::processEvents();
+        QVERIFY(form.width() > 300);
+        QCOMPARE(form.Image1->width(), 240);
+        QCOMPARE(form.Image1->height(), 240);
+        QVERIFY(!form.ComputePitchFrame().empty());
+    }
+};
+
+QTEST_MAIN(TestWindowSize)
+#include "TestWindowSize.moc"
