@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -85,6 +87,45 @@ bool ShowsADialog(const QProcess& program, const QString& mainWindow) {
             id != mainWindow && window.width() >= 400 && window.height() >= 250)
             return true;
     return false;
+}
+
+// Asks a window to close as a window manager does when its close button is pressed: the message
+// WM_DELETE_WINDOW of the WM_PROTOCOLS client message.
+bool RequestClose(const QString& windowId) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+        xcb_atom_t value = XCB_ATOM_NONE;
+        if (reply)
+            value = reply->atom;
+        free(reply);
+        return value;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = windowId.toUInt();
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return message.type != XCB_ATOM_NONE;
+}
+
+// The question's window: a shown window of the process other than the main one.
+QString QuestionWindow(const QProcess& program, const QString& mainWindow) {
+    for (const QString& id : WindowsOf(program))
+        if (id != mainWindow && WindowGeometry(id).width() >= 200)
+            return id;
+    return QString();
 }
 
 } // namespace
@@ -162,6 +203,49 @@ class TestRealWindow : public QObject {
         });
     }
 
+    // Only the keyboard: Alt+F, O for Ouvrir, the file's name and Enter in the open dialog. True once the
+    // tactic's discs show.
+    bool OpenByKeyboard(const QProcess& program, const QString& fileName) {
+        // The window manager's part: the window gets the keyboard.
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        const QRect menuArea(0, 0, 300, 150);
+        Keys("alt+f");
+        const bool menu = Poll([&] {
+            FScreen = Screen();
+            return Count(menuArea, IsHighlight) > 100;
+        });
+        if (!menu) {
+            SaveScreen("kalvorin-keyboard-menu.png");
+            return false;
+        }
+        // A key typed while the menu is still taking the keyboard may be lost: it is typed again then. A
+        // second "o" reaching the dialog is replaced by the name.
+        bool dialog = false;
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            Keys("o");
+            dialog = Poll([&] { return ShowsADialog(program, FWindowId); }, 3000);
+        }
+        if (!dialog)
+            return false;
+        Keys("ctrl+a");
+        XDoTool({"type", "--delay", "20", fileName});
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            Keys("Return");
+            opened = Poll(
+                [&] {
+                    if (ShowsADialog(program, FWindowId))
+                        return false;
+                    FScreen = Screen();
+                    return Count(PitchArea(), IsCrimson, 2) > 100;
+                },
+                3000);
+        }
+        if (!opened)
+            SaveScreen("kalvorin-keyboard-open.png");
+        return opened;
+    }
+
     void SaveScreen(const char* name) const {
         FScreen.save(QDir::temp().filePath(QString::fromLatin1(name)));
     }
@@ -235,40 +319,7 @@ private slots:
         // The window manager's part: the window gets the keyboard.
         XDoTool({"windowfocus", "--sync", FWindowId});
 
-        const QRect menuArea(0, 0, 300, 150);
-        Keys("alt+f");
-        const bool menu = Poll([&] {
-            FScreen = Screen();
-            return Count(menuArea, IsHighlight) > 100;
-        });
-        if (!menu)
-            SaveScreen("kalvorin-keyboard-menu.png");
-        QVERIFY2(menu, "Alt+F did not open the Fichier menu");
-        // A key typed while the menu is still taking the keyboard may be lost: it is typed again then. A
-        // second "o" reaching the dialog is replaced by the name.
-        bool dialog = false;
-        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-            Keys("o");
-            dialog = Poll([&] { return ShowsADialog(program, FWindowId); }, 3000);
-        }
-        QVERIFY2(dialog, "O in the Fichier menu showed no open dialog");
-        Keys("ctrl+a");
-        XDoTool({"type", "--delay", "20", "Clavier.tac"});
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            Keys("Return");
-            opened = Poll(
-                [&] {
-                    if (ShowsADialog(program, FWindowId))
-                        return false;
-                    FScreen = Screen();
-                    return Count(PitchArea(), IsCrimson, 2) > 100;
-                },
-                3000);
-        }
-        if (!opened)
-            SaveScreen("kalvorin-keyboard-open.png");
-        QVERIFY2(opened, "the tactic did not open");
+        QVERIFY(OpenByKeyboard(program, QStringLiteral("Clavier.tac")));
 
         // The dialog is gone; with no window manager the test hands the keyboard back to the main window.
         XDoTool({"windowfocus", "--sync", FWindowId});
@@ -300,6 +351,61 @@ private slots:
 
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
+    }
+
+    // A comment typed, then the window asked to close as by its close button: the question comes, Escape
+    // (Annuler) keeps the program running with the tactic; asked again, Enter (Enregistrer, the default)
+    // saves the comment and ends the program.
+    void closingAsksAboutUnsavedChanges() {
+        QTemporaryDir home;
+        QDir().mkpath(home.path() + "/Kalvorin");
+        const QString stored = home.path() + "/Kalvorin/Fermeture.tac";
+        QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", stored));
+        QProcess program;
+        Start(program, home, {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(OpenByKeyboard(program, QStringLiteral("Fermeture.tac")), "the tactic did not open");
+        QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
+
+        // Into the comment memo, right of the picture area.
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        const QPoint memo = FWindow.topLeft() + QPoint(AreaWidth() + 174, FTop + 200);
+        XDoTool({"mousemove", "--sync", QString::number(memo.x()), QString::number(memo.y()), "click", "1"});
+        XDoTool({"type", "--delay", "20", "Pressing haut"});
+        QVERIFY2(Poll(
+                     [&] {
+                         return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin*";
+                     },
+                     5000),
+                 "the caption does not mark the change");
+
+        const auto askToClose = [&] {
+            QString question;
+            for (int attempt = 0; attempt < 3 && question.isEmpty(); ++attempt) {
+                RequestClose(FWindowId);
+                Poll([&] { return !(question = QuestionWindow(program, FWindowId)).isEmpty(); }, 3000);
+            }
+            if (!question.isEmpty())
+                XDoTool({"windowfocus", "--sync", question});
+            return question;
+        };
+
+        QVERIFY2(!askToClose().isEmpty(), "closing asked nothing");
+        Keys("Escape");
+        QVERIFY(Poll([&] { return QuestionWindow(program, FWindowId).isEmpty(); }, 5000));
+        QVERIFY(!program.waitForFinished(1000));
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin*"));
+
+        QVERIFY2(!askToClose().isEmpty(), "closing again asked nothing");
+        Keys("Return");
+        QVERIFY2(program.waitForFinished(10000), "the program did not end");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QFile file(stored);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().endsWith("Commentaire\r\nPressing haut\r\n"), "the comment was not saved");
     }
 };
 
