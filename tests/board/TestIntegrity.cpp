@@ -198,6 +198,10 @@ private slots:
                 }
             }
             ::close(channel[1]);
+            // Killed at a random moment after its first save, however slow a save is (a sanitized build).
+            char first = 0;
+            QCOMPARE(::read(channel[0], &first, 1), ssize_t(1));
+            ++saves;
             ::usleep(random.bounded(500, 20000));
             QCOMPARE(::kill(child, SIGKILL), 0);
             int status = 0;
