@@ -9,6 +9,7 @@
 #include "dialogs/SaveTactic.h"
 #include "platform/Application.h"
 #include "platform/ColorPanel.h"
+#include "platform/Shapes.h"
 
 #include <QAction>
 #include <QLabel>
@@ -413,6 +414,38 @@ private slots:
             if (!goesOn)
                 QCOMPARE(w.NewTacticTexts(), kNewTacticBoxes);
         }
+    }
+
+    // Ouvrir of the very file of the modified tactic on display: the file is read before the question, and
+    // Enregistrer then rewrites it. What goes on display is the file as stored after the answer, so that the
+    // edits saved are neither lost from view nor written over by the next Enregistrer.
+    void openOfTheModifiedTacticsOwnFile_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("Enregistrer") << "Enregistrer" << true;
+        QTest::newRow("Ne pas enregistrer") << "Ne pas enregistrer" << false;
+    }
+
+    void openOfTheModifiedTacticsOwnFile() {
+        QFETCH(QString, answer);
+        QFETCH(bool, edited);
+        TWindows w;
+        TForm1& form = w.form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        OpenPlan(form);
+        w.ModifyPlayer(QString(), QStringLiteral("Griezmann"));
+        FAnswer = answer;
+        Open(form, PlanPath());
+        QCOMPARE(FAsked, QStringList{kUnsavedQuestion});
+        QCOMPARE(FErrors, QStringList());
+        QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Plan"));
+        QCOMPARE(form.ActiveTactic->TabPlayer()[1].Titulaire(),
+                 edited ? QStringLiteral("Griezmann") : QString());
+        QCOMPARE(form.TabName[1]->Text(), edited ? QStringLiteral("Griezmann") : QString());
+        QVERIFY(!IsMarkedModified(form));
+        QCOMPARE(FileBytes(PlanPath()).contains("Griezmann"), edited);
+        form.MenuEnregistrer->trigger();
+        QCOMPARE(FileBytes(PlanPath()).contains("Griezmann"), edited);
     }
 
     // The question in its real box: Enregistrer is the default, taken by Enter, and Annuler the escape
