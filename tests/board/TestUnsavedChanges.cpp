@@ -3,6 +3,7 @@
 // Ouvrir or Nouveau, with what each answer does to the display, the stored file and the windows.
 
 #include "BoardFixture.h"
+#include "QuestionBox.h"
 
 #include "dialogs/AddTactic.h"
 #include "dialogs/EditTactic.h"
@@ -17,7 +18,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <memory>
 
 namespace {
@@ -466,49 +466,16 @@ private slots:
         OpenPlan(form);
         w.ModifyPlayer(QString(), QStringLiteral("Griezmann"));
 
-        struct TSeen {
-            QString title, text, defaultText, escapeText;
-            QStringList buttons;
-            QMessageBox::Icon icon = QMessageBox::NoIcon;
-            bool found = false;
-        } seen;
-        // Looks for the box every 10 ms while it is open, and answers it with the key.
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QMessageBox* box = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate && candidate->isVisible())
-                    box = candidate;
-            if (!box)
-                return;
-            poll.stop();
-            seen.found = true;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            for (const QAbstractButton* button : box->buttons())
-                seen.buttons.append(button->text());
-            seen.defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
-            seen.escapeText = box->escapeButton() ? box->escapeButton()->text() : QString();
-            QTest::keyClick(box, Qt::Key(key));
-        });
-        const TQuestionAnswerer previous = SetQuestionAnswerer({});
-        poll.start();
-        form.MenuFermer->trigger();
-        poll.stop();
-        SetQuestionAnswerer(previous);
-
+        const TSeenBox seen = AnswerBoxWithKey(Qt::Key(key), [&] { form.MenuFermer->trigger(); });
         QVERIFY(seen.found);
         QCOMPARE(seen.title, QStringLiteral("Kalvorin"));
         QCOMPARE(seen.text, kUnsavedQuestion);
         QCOMPARE(seen.icon, QMessageBox::Question);
-        seen.buttons.sort();
         QStringList expected = kUnsavedButtons;
         expected.sort();
         QCOMPARE(seen.buttons, expected);
-        QCOMPARE(seen.defaultText, QStringLiteral("Enregistrer"));
-        QCOMPARE(seen.escapeText, QStringLiteral("Annuler"));
+        QCOMPARE(seen.defaultButton, QStringLiteral("Enregistrer"));
+        QCOMPARE(seen.escapeButton, QStringLiteral("Annuler"));
         QCOMPARE(FErrors, QStringList());
         QCOMPARE(!form.ActiveTactic, goesOn);
         QCOMPARE(IsMarkedModified(form), !goesOn);

@@ -2,6 +2,7 @@
 // Exporter comme image over an existing file; and Enregistrer, which replaces the tactic's own file unasked.
 
 #include "DialogFixture.h"
+#include "QuestionBox.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
 #include "dialogs/ExportToPicture.h"
@@ -213,6 +214,39 @@ private slots:
         // Neither dialog touches the stored tactic or its mark.
         QVERIFY(FMain->isWindowModified());
         QVERIFY(!FileBytes(FStorage + QStringLiteral("/Autre.tac")).contains("Griezmann"));
+    }
+
+    // The replace question in its real box: Annuler is both the default and the escape button, so neither
+    // Enter nor Escape replaces the file.
+    void replaceBoxKeysKeepTheFile_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void replaceBoxKeysKeepTheFile() {
+        QFETCH(int, key);
+        ShowAutre(false);
+        const QString path = FOut.filePath(QStringLiteral("Copie.tac"));
+        QVERIFY2(path.size() <= 60, qPrintable(path));
+        WriteFileBytes(path, kOlderBytes);
+        FMain->MenuEnregistrerSous->trigger();
+        QVERIFY(FSaveAs->isVisible());
+        FSaveAs->EditNomDossier->setText(FOut.path());
+        FSaveAs->EditNomFichier->setText(QStringLiteral("Copie"));
+
+        const TSeenBox seen = AnswerBoxWithKey(Qt::Key(key), [&] { FSaveAs->Button1->click(); });
+        QVERIFY(seen.found);
+        QCOMPARE(seen.title, QStringLiteral("Kalvorin"));
+        QCOMPARE(seen.text,
+                 QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(path));
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.buttons, (QStringList{"Annuler", "Remplacer"}));
+        QCOMPARE(seen.defaultButton, QStringLiteral("Annuler"));
+        QCOMPARE(seen.escapeButton, QStringLiteral("Annuler"));
+        QCOMPARE(FErrors, QStringList());
+        QCOMPARE(FileBytes(path), kOlderBytes);
+        QVERIFY(FSaveAs->isVisible());
     }
 
     // Enregistrer and Ctrl+S replace the tactic's own stored file without a question.
