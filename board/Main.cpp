@@ -576,15 +576,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // The file is read into a fresh tactic, which goes on display only when the whole read succeeded: a
 // failed Open leaves the tactic on display, the board and every file as they were. Only then is the coach
-// asked about unsaved changes of the tactic it replaces.
+// asked about unsaved changes of the tactic it replaces. Saving them may rewrite the chosen file itself:
+// it is then read again, so that what goes on display is the file as saved.
 void TForm1::MenuImportClick() {
     const QString fileName = OpenDialog1(this, StorageFolder());
     if (fileName.isEmpty())
         return;
-    auto tactic = std::make_unique<TTactic>(QFileInfo(fileName).completeBaseName());
-    tactic->Import(fileName);
+    const auto read = [&fileName] {
+        auto tactic = std::make_unique<TTactic>(QFileInfo(fileName).completeBaseName());
+        tactic->Import(fileName);
+        return tactic;
+    };
+    auto tactic = read();
+    const QString chosen = QFileInfo(fileName).canonicalFilePath();
+    const bool ownFileModified = ActiveTactic && Modified() && !chosen.isEmpty() &&
+                                 chosen == QFileInfo(ActiveTactic->StoredFilePath()).canonicalFilePath();
     if (!ConfirmDiscardChanges())
         return;
+    if (ownFileModified && !Modified())
+        tactic = read();
     ShowTactic(std::move(tactic));
 }
 
