@@ -577,7 +577,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // The file is read into a fresh tactic, which goes on display only when the whole read succeeded: a
 // failed Open leaves the tactic on display, the board and every file as they were. Only then is the coach
 // asked about unsaved changes of the tactic it replaces. Saving them may rewrite the chosen file itself:
-// it is then read again, so that what goes on display is the file as saved.
+// after a save the file is read again, so that what goes on display is the file as it now is.
 void TForm1::MenuImportClick() {
     const QString fileName = OpenDialog1(this, StorageFolder());
     if (fileName.isEmpty())
@@ -588,12 +588,10 @@ void TForm1::MenuImportClick() {
         return tactic;
     };
     auto tactic = read();
-    const QString chosen = QFileInfo(fileName).canonicalFilePath();
-    const bool ownFileModified = ActiveTactic && Modified() && !chosen.isEmpty() &&
-                                 chosen == QFileInfo(ActiveTactic->StoredFilePath()).canonicalFilePath();
+    const bool hadChanges = ActiveTactic && Modified();
     if (!ConfirmDiscardChanges())
         return;
-    if (ownFileModified && !Modified())
+    if (hadChanges && !Modified())
         tactic = read();
     ShowTactic(std::move(tactic));
 }
