@@ -13,5 +13,6 @@
 // naming the path and the system's reason.
 void WritePicture(const QImage& image, const QString& path);
 
-// The picture as GIF bytes: colours reduced to a palette of 256 by giflib's quantiser, encoded by giflib.
+// The picture as GIF bytes: colours reduced to a palette of 256 by a median cut over the picture's colour
+// counts, read from the picture in place, and encoded by giflib.
 QByteArray EncodeGif(const QImage& image);
