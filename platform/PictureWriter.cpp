@@ -106,8 +106,8 @@ struct TCellCount {
     std::uint64_t sum[3] = {0, 0, 0};
 };
 
-// Calls visit(row, y) for each row of the picture as 32-bit pixels (0xffRRGGBB), reading 32-bit pictures
-// in place and converting others a band of rows at a time, never the whole picture.
+// Calls visit(row) for each row of the picture, from the top, as 32-bit pixels (0xffRRGGBB), reading 32-bit
+// pictures in place and converting others a band of rows at a time, never the whole picture.
 template <typename Visit> void ForEachRow(const QImage& image, Visit visit) {
     const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
     constexpr int kBand = 32;
@@ -118,7 +118,7 @@ template <typename Visit> void ForEachRow(const QImage& image, Visit visit) {
             band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rows; ++y) {
             const uchar* line = direct ? image.constScanLine(top + y) : band.constScanLine(y);
-            visit(reinterpret_cast<const QRgb*>(line), top + y);
+            visit(reinterpret_cast<const QRgb*>(line));
         }
     }
 }
@@ -214,22 +214,20 @@ TPalette MedianCut(const std::vector<TCellCount>& counts) {
     return palette;
 }
 
-} // namespace
-
-// The picture is read twice, row by row, where it lies: once to count its colours, once to write each row
-// as palette indexes. Besides the picture and the encoded bytes, the encoder holds one row and the colour
-// counts (about 1 MiB), however large the picture.
-QByteArray EncodeGif(const QImage& image) {
+// Encodes a picture given as a way to go through its rows, twice: once to count its colours, once to write
+// each row as palette indexes. Besides what the rows come from and the encoded bytes, the encoder holds one
+// row and the colour counts (about 1 MiB), however large the picture.
+template <typename ForEachRowOf> QByteArray EncodeGifRows(QSize size, ForEachRowOf forEachRow) {
     constexpr int kMaxSide = std::numeric_limits<std::uint16_t>::max();
-    if (image.isNull() || image.width() > kMaxSide || image.height() > kMaxSide)
+    if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
         BitmapFailure();
-    const int width = image.width();
-    const int height = image.height();
+    const int width = size.width();
+    const int height = size.height();
 
     TPalette palette;
     {
         std::vector<TCellCount> counts(kCells);
-        ForEachRow(image, [&](const QRgb* row, int) {
+        forEachRow([&](const QRgb* row) {
             for (int x = 0; x < width; ++x) {
                 TCellCount& count = counts[static_cast<std::size_t>(CellOf(row[x]))];
                 ++count.pixels;
@@ -253,7 +251,7 @@ QByteArray EncodeGif(const QImage& image) {
         if (!written)
             BitmapFailure();
         std::vector<GifByteType> indexes(static_cast<std::size_t>(width));
-        ForEachRow(image, [&](const QRgb* row, int) {
+        forEachRow([&](const QRgb* row) {
             for (int x = 0; x < width; ++x)
                 indexes[static_cast<std::size_t>(x)] =
                     palette.indexOfCell[static_cast<std::size_t>(CellOf(row[x]))];
@@ -265,6 +263,31 @@ QByteArray EncodeGif(const QImage& image) {
     return bytes;
 }
 
+// The rows of a drawn picture, drawn a band at a time into one band picture: about 64 rows, a whole number
+// of units.
+template <typename Visit>
+void ForEachDrawnRow(QSize size, int rowUnit, const TBandPainter& paint, Visit visit) {
+    const int unit = std::max(1, rowUnit);
+    const int rows = std::max(1, 64 / unit) * unit;
+    QImage band(size.width(), std::min(rows, size.height()), QImage::Format_RGB32);
+    if (band.isNull())
+        BitmapFailure();
+    for (int top = 0; top < size.height(); top += band.height()) {
+        paint(band, top);
+        const int rows = std::min(band.height(), size.height() - top);
+        for (int y = 0; y < rows; ++y)
+            visit(reinterpret_cast<const QRgb*>(band.constScanLine(y)));
+    }
+}
+
+} // namespace
+
+QByteArray EncodeGif(const QImage& image) {
+    if (image.isNull())
+        BitmapFailure();
+    return EncodeGifRows(image.size(), [&](auto visit) { ForEachRow(image, visit); });
+}
+
 void WritePicture(const QImage& image, const QString& path) {
     const QString extension = ExtensionOf(path);
     QByteArray bytes;
@@ -274,5 +297,22 @@ void WritePicture(const QImage& image, const QString& path) {
         bytes = EncodeWithQt(image, format);
     else
         BitmapFailure();
+    SaveBytes(path, bytes);
+}
+
+void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QString& path) {
+    const QString extension = ExtensionOf(path);
+    QByteArray bytes;
+    if (extension == u".gif") {
+        bytes = EncodeGifRows(size, [&](auto visit) { ForEachDrawnRow(size, rowUnit, paint, visit); });
+    } else if (const QByteArray format = QtFormatOf(extension); !format.isEmpty()) {
+        QImage picture(size, QImage::Format_RGB32);
+        if (picture.isNull())
+            BitmapFailure();
+        paint(picture, 0);
+        bytes = EncodeWithQt(picture, format);
+    } else {
+        BitmapFailure();
+    }
     SaveBytes(path, bytes);
 }
