@@ -7,7 +7,7 @@
 //                                 or scale factor run in child processes)
 //   KalvorinBench --probe NAME    one start-up, ended at the first painted frame (NAME: kalvorin, bare)
 //   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
-//                                 (NAME: refresh, export, gif)
+//                                 (NAME: refresh, files, export, gif)
 
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
@@ -16,6 +16,7 @@
 #include "dialogs/SaveTactic.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
+#include "platform/TextFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -447,8 +448,25 @@ void Export(TForm1& form, TForm4& dialog, const QString& folder) {
                                           format == std::string("jpg") ? "JPEG" : "PNG", ratio);
         const std::string detail =
             Format("%.2f / %.2f ms, %dx%d pixels", ours, floor, rendered.width(), rendered.height());
-        if (ratio == 1)
+        if (ratio == 1) {
             Report("goals", figure, ours / floor, 1.2, detail);
+            // The export writes through a temporary file synced to the disk and renamed over the old one.
+            QFile encoded(folder + QStringLiteral("/board.") + format);
+            encoded.open(QIODevice::ReadOnly);
+            const QByteArray bytes = encoded.readAll();
+            encoded.close();
+            const auto [safe, plain] = Alternate(
+                15, [&] { SaveBytes(folder + QStringLiteral("/safe.") + format, bytes); },
+                [&] {
+                    QFile file(folder + QStringLiteral("/plainbytes.") + format);
+                    file.open(QIODevice::WriteOnly);
+                    file.write(bytes);
+                });
+            Report("info", Format("  of which the safe write of the %s bytes", format),
+                   (safe - plain) / floor, 0,
+                   Format("%.2f ms against %.2f ms for a plain write of %lld bytes", safe, plain,
+                          static_cast<long long>(bytes.size())));
+        }
         Report("growth", figure, ours / floor, 1.2, detail);
     }
 }
@@ -550,6 +568,8 @@ int RunPartHere(int argc, char** argv, const std::string& part) {
     TBoard board(application);
     if (part == "refresh")
         BoardRefresh(board.form);
+    else if (part == "files")
+        Files(board.form, home.path() + QStringLiteral("/Kalvorin"));
     else if (part == "export")
         Export(board.form, board.exportDialog, home.path());
     else if (part == "gif")
