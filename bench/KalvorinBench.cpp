@@ -434,7 +434,7 @@ void Export(TForm1& form, TForm4& dialog, const QString& folder) {
     form.Layout1->render(&rendered);
     for (const char* format : {"jpg", "png"}) {
         const auto [ours, floor] = Alternate(
-            15,
+            25,
             [&] {
                 dialog.EditNomDossier->setText(folder);
                 dialog.EditNomFichier->setText(QStringLiteral("board.%1").arg(format));
