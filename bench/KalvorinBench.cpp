@@ -423,6 +423,8 @@ void Files(TForm1& form, const QString& storage) {
                Format("%.3f / %.3f ms, %lld bytes, %.4f ms per KiB", ours, plain,
                       static_cast<long long>(fileSize), ours / (fileSize / 1024.0)));
     }
+    // The board of eleven players again, not the last tactic with a page-long comment.
+    form.ShowTactic(FullTactic(QStringLiteral("Banc")));
 }
 
 // Exports the board area as JPEG and PNG through the dialog, against the writer alone on the same picture.
