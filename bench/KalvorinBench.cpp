@@ -9,6 +9,7 @@
 //   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
 //                                 (NAME: refresh, files, export, gif)
 
+#include "bench/Measures.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
 #include "dialogs/EditTactic.h"
@@ -22,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,70 +33,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
-#include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr int kWindowWidth = 1600;
 constexpr int kWindowHeight = 1040;
-
-// One measured figure. A goal of 0 means none: the figure is shown for how it grows.
-struct TFigure {
-    std::string table; // "goals" or "growth"
-    std::string figure;
-    double value;
-    double goal;
-    std::string detail; // the absolute measures behind the ratio
-};
-
-std::vector<TFigure> gFigures;
-bool gChildPart = false; // a child prints its figures for the parent instead of keeping them
-
-void Report(const std::string& table, const std::string& figure, double value, double goal,
-            const std::string& detail) {
-    if (gChildPart)
-        std::printf("FIGURE\t%s\t%s\t%.17g\t%.17g\t%s\n", table.c_str(), figure.c_str(), value, goal,
-                    detail.c_str());
-    else
-        gFigures.push_back({table, figure, value, goal, detail});
-}
-
-std::string Format(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
-std::string Platform() {
-    return qEnvironmentVariable("QT_QPA_PLATFORM", "default").toStdString();
-}
-
-// Reads one "Vm..." line of /proc/self/status, in KiB.
-long ProcessStatusKiB(const char* field) {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
-            value = std::strtol(line + length + 1, nullptr, 10);
-    std::fclose(status);
-    return value;
-}
 
 // Quits the application once the watched widget has painted.
 class FirstPaint : public QObject {
@@ -151,45 +95,6 @@ int ProbeBare(int argc, char** argv) {
     return application.exec();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-struct TProcessRun {
-    double milliseconds;
-    double cpuMilliseconds; // user + system
-    long peakKiB;
-};
-
-double Milliseconds(const timeval& t) {
-    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
-}
-
-// Runs one probe. posix_spawn starts it without a copy of this process's memory, so the child's peak
-// (its VmHWM, from wait4) is its own.
-TProcessRun RunProbe(const char* self, const char* name) {
-    QElapsedTimer clock;
-    clock.start();
-    char* const arguments[] = {const_cast<char*>(self), const_cast<char*>("--probe"), const_cast<char*>(name),
-                               nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0) {
-        std::fprintf(stderr, "cannot start probe %s\n", name);
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "probe %s failed (status %d)\n", name, status);
-        std::exit(1);
-    }
-    return {ms, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss};
-}
-
 void StartUp(const char* self) {
     constexpr int kRuns = 15;
     std::vector<double> ours, bare, oursCpu, bareCpu, oursMem, bareMem;
@@ -216,24 +121,6 @@ void StartUp(const char* self) {
            Format("VmHWM %.1f / %.1f MiB", Median(oursMem), Median(bareMem)));
 }
 
-// Runs a and b alternately and returns the medians in milliseconds.
-std::pair<double, double> Alternate(int runs, const std::function<void()>& a,
-                                    const std::function<void()>& b) {
-    std::vector<double> ta, tb;
-    a();
-    b();
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        a();
-        ta.push_back(clock.nsecsElapsed() / 1e6);
-        clock.restart();
-        b();
-        tb.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    return {Median(ta), Median(tb)};
-}
-
 std::unique_ptr<TTactic> FullTactic(const QString& name) {
     auto tactic = std::make_unique<TTactic>(name);
     for (int i = 0; i < 11; ++i) {
@@ -257,33 +144,6 @@ void SizePictureArea(TForm1& form, int width, int height) {
             return;
         form.resize(form.width() + dw, form.height() + dh);
     }
-}
-
-// Under X, waits until the server has handled every request sent so far (a round trip), so that a repaint
-// is timed until its pixels are on the screen and does not leave its copy to the server for the next
-// measure to wait for. libxcb is the one the platform plugin loaded; elsewhere this does nothing.
-void WaitForTheServer() {
-    struct TCookie {
-        unsigned int sequence;
-    };
-    using TRequest = TCookie (*)(void*);
-    using TReply = void* (*)(void*, TCookie, void**);
-    static void* connection = nullptr;
-    static TRequest request = nullptr;
-    static TReply reply = nullptr;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            if (void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
-                connection = x11->connection();
-                request = reinterpret_cast<TRequest>(dlsym(library, "xcb_get_input_focus"));
-                reply = reinterpret_cast<TReply>(dlsym(library, "xcb_get_input_focus_reply"));
-            }
-        }
-    }
-    if (connection && request && reply)
-        std::free(reply(connection, request(connection), nullptr));
 }
 
 void BoardRefresh(TForm1& form) {
@@ -503,50 +363,6 @@ void GifExport(TForm1& form, TForm4& dialog, const QString& folder) {
                   pictureBytes / (1 << 20)));
     Report("goals", "GIF export: memory after / before", static_cast<double>(after) / before, 1.02,
            Format("after %.0f MiB, before %.0f MiB", after / mib, before / mib));
-}
-
-// Runs this program with one part under another platform or scale factor and collects its figures.
-void RunPart(const char* self, const char* part, const char* environment) {
-    const std::string command = std::string(environment) + " '" + self + "' --part " + part;
-    FILE* child = popen(command.c_str(), "r");
-    if (!child) {
-        std::fprintf(stderr, "cannot run part %s\n", part);
-        std::exit(1);
-    }
-    char line[1024];
-    while (std::fgets(line, sizeof line, child)) {
-        std::vector<std::string> fields;
-        std::string field;
-        for (const char* c = line; *c && *c != '\n'; ++c) {
-            if (*c == '\t') {
-                fields.push_back(field);
-                field.clear();
-            } else {
-                field += *c;
-            }
-        }
-        fields.push_back(field);
-        if (fields.size() == 6 && fields[0] == "FIGURE")
-            gFigures.push_back({fields[1], fields[2], std::stod(fields[3]), std::stod(fields[4]), fields[5]});
-    }
-    if (pclose(child) != 0) {
-        std::fprintf(stderr, "part %s failed\n", part);
-        std::exit(1);
-    }
-}
-
-void PrintTable(const char* table, const char* title) {
-    std::printf("\n%s\n\n| %-58s | %7s | %7s | %-4s | %-46s |\n|%s|%s|%s|%s|%s|\n", title, "figure", "value",
-                "goal", "", "measures", std::string(60, '-').c_str(), std::string(9, '-').c_str(),
-                std::string(9, '-').c_str(), std::string(6, '-').c_str(), std::string(48, '-').c_str());
-    for (const TFigure& f : gFigures) {
-        if (f.table != table)
-            continue;
-        const bool hasGoal = f.goal > 0;
-        std::printf("| %-58s | %7.2f | %7s | %-4s | %-46s |\n", f.figure.c_str(), f.value,
-                    hasGoal ? Format("<= %.2f", f.goal).c_str() : "",
-                    hasGoal ? (f.value <= f.goal ? "OK" : "over") : "", f.detail.c_str());
-    }
 }
 
 struct TBoard {
