@@ -1,9 +1,15 @@
 // Measures the program's work next to what Qt itself costs for the same thing, in the same run, and
-// prints medians and their ratios. Each pair is run alternately, so drift of the machine hits both sides.
+// prints medians and their ratios in one table, each beside its goal, then a table of how the costs grow
+// with the file, the window and the scale factor. Each pair is run alternately, so drift of the machine
+// hits both sides.
 //
-//   KalvorinBench                 all figures
+//   KalvorinBench                 all figures (run under an X server; parts that need another platform
+//                                 or scale factor run in child processes)
 //   KalvorinBench --probe NAME    one start-up, ended at the first painted frame (NAME: kalvorin, bare)
+//   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
+//                                 (NAME: refresh, files, export, gif)
 
+#include "bench/Measures.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
 #include "dialogs/EditTactic.h"
@@ -11,10 +17,12 @@
 #include "dialogs/SaveTactic.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
+#include "platform/TextFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +31,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,49 +95,9 @@ int ProbeBare(int argc, char** argv) {
     return application.exec();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-struct TProcessRun {
-    double milliseconds;
-    long peakKiB;
-};
-
-TProcessRun RunProbe(const char* self, const char* name) {
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl(self, self, "--probe", name, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "probe %s failed (status %d)\n", name, status);
-        std::exit(1);
-    }
-    return {ms, usage.ru_maxrss};
-}
-
-void PrintRow(const char* figure, double ours, double floor, const char* unit = "ms") {
-    std::printf("| %-46s | %9.3f %s | %9.3f %s | %6.2f |\n", figure, ours, unit, floor, unit, ours / floor);
-}
-
-void PrintHeader(const char* title) {
-    std::printf("\n%s\n\n| %-46s | %12s | %12s | %6s |\n|%s|%s|%s|%s|\n", title, "figure", "Kalvorin",
-                "floor", "ratio", std::string(48, '-').c_str(), std::string(14, '-').c_str(),
-                std::string(14, '-').c_str(), std::string(8, '-').c_str());
-}
-
 void StartUp(const char* self) {
     constexpr int kRuns = 15;
-    std::vector<double> ours, bare, oursMem, bareMem;
+    std::vector<double> ours, bare, oursCpu, bareCpu, oursMem, bareMem;
     RunProbe(self, "kalvorin"); // warm the file cache
     RunProbe(self, "bare");
     for (int i = 0; i < kRuns; ++i) {
@@ -138,33 +105,20 @@ void StartUp(const char* self) {
         const TProcessRun b = RunProbe(self, "bare");
         ours.push_back(a.milliseconds);
         bare.push_back(b.milliseconds);
+        oursCpu.push_back(a.cpuMilliseconds);
+        bareCpu.push_back(b.cpuMilliseconds);
         oursMem.push_back(a.peakKiB / 1024.0);
         bareMem.push_back(b.peakKiB / 1024.0);
     }
-    PrintHeader(qPrintable(QStringLiteral("Start-up to the first painted frame, %1 runs, platform %2")
-                               .arg(kRuns)
-                               .arg(qEnvironmentVariable("QT_QPA_PLATFORM", "default"))));
-    PrintRow("start-up wall time / bare window", Median(ours), Median(bare));
-    PrintRow("peak memory (RSS) / bare window's", Median(oursMem), Median(bareMem), "MiB");
-    std::printf("peak memory difference: %.1f MiB\n", Median(oursMem) - Median(bareMem));
-}
-
-// Runs a and b alternately and returns the medians in milliseconds.
-std::pair<double, double> Alternate(int runs, const std::function<void()>& a,
-                                    const std::function<void()>& b) {
-    std::vector<double> ta, tb;
-    a();
-    b();
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        a();
-        ta.push_back(clock.nsecsElapsed() / 1e6);
-        clock.restart();
-        b();
-        tb.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    return {Median(ta), Median(tb)};
+    const std::string platform = Platform();
+    Report("goals", Format("start-up wall / bare window (%s)", platform.c_str()), Median(ours) / Median(bare),
+           1.10, Format("%.1f / %.1f ms, %d runs", Median(ours), Median(bare), kRuns));
+    Report("goals", Format("start-up CPU user+sys / bare window (%s)", platform.c_str()),
+           Median(oursCpu) / Median(bareCpu), 1.25,
+           Format("%.1f / %.1f ms", Median(oursCpu), Median(bareCpu)));
+    Report("goals", Format("peak memory - bare window (%s), MiB", platform.c_str()),
+           Median(oursMem) - Median(bareMem), 6.0,
+           Format("VmHWM %.1f / %.1f MiB", Median(oursMem), Median(bareMem)));
 }
 
 std::unique_ptr<TTactic> FullTactic(const QString& name) {
@@ -195,13 +149,16 @@ void SizePictureArea(TForm1& form, int width, int height) {
 void BoardRefresh(TForm1& form) {
     // The markers lie on a transparent layer over the pitch: repainting it repaints the pitch beneath.
     QWidget* markers = form.findChild<QWidget*>(QStringLiteral("Markers"));
-    PrintHeader("Board refresh + repaint of the pitch area, 11 players with names and substitutes");
-    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}}) {
+    const std::string platform = Platform();
+    for (const auto& [w, h] :
+         {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         SizePictureArea(form, w, h);
         // A window of its own, shown like the main window, so that both repaints reach the screen.
         TImage pitchOnly;
         pitchOnly.SetPicture(QImage(QStringLiteral(":/pitch.png")));
-        pitchOnly.setGeometry(0, 0, w, h);
+        // Beside the main window, not over it: a window lying over the other would spare it the copy to the
+        // screen of what it hides.
+        pitchOnly.setGeometry(form.frameGeometry().right() + 1, 0, w, h);
         pitchOnly.show();
         QApplication::processEvents();
         const auto [ours, floor] = Alternate(
@@ -209,15 +166,63 @@ void BoardRefresh(TForm1& form) {
             [&] {
                 form.Image1Resize();
                 markers->repaint();
+                WaitForTheServer();
             },
-            [&] { pitchOnly.repaint(); });
-        PrintRow(qPrintable(QStringLiteral("refresh + repaint / pitch-only paint, %1x%2").arg(w).arg(h)),
-                 ours, floor);
+            [&] {
+                pitchOnly.repaint();
+                WaitForTheServer();
+            });
+        const auto [refresh, repaint] = Alternate(
+            60, [&] { form.Image1Resize(); }, [&] { markers->repaint(); });
+        Report("info", Format("  of which the refresh alone, %dx%d (%s)", w, h, platform.c_str()),
+               refresh / floor, 0, Format("%.3f ms; repaint alone %.3f ms", refresh, repaint));
+        const std::string figure =
+            Format("refresh + repaint / pitch-only paint, %dx%d (%s)", w, h, platform.c_str());
+        const std::string detail = Format("%.3f / %.3f ms", ours, floor);
+        if (w != 3840)
+            Report("goals", figure, ours / floor, 1.3, detail);
+        if (w != 1280)
+            Report("growth", figure, ours / floor, 1.3, detail);
     }
 }
 
+std::pair<double, double> ReadAgainstPlainRead(int runs, const std::function<void()>& ours,
+                                               const QString& path) {
+    return Alternate(runs, ours, [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        volatile qsizetype size = file.readAll().size();
+        (void)size;
+    });
+}
+
+// Two tactics of about the given size in bytes, the comment making up the size, saved in the storage
+// folder; their paths.
+std::array<QString, 2> TacticsOfSize(const QString& storage, qint64 bytes, const QString& name) {
+    std::array<QString, 2> paths;
+    for (int k = 0; k < 2; ++k) {
+        auto tactic = FullTactic(name + QString::number(k));
+        if (k == 1) {
+            tactic->Edit({3, 2, 3, 1, 1});
+            tactic->SetColor({"112233", "445566", "778899"});
+        }
+        tactic->SetCommentaire({});
+        tactic->Save();
+        const QString path = storage + u'/' + name + QString::number(k) + QStringLiteral(".tac");
+        const qint64 players = QFileInfo(path).size();
+        QStringList comment;
+        const QString line =
+            QStringLiteral("Pressing haut sur le porteur, bloc compact, sortie par l'axe %1 ").arg(k);
+        for (qint64 size = players + 16; size + line.size() + 2 < bytes; size += line.size() + 2)
+            comment << line;
+        tactic->SetCommentaire(comment);
+        tactic->Save();
+        paths[static_cast<size_t>(k)] = path;
+    }
+    return paths;
+}
+
 void Files(TForm1& form, const QString& storage) {
-    PrintHeader("Tactic files (11 players)");
     SizePictureArea(form, 1280, 990);
     // Two tactics opened in turn, so that every display changes the board.
     auto first = FullTactic(QStringLiteral("Banc"));
@@ -230,40 +235,32 @@ void Files(TForm1& form, const QString& storage) {
     second->Save();
     const QString paths[2] = {storage + QStringLiteral("/Banc.tac"), storage + QStringLiteral("/Autre.tac")};
     const QString& path = paths[0];
-    QFile source(path);
-    source.open(QIODevice::ReadOnly);
-    const QByteArray bytes = source.readAll();
-    source.close();
 
+    const auto openAndDisplay = [&form](const QString* pair, int& turn) {
+        const QString& next = pair[turn++ % 2];
+        auto tactic = std::make_unique<TTactic>(QStringLiteral("Banc"));
+        tactic->Import(next);
+        form.ShowTactic(std::move(tactic));
+    };
     int turn = 0;
-    const auto [open, read] = Alternate(
-        200,
-        [&] {
-            const QString& next = paths[turn++ % 2];
-            auto tactic = std::make_unique<TTactic>(QStringLiteral("Banc"));
-            tactic->Import(next);
-            form.ShowTactic(std::move(tactic));
-        },
-        [&] {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            volatile qsizetype size = file.readAll().size();
-            (void)size;
-        });
-    PrintRow("open + display / plain read", open, read);
-    const auto [importOnly, read2] = Alternate(
+    const auto [open, read] = ReadAgainstPlainRead(
+        200, [&] { openAndDisplay(paths, turn); }, path);
+    Report("goals", "open + display / plain read", open / read, 2.5,
+           Format("%.3f / %.3f ms, %lld bytes", open, read, static_cast<long long>(QFileInfo(path).size())));
+    const auto [importOnly, read2] = ReadAgainstPlainRead(
         200,
         [&] {
             TTactic tactic(QStringLiteral("Banc"));
             tactic.Import(path);
         },
-        [&] {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            volatile qsizetype size = file.readAll().size();
-            (void)size;
-        });
-    PrintRow("  of which the read alone / plain read", importOnly, read2);
+        path);
+    Report("info", "  of which the read alone / plain read", importOnly / read2, 0,
+           Format("%.3f / %.3f ms", importOnly, read2));
+
+    QFile source(path);
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    source.close();
     const QString plainPath = storage + QStringLiteral("/plain.bin");
     const auto [save, write] = Alternate(
         200, [&] { form.ActiveTactic->Save(); },
@@ -272,19 +269,34 @@ void Files(TForm1& form, const QString& storage) {
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
         });
-    PrintRow("save / plain write", save, write);
+    Report("info", "save / plain write", save / write, 0, Format("%.3f / %.3f ms", save, write));
+
+    for (const auto& [size, label, runs] :
+         {std::tuple{qint64(1024), "1 KB", 200}, std::tuple{qint64(64 * 1024), "64 KB", 60},
+          std::tuple{qint64(1024 * 1024), "1 MiB", 15}}) {
+        const auto sized = TacticsOfSize(storage, size, QStringLiteral("Taille"));
+        int sizedTurn = 0;
+        const auto [ours, plain] = ReadAgainstPlainRead(
+            runs, [&] { openAndDisplay(sized.data(), sizedTurn); }, sized[0]);
+        const qint64 fileSize = QFileInfo(sized[0]).size();
+        Report("growth", Format("open + display / plain read, %s file", label), ours / plain, 0,
+               Format("%.3f / %.3f ms, %lld bytes, %.4f ms per KiB", ours, plain,
+                      static_cast<long long>(fileSize), ours / (fileSize / 1024.0)));
+    }
+    // The board of eleven players again, not the last tactic with a page-long comment.
+    form.ShowTactic(FullTactic(QStringLiteral("Banc")));
 }
 
+// Exports the board area as JPEG and PNG through the dialog, against the writer alone on the same picture.
 void Export(TForm1& form, TForm4& dialog, const QString& folder) {
-    PrintHeader("Picture export, board area at 1280x990");
     SizePictureArea(form, 1280, 990);
-    QImage rendered(form.Layout1->size() * form.Layout1->devicePixelRatioF(), QImage::Format_RGB32);
-    rendered.setDevicePixelRatio(form.Layout1->devicePixelRatioF());
+    const qreal ratio = form.Layout1->devicePixelRatioF();
+    QImage rendered(form.Layout1->size() * ratio, QImage::Format_RGB32);
+    rendered.setDevicePixelRatio(ratio);
     form.Layout1->render(&rendered);
-    std::printf("picture: %dx%d\n", rendered.width(), rendered.height());
     for (const char* format : {"jpg", "png"}) {
         const auto [ours, floor] = Alternate(
-            15,
+            25,
             [&] {
                 dialog.EditNomDossier->setText(folder);
                 dialog.EditNomFichier->setText(QStringLiteral("board.%1").arg(format));
@@ -294,8 +306,96 @@ void Export(TForm1& form, TForm4& dialog, const QString& folder) {
                 QImageWriter writer(folder + QStringLiteral("/plain.") + format);
                 writer.write(rendered);
             });
-        PrintRow(qPrintable(QStringLiteral("export %1 / writer alone").arg(format)), ours, floor);
+        const std::string figure = Format("export %s / writer alone, ratio %g",
+                                          format == std::string("jpg") ? "JPEG" : "PNG", ratio);
+        const std::string detail =
+            Format("%.2f / %.2f ms, %dx%d pixels", ours, floor, rendered.width(), rendered.height());
+        if (ratio == 1) {
+            Report("goals", figure, ours / floor, 1.2, detail);
+            // The export writes through a temporary file synced to the disk and renamed over the old one.
+            QFile encoded(folder + QStringLiteral("/board.") + format);
+            encoded.open(QIODevice::ReadOnly);
+            const QByteArray bytes = encoded.readAll();
+            encoded.close();
+            const auto [safe, plain] = Alternate(
+                15, [&] { SaveBytes(folder + QStringLiteral("/safe.") + format, bytes); },
+                [&] {
+                    QFile file(folder + QStringLiteral("/plainbytes.") + format);
+                    file.open(QIODevice::WriteOnly);
+                    file.write(bytes);
+                });
+            Report("info", Format("  of which the safe write of the %s bytes", format),
+                   (safe - plain) / floor, 0,
+                   Format("%.2f ms against %.2f ms for a plain write of %lld bytes", safe, plain,
+                          static_cast<long long>(bytes.size())));
+        }
+        Report("growth", figure, ours / floor, 1.2, detail);
     }
+}
+
+// The GIF export of a board of 8000 x 8000 window pixels: the peak of the process during the export,
+// against the bytes of the picture in 32-bit colour, and what it keeps after.
+void GifExport(TForm1& form, TForm4& dialog, const QString& folder) {
+    form.resize(8000, 8000);
+    for (int attempt = 0; attempt < 10 && form.size() != QSize(8000, 8000); ++attempt)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    form.Layout1->grab(QRect(0, 0, 1, 1)); // the board painted once at this size, as on screen
+    const qreal ratio = form.Layout1->devicePixelRatioF();
+    const QSize picture = form.Layout1->size() * ratio;
+    const double pictureBytes = 4.0 * picture.width() * picture.height();
+    const long before = ProcessStatusKiB("VmRSS");
+    // Resets VmHWM to the present size, so that it gives the peak of the export alone.
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    dialog.EditNomDossier->setText(folder);
+    dialog.EditNomFichier->setText(QStringLiteral("board.gif"));
+    dialog.ButtonExporterClick();
+    const long peak = ProcessStatusKiB("VmHWM");
+    const long after = ProcessStatusKiB("VmRSS");
+    const double mib = 1024.0;
+    Report("goals",
+           Format("GIF export %dx%d: peak / picture's RGBA bytes", picture.width(), picture.height()),
+           peak * 1024.0 / pictureBytes, 3.0,
+           Format("peak %.0f MiB, before %.0f MiB, picture %.0f MiB", peak / mib, before / mib,
+                  pictureBytes / (1 << 20)));
+    Report("goals", "GIF export: memory after / before", static_cast<double>(after) / before, 1.02,
+           Format("after %.0f MiB, before %.0f MiB", after / mib, before / mib));
+}
+
+struct TBoard {
+    TApplication& application;
+    TForm1 form;
+    TForm4 exportDialog;
+    explicit TBoard(TApplication& app) : application(app) {
+        form.Form4 = &exportDialog;
+        form.setGeometry(0, 0, kWindowWidth, kWindowHeight);
+        form.show();
+        QApplication::processEvents();
+        form.ShowTactic(FullTactic(QStringLiteral("Banc")));
+    }
+};
+
+int RunPartHere(int argc, char** argv, const std::string& part) {
+    gChildPart = true;
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    TApplication application(argc, argv);
+    TBoard board(application);
+    if (part == "refresh")
+        BoardRefresh(board.form);
+    else if (part == "files")
+        Files(board.form, home.path() + QStringLiteral("/Kalvorin"));
+    else if (part == "export")
+        Export(board.form, board.exportDialog, home.path());
+    else if (part == "gif")
+        GifExport(board.form, board.exportDialog, home.path());
+    else
+        return 2;
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -303,25 +403,28 @@ void Export(TForm1& form, TForm4& dialog, const QString& folder) {
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::string(argv[1]) == "--probe")
         return std::string(argv[2]) == "kalvorin" ? ProbeKalvorin(argc, argv) : ProbeBare(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--part")
+        return RunPartHere(argc, argv, argv[2]);
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const QString storage = home.path() + QStringLiteral("/Kalvorin");
 
     StartUp(argv[0]);
+    {
+        TApplication application(argc, argv);
+        TBoard board(application);
+        BoardRefresh(board.form);
+        Files(board.form, storage);
+        Export(board.form, board.exportDialog, home.path());
+    }
+    RunPart(argv[0], "refresh", "QT_QPA_PLATFORM=offscreen");
+    RunPart(argv[0], "export", "QT_SCALE_FACTOR=2");
+    RunPart(argv[0], "gif", "");
 
-    TApplication application(argc, argv);
-    TForm1 form;
-    TForm4 exportDialog;
-    form.Form4 = &exportDialog;
-    form.setGeometry(0, 0, kWindowWidth, kWindowHeight);
-    form.show();
-    QApplication::processEvents();
-    form.ShowTactic(FullTactic(QStringLiteral("Banc")));
-
-    BoardRefresh(form);
-    Files(form, storage);
-    Export(form, exportDialog, home.path());
+    PrintTable("goals", "Figures and goals (ratios against Qt alone in the same run; lower is better)");
+    PrintTable("growth", "How the costs grow: file size, picture area size, scale factor");
+    PrintTable("info", "Details");
     std::printf("\n");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/IntegerText.h"
 #include "platform/Layouts.h"
+#include "platform/Pitch.h"
 #include "platform/Rounding.h"
 #include "platform/Shapes.h"
 #include "platform/TextFile.h"
@@ -142,7 +143,7 @@ void TForm1::CreateBoardArea() {
     auto* stack = new QGridLayout(Rectangle13);
     stack->setContentsMargins(0, 0, 0, 0);
     Image1 = Named(new TImage(Rectangle13), QStringLiteral("Image1"));
-    Image1->LoadPicture(QStringLiteral(":/pitch.png"));
+    Image1->SetDrawing(PitchPictureSize(), DrawPitchLines);
     auto* canvas = Named(new TShapeCanvas(Rectangle13), QStringLiteral("Markers"));
     canvas->setAccessibleName(QStringLiteral("Terrain"));
     stack->addWidget(Image1, 0, 0);

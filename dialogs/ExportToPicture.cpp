@@ -7,9 +7,9 @@
 #include "platform/PictureWriter.h"
 
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 TForm4* Form4 = nullptr;
 
@@ -32,15 +32,27 @@ TForm4::TForm4(QWidget* parent)
 
 namespace {
 
-// The area and its shown children painted into a new picture at the display's scale factor, straight into
-// the picture that is written (no screen copy to convert).
-QImage RenderBoard(QWidget* area) {
+// The rows of the picture a layout unit of the area covers: the scale factor when it is a whole number,
+// otherwise the picture's height (drawn whole).
+int RowUnit(QWidget* area, int height) {
     const qreal ratio = area->devicePixelRatioF();
-    QImage picture(qRound(area->width() * ratio), qRound(area->height() * ratio), QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(area->palette().color(area->backgroundRole()));
-    area->render(&picture);
-    return picture;
+    return ratio == std::floor(ratio) && ratio >= 1 ? static_cast<int>(ratio) : height;
+}
+
+// Paints the rows from top down of the picture of the area and its shown children, at the display's scale
+// factor, into band: straight into the picture that is written, no screen copy to convert. Rendering paints
+// the area's own background first, so every pixel is written once. Top is a multiple of RowUnit.
+void PaintBoard(QWidget* area, QImage& band, int top) {
+    const qreal ratio = area->devicePixelRatioF();
+    band.setDevicePixelRatio(ratio);
+    if (top == 0 && band.height() >= qRound(area->height() * ratio)) {
+        area->render(&band);
+        return;
+    }
+    const int unit = static_cast<int>(ratio);
+    const int first = top / unit;
+    // The region's top left corner is drawn at the band's.
+    area->render(&band, QPoint(), QRegion(0, first, area->width(), (band.height() + unit - 1) / unit));
 }
 
 } // namespace
@@ -51,12 +63,16 @@ void TForm4::ButtonExporterClick() {
     const QString folder = ChosenFolder();
     // The board area is painted from its controls at the display's scale, so no window lying over the
     // main window shows in it, and hidden markers do not either.
-    const QImage picture = RenderBoard(Form1->Layout1);
+    QWidget* area = Form1->Layout1;
+    const qreal ratio = area->devicePixelRatioF();
+    const QSize size(qRound(area->width() * ratio), qRound(area->height() * ratio));
     if (!EditNomFichier->text().contains(u'.'))
         EditNomFichier->setText(EditNomFichier->text() + QStringLiteral(".jpg"));
     const QString path = folder + QStringLiteral("/") + EditNomFichier->text();
     if (!ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
         return;
-    WritePicture(picture, path);
+    WritePicture(
+        size, RowUnit(area, size.height()), [area](QImage& band, int top) { PaintBoard(area, band, top); },
+        path);
     close();
 }

@@ -1,6 +1,5 @@
 #include "platform/Image.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -119,33 +118,34 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 }
 
 void TImage::SetPicture(const QImage& picture) {
-    FDecoding = {};
-    FDecoded = {picture, picture.format() == QImage::Format_Grayscale8 ? HalveGreyscale(picture) : QImage()};
+    FPicture = picture;
+    FHalf = picture.format() == QImage::Format_Grayscale8 ? HalveGreyscale(picture) : QImage();
+    FDraw = nullptr;
     FPictureSize = picture.size();
     FScaled = QPixmap();
     update();
 }
 
-void TImage::LoadPicture(const QString& fileName) {
-    FPictureSize = QImageReader(fileName).size();
-    FDecoded = {};
+void TImage::SetDrawing(QSize pictureSize, TDrawing draw) {
+    FPicture = QImage();
+    FHalf = QImage();
+    FDraw = std::move(draw);
+    FPictureSize = pictureSize;
     FScaled = QPixmap();
-    FDecoding = std::async(std::launch::async, [fileName] {
-        TDecoded decoded{QImage(fileName), QImage()};
-        if (decoded.picture.format() == QImage::Format_Grayscale8)
-            decoded.half = HalveGreyscale(decoded.picture);
-        return decoded;
-    });
     update();
 }
 
-const TImage::TDecoded& TImage::Decoded() {
-    if (FDecoding.valid()) {
-        FDecoded = FDecoding.get();
-        if (FDecoded.picture.size() != FPictureSize)
-            FPictureSize = FDecoded.picture.size();
-    }
-    return FDecoded;
+QPixmap TImage::Scaled(QSize devicePixels) const {
+    if (!FDraw)
+        return QPixmap::fromImage(ScaledPicture(FPicture, FHalf, devicePixels));
+    QImage drawn(devicePixels, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    painter.scale(static_cast<qreal>(devicePixels.width()) / FPictureSize.width(),
+                  static_cast<qreal>(devicePixels.height()) / FPictureSize.height());
+    FDraw(painter);
+    painter.end();
+    return QPixmap::fromImage(std::move(drawn));
 }
 
 QRectF TImage::DrawnRect() const {
@@ -172,8 +172,7 @@ void TImage::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     const QSize devicePixels = (target.size() * ratio).toSize();
     if (FScaled.size() != devicePixels || FScaled.devicePixelRatio() != ratio) {
-        const TDecoded& decoded = Decoded();
-        FScaled = QPixmap::fromImage(ScaledPicture(decoded.picture, decoded.half, devicePixels));
+        FScaled = Scaled(devicePixels);
         FScaled.setDevicePixelRatio(ratio);
     }
     painter.drawPixmap(target.topLeft(), FScaled);

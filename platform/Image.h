@@ -1,12 +1,15 @@
 #pragma once
 
 // A picture control: shows its picture scaled to fit, centred, keeping its proportions, and reports each
-// change of its size. The scaled copy is made once per size (in device pixels), not once per paint.
+// change of its size. The picture is either pixels or a drawing of a given size; either way it is made at
+// the drawn size in device pixels once per size, not once per paint.
 
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
-#include <future>
+#include <functional>
+
+class QPainter;
 
 class TImage : public QWidget {
     Q_OBJECT
@@ -15,9 +18,11 @@ public:
     explicit TImage(QWidget* parent = nullptr);
 
     void SetPicture(const QImage& picture);
-    // Takes the picture of a file: its size at once, its pixels decoded on a thread of their own while the
-    // program goes on starting, ready by the first paint. A file that holds no picture leaves none.
-    void LoadPicture(const QString& fileName);
+    // Draws the picture instead of scaling pixels: draw paints it in the coordinates of a picture of
+    // pictureSize over a white ground, and is called with the painter scaled to the drawn size in device
+    // pixels, so that its lines are as sharp at every size and scale factor.
+    using TDrawing = std::function<void(QPainter&)>;
+    void SetDrawing(QSize pictureSize, TDrawing draw);
     bool HasPicture() const { return FPictureSize.isValid(); }
     // The picture's size in pixels.
     QSize PictureSize() const { return FPictureSize; }
@@ -33,15 +38,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct TDecoded {
-        QImage picture;
-        QImage half; // a greyscale picture halved, which most screens show it smaller than
-    };
-    // Waits for the pixels when they are still being decoded.
-    const TDecoded& Decoded();
+    // The picture at a size in device pixels.
+    QPixmap Scaled(QSize devicePixels) const;
 
     QSize FPictureSize;
-    TDecoded FDecoded;
-    std::future<TDecoded> FDecoding;
+    QImage FPicture;
+    QImage FHalf; // a greyscale picture halved, which most screens show it smaller than
+    TDrawing FDraw;
     QPixmap FScaled; // the picture at the drawn size in device pixels
 };

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <algorithm>
 #include <cstdint>
 #include <gif_lib.h>
 #include <limits>
@@ -83,36 +84,162 @@ private:
     GifFileType* FGif = nullptr;
 };
 
-} // namespace
+// Colours are counted in cells of 5 bits per primary, 32768 in all, as giflib's quantiser counts them; each
+// cell keeps the sums of the exact colours that fall in it, so a palette entry is the true mean of its
+// pixels (a white area stays 255, 255, 255).
+constexpr int kCellBits = 5;
+constexpr int kCells = 1 << (3 * kCellBits);
+constexpr int kPaletteSize = 256;
 
-QByteArray EncodeGif(const QImage& image) {
-    constexpr int kMaxSide = std::numeric_limits<std::uint16_t>::max();
-    if (image.isNull() || image.width() > kMaxSide || image.height() > kMaxSide)
-        BitmapFailure();
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const int width = rgb.width();
-    const int height = rgb.height();
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+int CellOf(QRgb pixel) {
+    constexpr int drop = 8 - kCellBits;
+    return ((qRed(pixel) >> drop) << (2 * kCellBits)) | ((qGreen(pixel) >> drop) << kCellBits) |
+           (qBlue(pixel) >> drop);
+}
 
-    std::vector<GifByteType> red(count), green(count), blue(count);
-    for (int y = 0; y < height; ++y) {
-        const uchar* line = rgb.constScanLine(y);
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x) {
-            red[row + x] = line[3 * x];
-            green[row + x] = line[3 * x + 1];
-            blue[row + x] = line[3 * x + 2];
+int Primary(int cell, int channel) {
+    return (cell >> ((2 - channel) * kCellBits)) & ((1 << kCellBits) - 1);
+}
+
+struct TCellCount {
+    std::uint64_t pixels = 0;
+    std::uint64_t sum[3] = {0, 0, 0};
+};
+
+// Calls visit(row) for each row of the picture, from the top, as 32-bit pixels (0xffRRGGBB), reading 32-bit
+// pictures in place and converting others a band of rows at a time, never the whole picture.
+template <typename Visit> void ForEachRow(const QImage& image, Visit visit) {
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    constexpr int kBand = 32;
+    for (int top = 0; top < image.height(); top += kBand) {
+        const int rows = std::min(kBand, image.height() - top);
+        QImage band;
+        if (!direct)
+            band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rows; ++y) {
+            const uchar* line = direct ? image.constScanLine(top + y) : band.constScanLine(y);
+            visit(reinterpret_cast<const QRgb*>(line));
         }
     }
+}
 
-    int colorCount = 256;
-    std::vector<GifColorType> palette(256);
-    std::vector<GifByteType> indexes(count);
-    if (GifQuantizeBuffer(static_cast<unsigned>(width), static_cast<unsigned>(height), &colorCount,
-                          red.data(), green.data(), blue.data(), indexes.data(), palette.data()) != GIF_OK)
+// A box of cells for the median cut: the cells [first, last) of the list, all holding pixels.
+struct TBox {
+    std::size_t first;
+    std::size_t last;
+    int longest; // the channel of the widest range, or -1 when the box holds one cell
+    int range;
+};
+
+struct TPalette {
+    std::vector<GifColorType> colors;     // kPaletteSize entries, unused ones black
+    std::vector<GifByteType> indexOfCell; // kCells entries
+};
+
+// Splits the colour cells by the median cut: the box with the widest range of one primary is cut across
+// that primary where half of its pixels lie on each side, until there are 256 boxes or none can be cut.
+// Each box is one palette colour, the mean of its pixels.
+TPalette MedianCut(const std::vector<TCellCount>& counts) {
+    std::vector<int> cells;
+    for (int cell = 0; cell < kCells; ++cell)
+        if (counts[static_cast<std::size_t>(cell)].pixels)
+            cells.push_back(cell);
+    const auto measure = [&](TBox& box) {
+        box.longest = -1;
+        box.range = 0;
+        if (box.last - box.first < 2)
+            return;
+        for (int channel = 0; channel < 3; ++channel) {
+            int low = 255, high = 0;
+            for (std::size_t i = box.first; i < box.last; ++i) {
+                low = std::min(low, Primary(cells[i], channel));
+                high = std::max(high, Primary(cells[i], channel));
+            }
+            if (high - low >= box.range) {
+                box.range = high - low;
+                box.longest = channel;
+            }
+        }
+    };
+    std::vector<TBox> boxes;
+    if (!cells.empty()) {
+        boxes.push_back({0, cells.size(), -1, 0});
+        measure(boxes.back());
+    }
+    while (boxes.size() < kPaletteSize) {
+        TBox* widest = nullptr;
+        for (TBox& box : boxes)
+            if (box.longest >= 0 && (!widest || box.range > widest->range))
+                widest = &box;
+        if (!widest)
+            break;
+        const int channel = widest->longest;
+        const auto begin = cells.begin() + static_cast<std::ptrdiff_t>(widest->first);
+        const auto end = cells.begin() + static_cast<std::ptrdiff_t>(widest->last);
+        std::sort(begin, end, [channel](int a, int b) {
+            return Primary(a, channel) != Primary(b, channel) ? Primary(a, channel) < Primary(b, channel)
+                                                              : a < b;
+        });
+        std::uint64_t total = 0;
+        for (auto it = begin; it != end; ++it)
+            total += counts[static_cast<std::size_t>(*it)].pixels;
+        // The first cell past half of the pixels starts the second box; each box keeps at least one cell.
+        std::size_t cut = widest->first + 1;
+        std::uint64_t seen = counts[static_cast<std::size_t>(cells[widest->first])].pixels;
+        while (cut < widest->last - 1 && 2 * seen < total)
+            seen += counts[static_cast<std::size_t>(cells[cut++])].pixels;
+        TBox second{cut, widest->last, -1, 0};
+        widest->last = cut;
+        measure(*widest);
+        measure(second);
+        boxes.push_back(second);
+    }
+
+    TPalette palette{std::vector<GifColorType>(kPaletteSize, GifColorType{0, 0, 0}),
+                     std::vector<GifByteType>(kCells, 0)};
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        std::uint64_t pixels = 0, sum[3] = {0, 0, 0};
+        for (std::size_t i = boxes[b].first; i < boxes[b].last; ++i) {
+            const TCellCount& count = counts[static_cast<std::size_t>(cells[i])];
+            pixels += count.pixels;
+            for (int channel = 0; channel < 3; ++channel)
+                sum[channel] += count.sum[channel];
+            palette.indexOfCell[static_cast<std::size_t>(cells[i])] = static_cast<GifByteType>(b);
+        }
+        const auto mean = [&](int channel) {
+            return static_cast<GifByteType>((sum[channel] + pixels / 2) / pixels);
+        };
+        palette.colors[b] = {mean(0), mean(1), mean(2)};
+    }
+    return palette;
+}
+
+// Encodes a picture given as a way to go through its rows, twice: once to count its colours, once to write
+// each row as palette indexes. Besides what the rows come from and the encoded bytes, the encoder holds one
+// row and the colour counts (about 1 MiB), however large the picture.
+template <typename ForEachRowOf> QByteArray EncodeGifRows(QSize size, ForEachRowOf forEachRow) {
+    constexpr int kMaxSide = std::numeric_limits<std::uint16_t>::max();
+    if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
         BitmapFailure();
+    const int width = size.width();
+    const int height = size.height();
 
-    ColorMapObject* colorMap = GifMakeMapObject(256, palette.data());
+    TPalette palette;
+    {
+        std::vector<TCellCount> counts(kCells);
+        forEachRow([&](const QRgb* row) {
+            for (int x = 0; x < width; ++x) {
+                TCellCount& count = counts[static_cast<std::size_t>(CellOf(row[x]))];
+                ++count.pixels;
+                count.sum[0] += static_cast<unsigned>(qRed(row[x]));
+                count.sum[1] += static_cast<unsigned>(qGreen(row[x]));
+                count.sum[2] += static_cast<unsigned>(qBlue(row[x]));
+            }
+        });
+        palette = MedianCut(counts);
+    }
+
+    ColorMapObject* colorMap = GifMakeMapObject(kPaletteSize, palette.colors.data());
     if (!colorMap)
         BitmapFailure();
     QByteArray bytes;
@@ -123,13 +250,42 @@ QByteArray EncodeGif(const QImage& image) {
         GifFreeMapObject(colorMap);
         if (!written)
             BitmapFailure();
-        for (int y = 0; y < height; ++y)
-            if (EGifPutLine(encoder.Get(), indexes.data() + static_cast<std::size_t>(y) * width, width) !=
-                GIF_OK)
+        std::vector<GifByteType> indexes(static_cast<std::size_t>(width));
+        forEachRow([&](const QRgb* row) {
+            for (int x = 0; x < width; ++x)
+                indexes[static_cast<std::size_t>(x)] =
+                    palette.indexOfCell[static_cast<std::size_t>(CellOf(row[x]))];
+            if (EGifPutLine(encoder.Get(), indexes.data(), width) != GIF_OK)
                 BitmapFailure();
+        });
         encoder.Close();
     }
     return bytes;
+}
+
+// The rows of a drawn picture, drawn a band at a time into one band picture: about 64 rows, a whole number
+// of units.
+template <typename Visit>
+void ForEachDrawnRow(QSize size, int rowUnit, const TBandPainter& paint, Visit visit) {
+    const int unit = std::max(1, rowUnit);
+    const int rows = std::max(1, 64 / unit) * unit;
+    QImage band(size.width(), std::min(rows, size.height()), QImage::Format_RGB32);
+    if (band.isNull())
+        BitmapFailure();
+    for (int top = 0; top < size.height(); top += band.height()) {
+        paint(band, top);
+        const int rows = std::min(band.height(), size.height() - top);
+        for (int y = 0; y < rows; ++y)
+            visit(reinterpret_cast<const QRgb*>(band.constScanLine(y)));
+    }
+}
+
+} // namespace
+
+QByteArray EncodeGif(const QImage& image) {
+    if (image.isNull())
+        BitmapFailure();
+    return EncodeGifRows(image.size(), [&](auto visit) { ForEachRow(image, visit); });
 }
 
 void WritePicture(const QImage& image, const QString& path) {
@@ -141,5 +297,22 @@ void WritePicture(const QImage& image, const QString& path) {
         bytes = EncodeWithQt(image, format);
     else
         BitmapFailure();
+    SaveBytes(path, bytes);
+}
+
+void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QString& path) {
+    const QString extension = ExtensionOf(path);
+    QByteArray bytes;
+    if (extension == u".gif") {
+        bytes = EncodeGifRows(size, [&](auto visit) { ForEachDrawnRow(size, rowUnit, paint, visit); });
+    } else if (const QByteArray format = QtFormatOf(extension); !format.isEmpty()) {
+        QImage picture(size, QImage::Format_RGB32);
+        if (picture.isNull())
+            BitmapFailure();
+        paint(picture, 0);
+        bytes = EncodeWithQt(picture, format);
+    } else {
+        BitmapFailure();
+    }
     SaveBytes(path, bytes);
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 // Writes image to path. The format follows the last extension of the file name, whatever its case: .jpg
 // and .jpeg JPEG, .png PNG, .bmp BMP, .gif GIF, .tif and .tiff TIFF, .ico and .hdp PNG data under that
@@ -13,5 +14,14 @@
 // naming the path and the system's reason.
 void WritePicture(const QImage& image, const QString& path);
 
-// The picture as GIF bytes: colours reduced to a palette of 256 by giflib's quantiser, encoded by giflib.
+// The picture as GIF bytes: colours reduced to a palette of 256 by a median cut over the picture's colour
+// counts, read from the picture in place, and encoded by giflib.
 QByteArray EncodeGif(const QImage& image);
+
+// Paints the rows from top down of a picture into band, which holds band.height() rows of its full width.
+using TBandPainter = std::function<void(QImage& band, int top)>;
+
+// Writes a picture of size pixels that paint draws, as WritePicture does. A GIF is drawn and encoded a band
+// of rows at a time, each band starting at a multiple of rowUnit rows (a rowUnit of the picture's height
+// draws it whole), so that the whole picture is never held; other formats draw it whole, in one call.
+void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QString& path);

@@ -6,6 +6,7 @@
 #include "dialogs/ExportToPicture.h"
 #include "platform/Application.h"
 #include "platform/Folders.h"
+#include "platform/PictureWriter.h"
 #include "platform/Shapes.h"
 
 #include <QDir>
@@ -68,6 +69,17 @@ private slots:
         const QImage smaller = ExportPng(main, dialog, QStringLiteral("petit.png"));
         QCOMPARE(smaller.size(), main.Layout1->size() * 2);
         QVERIFY(smaller.width() < picture.width());
+
+        // Drawn a band of rows at a time at this scale too, the GIF holds the board drawn whole.
+        QImage whole(main.Layout1->size() * 2, QImage::Format_RGB32);
+        whole.setDevicePixelRatio(2);
+        main.Layout1->render(&whole);
+        main.MenuExporterCommeImage->trigger();
+        dialog.EditNomDossier->setText(FOut);
+        dialog.EditNomFichier->setText(QStringLiteral("bandes.gif"));
+        QTest::mouseClick(dialog.ButtonExporter, Qt::LeftButton);
+        QCOMPARE(FErrors, QStringList());
+        QVERIFY(FileBytes(FOut + QStringLiteral("/bandes.gif")) == EncodeGif(whole));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "dialogs/ExportToPicture.h"
 #include "platform/Application.h"
 #include "platform/Folders.h"
+#include "platform/PictureWriter.h"
 #include "platform/Shapes.h"
 
 #include <QDir>
@@ -207,6 +208,17 @@ private slots:
         const QPoint comment =
             FMain->Rectangle12->mapTo(FMain->Layout1, QPoint(FMain->Rectangle12->width() - 3, 3));
         QVERIFY(Near(picture.pixelColor(comment), QColor(255, 255, 255), 40));
+    }
+
+    // The GIF is drawn a band of rows at a time: it holds the same pixels as the board drawn whole.
+    void gifDrawnInBandsIsTheWholeBoard() {
+        const qreal ratio = FMain->Layout1->devicePixelRatioF();
+        QImage whole(DeviceSize(), QImage::Format_RGB32);
+        whole.setDevicePixelRatio(ratio);
+        FMain->Layout1->render(&whole);
+        Export(QStringLiteral("bandes.gif"));
+        QCOMPARE(FErrors, QStringList());
+        QVERIFY(FileBytes(FOut + "/bandes.gif") == EncodeGif(whole));
     }
 
     void nameWithoutDotGetsJpg() {

@@ -1,0 +1,172 @@
+#include "bench/Measures.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+std::vector<TFigure> gFigures;
+bool gChildPart = false;
+
+void Report(const std::string& table, const std::string& figure, double value, double goal,
+            const std::string& detail) {
+    if (gChildPart)
+        std::printf("FIGURE\t%s\t%s\t%.17g\t%.17g\t%s\n", table.c_str(), figure.c_str(), value, goal,
+                    detail.c_str());
+    else
+        gFigures.push_back({table, figure, value, goal, detail});
+}
+
+std::string Platform() {
+    return qEnvironmentVariable("QT_QPA_PLATFORM", "default").toStdString();
+}
+
+// Reads one "Vm..." line of /proc/self/status, in KiB.
+long ProcessStatusKiB(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            value = std::strtol(line + length + 1, nullptr, 10);
+    std::fclose(status);
+    return value;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+namespace {
+
+double Milliseconds(const timeval& t) {
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
+
+} // namespace
+
+// Runs one probe. posix_spawn starts it without a copy of this process's memory, so the child's peak
+// (its VmHWM, from wait4) is its own.
+TProcessRun RunProbe(const char* self, const char* name) {
+    QElapsedTimer clock;
+    clock.start();
+    char* const arguments[] = {const_cast<char*>(self), const_cast<char*>("--probe"), const_cast<char*>(name),
+                               nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0) {
+        std::fprintf(stderr, "cannot start probe %s\n", name);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "probe %s failed (status %d)\n", name, status);
+        std::exit(1);
+    }
+    return {ms, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss};
+}
+
+// Runs a and b alternately and returns the medians in milliseconds.
+std::pair<double, double> Alternate(int runs, const std::function<void()>& a,
+                                    const std::function<void()>& b) {
+    std::vector<double> ta, tb;
+    a();
+    b();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        a();
+        ta.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        b();
+        tb.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return {Median(ta), Median(tb)};
+}
+
+// Under X, waits until the server has handled every request sent so far (a round trip), so that a repaint
+// is timed until its pixels are on the screen and does not leave its copy to the server for the next
+// measure to wait for. libxcb is the one the platform plugin loaded; elsewhere this does nothing.
+void WaitForTheServer() {
+    struct TCookie {
+        unsigned int sequence;
+    };
+    using TRequest = TCookie (*)(void*);
+    using TReply = void* (*)(void*, TCookie, void**);
+    static void* connection = nullptr;
+    static TRequest request = nullptr;
+    static TReply reply = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            if (void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+                connection = x11->connection();
+                request = reinterpret_cast<TRequest>(dlsym(library, "xcb_get_input_focus"));
+                reply = reinterpret_cast<TReply>(dlsym(library, "xcb_get_input_focus_reply"));
+            }
+        }
+    }
+    if (connection && request && reply)
+        std::free(reply(connection, request(connection), nullptr));
+}
+
+// Runs this program with one part under another platform or scale factor and collects its figures.
+void RunPart(const char* self, const char* part, const char* environment) {
+    const std::string command = std::string(environment) + " '" + self + "' --part " + part;
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) {
+        std::fprintf(stderr, "cannot run part %s\n", part);
+        std::exit(1);
+    }
+    char line[1024];
+    while (std::fgets(line, sizeof line, child)) {
+        std::vector<std::string> fields;
+        std::string field;
+        for (const char* c = line; *c && *c != '\n'; ++c) {
+            if (*c == '\t') {
+                fields.push_back(field);
+                field.clear();
+            } else {
+                field += *c;
+            }
+        }
+        fields.push_back(field);
+        if (fields.size() == 6 && fields[0] == "FIGURE")
+            gFigures.push_back({fields[1], fields[2], std::stod(fields[3]), std::stod(fields[4]), fields[5]});
+    }
+    if (pclose(child) != 0) {
+        std::fprintf(stderr, "part %s failed\n", part);
+        std::exit(1);
+    }
+}
+
+void PrintTable(const char* table, const char* title) {
+    std::printf("\n%s\n\n| %-58s | %7s | %7s | %-4s | %-46s |\n|%s|%s|%s|%s|%s|\n", title, "figure", "value",
+                "goal", "", "measures", std::string(60, '-').c_str(), std::string(9, '-').c_str(),
+                std::string(9, '-').c_str(), std::string(6, '-').c_str(), std::string(48, '-').c_str());
+    for (const TFigure& f : gFigures) {
+        if (f.table != table)
+            continue;
+        const bool hasGoal = f.goal > 0;
+        std::printf("| %-58s | %7.2f | %7s | %-4s | %-46s |\n", f.figure.c_str(), f.value,
+                    hasGoal ? Format("<= %.2f", f.goal).c_str() : "",
+                    hasGoal ? (f.value <= f.goal ? "OK" : "over") : "", f.detail.c_str());
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// What every benchmark part shares: the figures and their tables, medians of alternated runs, child
+// processes and their costs, the process's memory, and the X server's round trip.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One measured figure. A goal of 0 means none: the figure is shown for how it grows.
+struct TFigure {
+    std::string table; // "goals", "growth" or "info"
+    std::string figure;
+    double value;
+    double goal;
+    std::string detail; // the absolute measures behind the ratio
+};
+
+extern std::vector<TFigure> gFigures;
+extern bool gChildPart; // a child prints its figures for the parent instead of keeping them
+
+void Report(const std::string& table, const std::string& figure, double value, double goal,
+            const std::string& detail);
+
+std::string Format(const char* format, auto... values) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// The Qt platform the process runs on.
+std::string Platform();
+
+// Reads one "Vm..." line of /proc/self/status, in KiB.
+long ProcessStatusKiB(const char* field);
+
+double Median(std::vector<double> values);
+
+// Runs a and b alternately and returns the medians in milliseconds.
+std::pair<double, double> Alternate(int runs, const std::function<void()>& a, const std::function<void()>& b);
+
+struct TProcessRun {
+    double milliseconds;
+    double cpuMilliseconds; // user + system
+    long peakKiB;
+};
+
+// Runs this program as "--probe name" and returns its wall time, CPU time and peak memory.
+TProcessRun RunProbe(const char* self, const char* name);
+
+// Runs this program with one part under another platform or scale factor and collects its figures.
+void RunPart(const char* self, const char* part, const char* environment);
+
+// Under X, waits for the server's round trip; elsewhere does nothing.
+void WaitForTheServer();
+
+// Prints the figures of one table with their goals.
+void PrintTable(const char* table, const char* title);

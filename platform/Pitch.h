@@ -1,0 +1,20 @@
+#pragma once
+
+// The football pitch shown behind the board: one description of its lines, drawn both by the generator of
+// the committed picture (tools/MakePitch) and by the board at the size it shows the pitch, in device
+// pixels. Coordinates are the picture's pixels; its size is the reference of the pitch frame.
+
+#include <QSize>
+
+class QPainter;
+
+inline constexpr int kPitchPictureWidth = 2000;
+inline constexpr int kPitchPictureHeight = 3027;
+
+inline QSize PitchPictureSize() {
+    return QSize(kPitchPictureWidth, kPitchPictureHeight);
+}
+
+// Draws the black lines of an upright whole pitch, one goal at the top and one at the bottom, in the
+// picture's coordinates, antialiased. The ground is not painted: the caller fills it white first.
+void DrawPitchLines(QPainter& painter);
