@@ -15,8 +15,8 @@
 #include "dialogs/EditTactic.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
-#include "platform/Application.h"
-#include "platform/Image.h"
+#include "widgets/Application.h"
+#include "widgets/Image.h"
 #include "platform/TextFile.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "board/Main.h"
 
-#include "platform/Shapes.h"
+#include "widgets/Shapes.h"
 
 QString MarkerAccessibleName(const QString& discText, const QString& name, const QStringList& substitutes) {
     QString spoken = discText;

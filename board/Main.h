@@ -2,6 +2,10 @@
 
 // The main window: the pitch with the eleven player markers, the comment panel, and the right-hand
 // panel with the tactic's name, the team colours and the player editor. It holds the tactic on display.
+//
+// One class, one source per behaviour: Main.cpp (creation, control tree), BoardDisplay.cpp (refresh,
+// markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
+// about unsaved changes) and Accessibility.cpp (what a screen reader calls a marker).
 
 #include "model/Tactic.h"
 
@@ -26,6 +30,9 @@ class TImage;
 class TRectangle;
 class TShapeCanvas;
 class TText;
+
+// The lines of a memo as a list: an empty memo has none, and a break at the end makes an empty last line.
+QStringList MemoLines(const QPlainTextEdit* memo);
 
 // RRGGBB text to an opaque colour value; a text that is not hexadecimal raises EConvertError.
 QRgb HexToAlphaColor(const QString& text);

@@ -1,7 +1,7 @@
 #include "dialogs/AddTactic.h"
 
 #include "board/Main.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
 

@@ -1,11 +1,11 @@
 #include "dialogs/DialogParts.h"
 
 #include "board/Main.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Errors.h"
-#include "platform/FolderPicker.h"
+#include "widgets/FolderPicker.h"
 #include "platform/Folders.h"
-#include "platform/Layouts.h"
+#include "widgets/Layouts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "dialogs/ExportToPicture.h"
 
 #include "board/Main.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Errors.h"
-#include "platform/Layouts.h"
-#include "platform/PictureWriter.h"
+#include "widgets/Layouts.h"
+#include "widgets/PictureWriter.h"
 
 #include <QLineEdit>
 #include <QPushButton>

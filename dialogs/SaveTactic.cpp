@@ -1,10 +1,10 @@
 #include "dialogs/SaveTactic.h"
 
 #include "board/Main.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
-#include "platform/Layouts.h"
+#include "widgets/Layouts.h"
 
 #include <QLineEdit>
 #include <QPushButton>

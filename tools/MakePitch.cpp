@@ -5,9 +5,9 @@
 // The picture is an upright whole pitch, one goal at the top and one at the bottom, black lines on white,
 // stored as 8-bit greyscale so that it is small. Running the program again gives the same bytes, so the
 // committed picture can be checked against its source. The lines are those that the board draws itself
-// at the size it shows the pitch (platform/Pitch).
+// at the size it shows the pitch (widgets/Pitch).
 
-#include "platform/Pitch.h"
+#include "widgets/Pitch.h"
 
 #include <QImage>
 #include <QImageWriter>

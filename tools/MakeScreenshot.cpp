@@ -2,7 +2,7 @@
 // README. Run it through tools/screenshot, which starts it in an X server.
 
 #include "board/Main.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>

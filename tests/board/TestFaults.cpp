@@ -6,8 +6,8 @@
 #include "ModelFixture.h"
 
 #include "dialogs/ExportToPicture.h"
-#include "platform/Application.h"
-#include "platform/Shapes.h"
+#include "widgets/Application.h"
+#include "widgets/Shapes.h"
 #include "platform/TextFile.h"
 
 #include <QAction>

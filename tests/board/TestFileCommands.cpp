@@ -1,10 +1,10 @@
 #include "BoardFixture.h"
 
-#include "platform/Application.h"
-#include "platform/ColorButton.h"
-#include "platform/ColorPanel.h"
+#include "widgets/Application.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorPanel.h"
 #include "platform/Folders.h"
-#include "platform/Shapes.h"
+#include "widgets/Shapes.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "BoardFixture.h"
 #include "ModelFixture.h"
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/TextFile.h"
 
 #include <QAction>

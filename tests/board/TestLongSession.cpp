@@ -7,9 +7,9 @@
 #include "BoardFixture.h"
 
 #include "dialogs/ExportToPicture.h"
-#include "platform/Application.h"
-#include "platform/ColorPanel.h"
-#include "platform/Shapes.h"
+#include "widgets/Application.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/Shapes.h"
 
 #include <QAction>
 #include <QElapsedTimer>

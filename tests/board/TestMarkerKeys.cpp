@@ -5,9 +5,9 @@
 #include "BoardFixture.h"
 
 #include "dialogs/ExportToPicture.h"
-#include "platform/Application.h"
-#include "platform/ColorButton.h"
-#include "platform/Shapes.h"
+#include "widgets/Application.h"
+#include "widgets/ColorButton.h"
+#include "widgets/Shapes.h"
 
 #include <QAccessible>
 #include <QLineEdit>

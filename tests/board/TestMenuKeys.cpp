@@ -3,7 +3,7 @@
 
 #include "BoardFixture.h"
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,9 +1,9 @@
 #include "BoardFixture.h"
 
-#include "platform/Application.h"
-#include "platform/ColorPanel.h"
+#include "widgets/Application.h"
+#include "widgets/ColorPanel.h"
 #include "platform/Rounding.h"
-#include "platform/Shapes.h"
+#include "widgets/Shapes.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>

@@ -8,9 +8,9 @@
 #include "dialogs/AddTactic.h"
 #include "dialogs/EditTactic.h"
 #include "dialogs/SaveTactic.h"
-#include "platform/Application.h"
-#include "platform/ColorPanel.h"
-#include "platform/Shapes.h"
+#include "widgets/Application.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/Shapes.h"
 
 #include <QAction>
 #include <QLabel>

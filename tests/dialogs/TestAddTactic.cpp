@@ -4,10 +4,10 @@
 #include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
-#include "platform/Shapes.h"
+#include "widgets/Shapes.h"
 
 #include <QApplication>
 #include <QDir>

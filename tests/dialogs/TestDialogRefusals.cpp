@@ -9,7 +9,7 @@
 #include "dialogs/EditTactic.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "ModelFixture.h"
 #include "board/Main.h"
 #include "dialogs/EditTactic.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Folders.h"
-#include "platform/Shapes.h"
+#include "widgets/Shapes.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "DialogFixture.h"
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Folders.h"
-#include "platform/PictureWriter.h"
-#include "platform/Shapes.h"
+#include "widgets/PictureWriter.h"
+#include "widgets/Shapes.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -7,7 +7,7 @@
 #include "dialogs/AddTactic.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QAction>
 #include <QDir>

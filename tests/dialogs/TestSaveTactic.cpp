@@ -5,9 +5,9 @@
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
-#include "platform/Application.h"
-#include "platform/ColorPanel.h"
-#include "platform/FolderPicker.h"
+#include "widgets/Application.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/FolderPicker.h"
 #include "platform/Folders.h"
 
 #include <QApplication>

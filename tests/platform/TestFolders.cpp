@@ -3,7 +3,7 @@
 // at start-up.
 
 #include "board/Main.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Folders.h"
 
 #include <QAction>

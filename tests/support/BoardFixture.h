@@ -3,8 +3,8 @@
 // Helpers shared by the tests of the main window.
 
 #include "board/Main.h"
-#include "platform/Application.h"
-#include "platform/Image.h"
+#include "widgets/Application.h"
+#include "widgets/Image.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 
 #include "BoardFixture.h"
 #include "board/Main.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Folders.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 // The real question box, seen and answered by key: for the tests that check what the user sees in it.
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

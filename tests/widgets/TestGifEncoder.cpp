@@ -1,7 +1,7 @@
 // The GIF encoder: colours reduced to 256 by a median cut over the picture's colour counts, rows read in
 // place or drawn a band at a time.
 
-#include "platform/PictureWriter.h"
+#include "widgets/PictureWriter.h"
 
 #include <QBuffer>
 #include <QFile>

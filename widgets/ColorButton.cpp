@@ -1,4 +1,4 @@
-#include "platform/ColorButton.h"
+#include "widgets/ColorButton.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "platform/Layouts.h"
+#include "widgets/Layouts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

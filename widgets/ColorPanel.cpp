@@ -1,6 +1,6 @@
-#include "platform/ColorPanel.h"
+#include "widgets/ColorPanel.h"
 
-#include "platform/ColorButton.h"
+#include "widgets/ColorButton.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "platform/CanvasAccess.h"
+#include "widgets/CanvasAccess.h"
 
-#include "platform/Shapes.h"
+#include "widgets/Shapes.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>

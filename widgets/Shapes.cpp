@@ -1,6 +1,6 @@
-#include "platform/Shapes.h"
+#include "widgets/Shapes.h"
 
-#include "platform/CanvasAccess.h"
+#include "widgets/CanvasAccess.h"
 
 #include <QAccessible>
 #include <QBackingStore>

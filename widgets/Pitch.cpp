@@ -1,4 +1,4 @@
-#include "platform/Pitch.h"
+#include "widgets/Pitch.h"
 
 #include <QPainter>
 #include <QPainterPath>

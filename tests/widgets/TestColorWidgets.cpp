@@ -1,7 +1,7 @@
 // The colour swatch button and the colour picker panel of the "team colours" row.
 
-#include "platform/ColorButton.h"
-#include "platform/ColorPanel.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorPanel.h"
 
 #include <QAccessible>
 #include <QImage>

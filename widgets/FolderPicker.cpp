@@ -1,4 +1,4 @@
-#include "platform/FolderPicker.h"
+#include "widgets/FolderPicker.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The application object and the error report.
+// The application object, the error report and the questions asked of the user.
 //
 // Handlers throw and do not catch. Every event handler is connected through Guarded, which catches a
 // failure at the handler's edge, so that no exception unwinds through Qt, and hands it to ReportError:

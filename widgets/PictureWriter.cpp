@@ -1,4 +1,4 @@
-#include "platform/PictureWriter.h"
+#include "widgets/PictureWriter.h"
 
 #include "platform/Errors.h"
 #include "platform/TextFile.h"

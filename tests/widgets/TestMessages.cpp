@@ -2,7 +2,7 @@
 // English text for developers) is told in French as an internal error, whichever way it reaches the box;
 // and a quoted text is shortened so that a message stays short.
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "platform/Errors.h"
 
 #include <QEvent>

@@ -1,0 +1,135 @@
+// The board refresh: the pitch frame worked out from the picture area, the markers laid out and placed from
+// the tactic on display, the comment memo filled from its comment and the team colours passed to the panels;
+// and the coach's typing in the comment memo, taken into the tactic.
+
+#include "board/Main.h"
+
+#include "platform/Rounding.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/Image.h"
+#include "widgets/Shapes.h"
+
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+
+QStringList MemoLines(const QPlainTextEdit* memo) {
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void TForm1::Image1Resize() {
+    const TIntegerArray frame = ComputePitchFrame();
+    if (frame.empty() || !ActiveTactic)
+        return;
+    DisplayTactic(frame[0], frame[1], frame[2], frame[3]);
+}
+
+TIntegerArray TForm1::ComputePitchFrame() const {
+    if (!Image1->HasPicture())
+        return {};
+    const double W = Image1->width();
+    const double H = Image1->height();
+    const double PW = Image1->PictureSize().width();
+    const double PH = Image1->PictureSize().height();
+    if (W > 351) {
+        const int drawnHeight = Round(H);
+        const int drawnWidth = Round(PW * H / PH);
+        return {drawnWidth, drawnHeight, (Round(W) - drawnWidth) / 2, 0};
+    }
+    const int drawnWidth = Round(W);
+    const int drawnHeight = Round(PH * W / PW);
+    return {drawnWidth, drawnHeight, 0, (Round(H) - drawnHeight) / 2};
+}
+
+// Lays out the tactic on display. Measuring text needs no pending events here, so none are let through in
+// the middle of a layout: a refresh always finishes with the tactic and the frame it started with.
+void TForm1::DisplayTactic(int w, int h, int xo, int yo) {
+    const TTactic& tactic = *ActiveTactic;
+    for (TRectangle* marker : TabRectangle)
+        marker->SetVisible(true);
+    FillCommentMemo(tactic.Commentaire());
+    for (int j = 0; j < 11; ++j) {
+        if (j < tactic.nbPlayer())
+            LayOutMarker(j, tactic.TabPlayer()[j], w, h, xo, yo);
+        else
+            TabRectangle[j]->SetVisible(false);
+    }
+    const PColor colors = tactic.Color();
+    for (int k = 1; k <= 3; ++k) {
+        const QRgb color = HexToAlphaColor(colors[k - 1]);
+        ColorPanel(k)->SetColor(color);
+        // A panel that already held the colour reports no change; the discs take it all the same.
+        ApplyTeamColor(k, color);
+    }
+}
+
+void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, int yo) {
+    TRectangle* marker = TabRectangle[j];
+    marker->SetWidth(Round(w * 10 / 100.0));
+    TCircle* disc = TabCircle[j];
+    disc->SetHeight(disc->Width());
+    TabText[j]->SetFontSize(Round(h * 2 / 100.0));
+    TabText[j]->SetText(player.Numero() != 0 ? QString::number(player.Numero()) : player.Poste());
+
+    const float tagFont = Round(h * 1.4 / 100.0);
+    TText* const tagTexts[4] = {TabName[j], TabRemp1[j], TabRemp2[j], TabRemp3[j]};
+    TRectangle* const tagBoxes[4] = {TabRectName[j], TabRectRemp1[j], TabRectRemp2[j], TabRectRemp3[j]};
+    TRectangle* const tagRows[4] = {TabRectN[j], TabRectR1[j], TabRectR2[j], TabRectR3[j]};
+    for (TText* text : {tagTexts[1], tagTexts[2], tagTexts[3], tagTexts[0]})
+        text->SetFontSize(tagFont);
+
+    // A tag shows only when the starter and every earlier substitute are named; a hidden tag is empty.
+    // Each text is set once, to what it ends as: an unchanged tag is not drawn again.
+    const QString names[4] = {player.Titulaire(), player.Remp1(), player.Remp2(), player.Remp3()};
+    bool shown = true;
+    for (int t = 0; t < 4; ++t) {
+        shown = shown && !names[t].isEmpty();
+        tagRows[t]->SetVisible(shown);
+        tagTexts[t]->SetText(shown ? names[t] : QString());
+    }
+
+    for (int t = 0; t < 4; ++t)
+        tagBoxes[t]->SetWidth(Round(TagTextWidth(tagTexts[t]->Text(), tagFont)) + 10);
+    const int boxHeight = Round(QFontMetricsF(FontOfSize(tagFont)).height()) + 2;
+    for (int t = 0; t < 4; ++t)
+        tagBoxes[t]->SetHeight(boxHeight);
+    for (int t = 0; t < 4; ++t)
+        tagRows[t]->SetHeight(tagBoxes[t]->Height());
+
+    marker->SetHeight(Round(h * 10 / 100.0) + 4 * boxHeight);
+    const double dw = disc->Width();
+    const double dh = disc->Height();
+    marker->SetPosition(QPointF(Round(w * player.PosLat() / 100.0 + xo - dw / 2),
+                                Round(h * player.PosLon() / 100.0 + yo - dh / 2)));
+}
+
+qreal TForm1::TagTextWidth(const QString& text, float fontSize) {
+    if (fontSize != FTagWidthsSize) {
+        FTagWidths.clear();
+        FTagWidthsSize = fontSize;
+    }
+    auto width = FTagWidths.constFind(text);
+    if (width == FTagWidths.constEnd())
+        width = FTagWidths.insert(text, QFontMetricsF(FontOfSize(fontSize)).horizontalAdvance(text));
+    return *width;
+}
+
+void TForm1::FillCommentMemo(const QStringList& lines) {
+    const QString text = lines.join(u'\n');
+    if (Memo2->toPlainText() == text)
+        return;
+    FFillingMemo = true;
+    Memo2->setPlainText(text);
+    FFillingMemo = false;
+}
+
+// What the coach types in the comment memo is the comment of the tactic on display.
+void TForm1::Memo2Change() {
+    if (FFillingMemo || !ActiveTactic)
+        return;
+    const QStringList lines = MemoLines(Memo2);
+    if (lines == ActiveTactic->Commentaire())
+        return;
+    ActiveTactic->SetCommentaire(lines);
+    SetModified(true);
+}
