@@ -5,7 +5,9 @@
 #include "model/Tactic.h"
 #include "platform/Errors.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 
 // Runs action and returns the message it raised, or "(none)".
@@ -34,4 +36,17 @@ inline QString Snapshot(const TTactic& t) {
         s << c;
     s << t.Commentaire().join(u"¶");
     return s.join(u"\n");
+}
+
+// The bytes of a file, or "(unreadable)".
+inline QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Writes bytes to a file; a failed write fails the test.
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
