@@ -232,7 +232,10 @@ private slots:
         }
         const double seconds = nanoseconds / 1e9;
         qInfo("%d round trips in %.3f s: %.0f round trips per second", kRounds, seconds, kRounds / seconds);
+#ifndef __SANITIZE_ADDRESS__
+        // The sanitized build runs many times slower: there the round trips count, not their speed.
         QVERIFY2(seconds < 3.0, qPrintable(QString::number(seconds)));
+#endif
     }
 
     void namedCases_data() {
