@@ -306,11 +306,7 @@ void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QStr
     if (extension == u".gif") {
         bytes = EncodeGifRows(size, [&](auto visit) { ForEachDrawnRow(size, rowUnit, paint, visit); });
     } else if (const QByteArray format = QtFormatOf(extension); !format.isEmpty()) {
-        // The JPEG encoder takes rows of 8-bit red, green and blue: a picture drawn in that layout is handed
-        // over row by row as it is, where 32-bit pixels would be taken apart one by one, a third of the
-        // encoder's time. The other encoders take 32-bit pixels as they are.
-        const QImage::Format layout = format == "jpeg" ? QImage::Format_RGB888 : QImage::Format_RGB32;
-        QImage picture(size, layout);
+        QImage picture(size, QImage::Format_RGB32);
         if (picture.isNull())
             BitmapFailure();
         paint(picture, 0);
