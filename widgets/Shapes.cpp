@@ -318,7 +318,12 @@ QRectF DrawnBounds(const TShape& shape, QPointF origin) {
 void TShapeCanvas::Invalidate(const TShape* root) {
     if (auto it = FCache.find(root); it != FCache.end())
         it->second.valid = false;
-    update();
+    // One request covers every change until the next paint: Qt keeps it until then, and it is asked again
+    // only once the canvas has painted. A hidden canvas is painted whole when it shows.
+    if (!FPaintRequested) {
+        update();
+        FPaintRequested = isVisible() && updatesEnabled();
+    }
     UpdateFocusStops();
     if (FWatchingNames && !FReportPending) {
         FReportPending = true;
@@ -335,6 +340,7 @@ void TShapeCanvas::Invalidate(const TShape* root) {
 // Each top-level part is drawn once into a picture of its own and copied from there until one of its
 // parts changes: a repaint of the board with nothing changed costs a few copies.
 void TShapeCanvas::paintEvent(QPaintEvent*) {
+    FPaintRequested = false;
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     for (const TShape* shape : FOrder) {

@@ -219,6 +219,7 @@ private:
     int FCurrentStop = -1;
     bool FWatchingNames = false;
     bool FReportPending = false;
+    bool FPaintRequested = false; // an update() since the last paint, still pending
     std::vector<std::pair<const TShape*, QString>> FReportedNames;
 
     struct TPiece {
