@@ -15,9 +15,9 @@
 #include "dialogs/EditTactic.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
+#include "platform/TextFile.h"
 #include "widgets/Application.h"
 #include "widgets/Image.h"
-#include "platform/TextFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -290,6 +290,10 @@ void Files(TForm1& form, const QString& storage) {
 // Exports the board area as JPEG and PNG through the dialog, against the writer alone on the same picture.
 void Export(TForm1& form, TForm4& dialog, const QString& folder) {
     SizePictureArea(form, 1280, 990);
+    // Every export after the first replaces the file: the question is answered "Remplacer", as a coach
+    // exporting the board again would.
+    const TQuestionAnswerer previous =
+        SetQuestionAnswerer([](const QString&, const QStringList&) { return 0; });
     const qreal ratio = form.Layout1->devicePixelRatioF();
     QImage rendered(form.Layout1->size() * ratio, QImage::Format_RGB32);
     rendered.setDevicePixelRatio(ratio);
@@ -331,6 +335,7 @@ void Export(TForm1& form, TForm4& dialog, const QString& folder) {
         }
         Report("growth", figure, ours / floor, 1.2, detail);
     }
+    SetQuestionAnswerer(previous);
 }
 
 // The GIF export of a board of 8000 x 8000 window pixels: the peak of the process during the export,

@@ -90,7 +90,7 @@ void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, in
 
     for (int t = 0; t < 4; ++t)
         tagBoxes[t]->SetWidth(Round(TagTextWidth(tagTexts[t]->Text(), tagFont)) + 10);
-    const int boxHeight = Round(QFontMetricsF(FontOfSize(tagFont)).height()) + 2;
+    const int boxHeight = Round(TagLineHeight(tagFont)) + 2;
     for (int t = 0; t < 4; ++t)
         tagBoxes[t]->SetHeight(boxHeight);
     for (int t = 0; t < 4; ++t)
@@ -103,11 +103,21 @@ void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, in
                                 Round(h * player.PosLon() / 100.0 + yo - dh / 2)));
 }
 
+void TForm1::MeasureTagsAt(float fontSize) {
+    if (fontSize == FTagWidthsSize)
+        return;
+    FTagWidths.clear();
+    FTagWidthsSize = fontSize;
+    FTagLineHeight = QFontMetricsF(FontOfSize(fontSize)).height();
+}
+
+qreal TForm1::TagLineHeight(float fontSize) {
+    MeasureTagsAt(fontSize);
+    return FTagLineHeight;
+}
+
 qreal TForm1::TagTextWidth(const QString& text, float fontSize) {
-    if (fontSize != FTagWidthsSize) {
-        FTagWidths.clear();
-        FTagWidthsSize = fontSize;
-    }
+    MeasureTagsAt(fontSize);
     auto width = FTagWidths.constFind(text);
     if (width == FTagWidths.constEnd())
         width = FTagWidths.insert(text, QFontMetricsF(FontOfSize(fontSize)).horizontalAdvance(text));

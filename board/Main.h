@@ -195,11 +195,14 @@ private:
     void FillCommentMemo(const QStringList& lines);
     void Memo2Change();
 
-    // Measured text widths of the tags at the font size FTagWidthsSize: a refresh at the same size measures
-    // each name once.
+    // Measured text widths and line height of the tags at the font size FTagWidthsSize: a refresh at the
+    // same size measures each name once and the font once.
+    void MeasureTagsAt(float fontSize);
     qreal TagTextWidth(const QString& text, float fontSize);
+    qreal TagLineHeight(float fontSize);
     QHash<QString, qreal> FTagWidths;
-    float FTagWidthsSize = 0;
+    float FTagWidthsSize = -1;
+    qreal FTagLineHeight = 0;
 
     bool FFillingMemo = false;
 };

@@ -8,17 +8,50 @@
 #include "widgets/ColorPanel.h"
 #include "widgets/Shapes.h"
 
+namespace {
+
+int HexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+// A colour text of six hex digits, as every tactic holds, is read straight; any other text is read as the
+// integer text "$FF" followed by it, which also gives its error.
 QRgb HexToAlphaColor(const QString& text) {
+    if (text.size() == 6) {
+        QRgb value = 0xFFu;
+        for (const QChar c : text) {
+            const int digit = HexDigit(c);
+            if (digit < 0) {
+                value = 0;
+                break;
+            }
+            value = (value << 4) | static_cast<QRgb>(digit);
+        }
+        if (value != 0)
+            return value;
+    }
     return static_cast<QRgb>(
         StrToInt(QStringLiteral("$FF") + text.mid(0, 2) + text.mid(2, 2) + text.mid(4, 2)));
 }
 
 QString AlphaColorToHex(QRgb value) {
-    return QStringLiteral("%1%2%3")
-        .arg(qRed(value), 2, 16, QChar(u'0'))
-        .arg(qGreen(value), 2, 16, QChar(u'0'))
-        .arg(qBlue(value), 2, 16, QChar(u'0'))
-        .toUpper();
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    QString hex(6, Qt::Uninitialized);
+    QChar* out = hex.data();
+    for (const int channel : {qRed(value), qGreen(value), qBlue(value)}) {
+        *out++ = QChar(kDigits[channel >> 4]);
+        *out++ = QChar(kDigits[channel & 0xF]);
+    }
+    return hex;
 }
 
 TColorPanel* TForm1::ColorPanel(int k) const {

@@ -204,7 +204,11 @@ void TTactic::PlacePlayers() {
         for (int k = 1; k <= count; ++k) {
             const int posLat = BandCentre(k, count);
             TPlayer& player = FTabPlayer.at(slot++);
-            player.SetPoste(QString::fromUtf16(kLines[line].codes[SideOf(posLat)]));
+            const char16_t* code = kLines[line].codes[SideOf(posLat)];
+            // The codes are constants: the poste refers to them rather than holding a copy.
+            player.SetPoste(
+                QString::fromRawData(reinterpret_cast<const QChar*>(code),
+                                     static_cast<qsizetype>(std::char_traits<char16_t>::length(code))));
             player.SetPosLat(posLat);
             player.SetPosLon(kLines[line].posLon);
         }

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -50,33 +51,47 @@ QString Decode(const QByteArray& bytes) {
     return FromWindows1252(bytes);
 }
 
+// Each line is copied once, straight from the text; the list is sized for the lines there are.
 QStringList SplitLines(const QString& text) {
+    const QChar* const chars = text.constData();
+    const qsizetype size = text.size();
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        breaks += chars[i] == u'\n' || chars[i] == u'\r';
     QStringList lines;
+    lines.reserve(breaks + 1);
     qsizetype start = 0;
     qsizetype i = 0;
-    const qsizetype size = text.size();
     while (i < size) {
-        const QChar c = text[i];
+        const QChar c = chars[i];
         if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
-            i += (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? 2 : 1;
+            lines.append(QString(chars + start, i - start));
+            i += (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') ? 2 : 1;
             start = i;
         } else {
             ++i;
         }
     }
     if (start < size)
-        lines.append(text.mid(start));
+        lines.append(QString(chars + start, size - start));
     return lines;
 }
 
 } // namespace
 
 QString FromWindows1252(const QByteArray& bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    // Latin-1 first, in Qt's fast loop; then the bytes 0x80 to 0x9F, if there are any, get their own
+    // characters.
+    const auto* const in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    bool high = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        high |= in[i] >= 0x80 && in[i] < 0xA0;
+    QString text = QString::fromLatin1(bytes);
+    if (high) {
+        QChar* const out = text.data();
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (in[i] >= 0x80 && in[i] < 0xA0)
+                out[i] = QChar(kHighControls[in[i] - 0x80]);
     }
     return text;
 }
@@ -166,7 +181,7 @@ void OpenRegularFile(QFile& file, const QString& path) {
         throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR) : notRegular));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw EFileError(FileOpenMessage(path, file.errorString()));
     }
@@ -209,6 +224,26 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 #endif
 
+// Reads up to limit bytes. The buffer starts at the size the file reports, plus one byte to see its end, so
+// a small file costs a small buffer; a file that grows, or reports no size, is read on to the limit.
+QByteArray ReadAtMost(QFile& file, qint64 limit) {
+    QByteArray bytes(std::clamp<qint64>(file.size() + 1, 1, limit), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got >= limit)
+                break;
+            bytes.resize(std::min<qint64>(limit, 2 * got));
+        }
+        const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
+        if (read <= 0)
+            break;
+        got += read;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
 } // namespace
 
 QStringList ReadLines(const QString& path, qint64 maxBytes) {
@@ -217,11 +252,10 @@ QStringList ReadLines(const QString& path, qint64 maxBytes) {
     OpenRegularFile(file, path);
 #else
     file.setFileName(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFileError(FileOpenMessage(path, file.errorString()));
 #endif
-    // Read one byte more than allowed: a file that grows or reports no size is caught all the same.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    const QByteArray bytes = ReadAtMost(file, maxBytes + 1);
     if (bytes.size() > maxBytes)
         throw EFileError(QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets)")
                              .arg(Quoted(path))

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QBackingStore>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -83,6 +84,10 @@ std::vector<TShape*> TShape::ChildShapes() const {
     return shapes;
 }
 
+QRectF TShape::PaintedBounds() const {
+    return QRectF(QPointF(0, 0), FBounds.size());
+}
+
 void TShape::ParentRealign() {
     if (FAlign == TAlign::None)
         return;
@@ -152,6 +157,10 @@ void TRectangle::Paint(QPainter& painter) const {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(area.adjusted(half, half, -half, -half));
     }
+}
+
+QRectF TRectangle::PaintedBounds() const {
+    return FFill.alpha() > 0 || FStrokeThickness > 0 ? TShape::PaintedBounds() : QRectF();
 }
 
 void TCircle::SetFill(QColor fill) {
@@ -227,6 +236,14 @@ void TText::Paint(QPainter& painter) const {
     painter.drawText(QRectF(QPointF(0, 0), Bounds().size()), Qt::AlignCenter | Qt::TextDontClip, FText);
 }
 
+// A text wider or taller than its part is not clipped: it draws where its lines reach.
+QRectF TText::PaintedBounds() const {
+    if (FText.isEmpty())
+        return {};
+    const QRectF own = TShape::PaintedBounds();
+    return own | QFontMetricsF(Font()).boundingRect(own, Qt::AlignCenter | Qt::TextDontClip, FText);
+}
+
 QFont FontOfSize(float pixelSize) {
     QFont font;
     font.setPixelSize(std::max(1, static_cast<int>(pixelSize + 0.5f)));
@@ -276,13 +293,23 @@ TShape* TShapeCanvas::ShapeAt(QPointF point) const {
 
 namespace {
 
-// Where a part and its shown children draw, in the canvas's coordinates; a stroke reaches a little out.
-QRectF TreeBounds(const TShape& shape, QPointF origin) {
-    const QRectF own = shape.Bounds().translated(origin);
-    QRectF bounds = own.adjusted(-2, -2, 2, 2);
-    for (const TShape* child : shape.ChildShapes())
-        if (child->Visible())
-            bounds |= TreeBounds(*child, own.topLeft());
+// Where a part and its shown children draw, in the canvas's coordinates, origin being the parent's top left
+// corner; a stroke or an antialiased edge reaches a little out. Parts that draw nothing add nothing.
+QRectF OwnDrawnBounds(const TShape& shape, QPointF topLeft) {
+    const QRectF painted = shape.PaintedBounds();
+    return painted.isEmpty() ? QRectF() : painted.translated(topLeft).adjusted(-2, -2, 2, 2);
+}
+
+QRectF DrawnBounds(const TShape& shape, QPointF origin) {
+    const QPointF topLeft = shape.Position() + origin;
+    QRectF bounds = OwnDrawnBounds(shape, topLeft);
+    for (const TShape* child : shape.ChildShapes()) {
+        if (!child->Visible())
+            continue;
+        const QRectF drawn = DrawnBounds(*child, topLeft);
+        if (!drawn.isEmpty())
+            bounds = bounds.isEmpty() ? drawn : bounds | drawn;
+    }
     return bounds;
 }
 
@@ -291,7 +318,12 @@ QRectF TreeBounds(const TShape& shape, QPointF origin) {
 void TShapeCanvas::Invalidate(const TShape* root) {
     if (auto it = FCache.find(root); it != FCache.end())
         it->second.valid = false;
-    update();
+    // One request covers every change until the next paint: Qt keeps it until then, and it is asked again
+    // only once the canvas has painted. A hidden canvas is painted whole when it shows.
+    if (!FPaintRequested) {
+        update();
+        FPaintRequested = isVisible() && updatesEnabled();
+    }
     UpdateFocusStops();
     if (FWatchingNames && !FReportPending) {
         FReportPending = true;
@@ -308,6 +340,7 @@ void TShapeCanvas::Invalidate(const TShape* root) {
 // Each top-level part is drawn once into a picture of its own and copied from there until one of its
 // parts changes: a repaint of the board with nothing changed costs a few copies.
 void TShapeCanvas::paintEvent(QPaintEvent*) {
+    FPaintRequested = false;
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     for (const TShape* shape : FOrder) {
@@ -315,22 +348,19 @@ void TShapeCanvas::paintEvent(QPaintEvent*) {
             continue;
         TCachedPicture& cached = FCache[shape];
         if (!cached.valid || cached.ratio != ratio) {
-            // Only what lies on the canvas is drawn: a tag holding a whole page of text stays a small
-            // picture.
-            const QRect bounds = TreeBounds(*shape, QPointF(0, 0)).toAlignedRect() & rect();
-            cached.picture = QPixmap((QSizeF(bounds.size()) * ratio).toSize());
-            cached.picture.setDevicePixelRatio(ratio);
-            cached.picture.fill(Qt::transparent);
-            QPainter picturePainter(&cached.picture);
-            picturePainter.setRenderHint(QPainter::Antialiasing);
-            picturePainter.setRenderHint(QPainter::TextAntialiasing);
-            picturePainter.translate(-bounds.topLeft());
-            PaintTree(picturePainter, *shape);
-            cached.origin = bounds.topLeft();
+            // The part's own drawing and each shown child's tree (a marker's disc, its tags) are pictures
+            // of their own, each as small as what it draws: the transparent space around the disc and
+            // beside the tags is not blended again at every paint.
+            cached.pieces.clear();
+            AddPiece(cached, *shape, nullptr, ratio);
+            for (const TShape* child : shape->ChildShapes())
+                if (child->Visible())
+                    AddPiece(cached, *shape, child, ratio);
             cached.ratio = ratio;
             cached.valid = true;
         }
-        painter.drawPixmap(cached.origin, cached.picture);
+        for (const TPiece& piece : cached.pieces)
+            painter.drawPixmap(piece.origin, piece.picture);
     }
     if (const TShape* stop = FocusedStop(); stop && PaintsToScreen(painter)) {
         QPen pen(palette().color(QPalette::Highlight), kRingWidth);
@@ -344,6 +374,30 @@ void TShapeCanvas::paintEvent(QPaintEvent*) {
         else
             painter.drawRoundedRect(ring, 3, 3);
     }
+}
+
+// Draws the root part itself (child none) or one child's tree into a picture of what it draws. Only what lies
+// on the canvas is drawn: a tag holding a whole page of text stays a small picture.
+void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child,
+                            qreal ratio) const {
+    const QPointF origin = root.Position();
+    const QRectF drawn = child ? DrawnBounds(*child, origin) : OwnDrawnBounds(root, origin);
+    const QRect bounds = drawn.isEmpty() ? QRect() : drawn.toAlignedRect() & rect();
+    if (bounds.isEmpty())
+        return;
+    TPiece piece{QPixmap((QSizeF(bounds.size()) * ratio).toSize()), bounds.topLeft()};
+    piece.picture.setDevicePixelRatio(ratio);
+    piece.picture.fill(Qt::transparent);
+    QPainter painter(&piece.picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(origin - bounds.topLeft());
+    if (child)
+        PaintTree(painter, *child);
+    else
+        root.Paint(painter);
+    painter.end();
+    cached.pieces.push_back(std::move(piece));
 }
 
 void TShapeCanvas::mousePressEvent(QMouseEvent* event) {

@@ -65,6 +65,8 @@ public:
 
     // Paints the part itself (not its children) at the origin of its own coordinates.
     virtual void Paint(QPainter& painter) const = 0;
+    // Where Paint draws, in the part's own coordinates; empty when it draws nothing.
+    virtual QRectF PaintedBounds() const;
 
     // Asks the canvas that holds the part to paint again.
     void Repaint() const;
@@ -96,6 +98,7 @@ public:
     // A border of the given colour and thickness; thickness 0 draws none.
     void SetStroke(QColor stroke, float thickness);
     void Paint(QPainter& painter) const override;
+    QRectF PaintedBounds() const override;
 
 private:
     QColor FFill = Qt::transparent;
@@ -137,6 +140,7 @@ public:
     void SetColor(QColor color);
     QFont Font() const;
     void Paint(QPainter& painter) const override;
+    QRectF PaintedBounds() const override;
 
 private:
     QString FText;
@@ -215,14 +219,19 @@ private:
     int FCurrentStop = -1;
     bool FWatchingNames = false;
     bool FReportPending = false;
+    bool FPaintRequested = false; // an update() since the last paint, still pending
     std::vector<std::pair<const TShape*, QString>> FReportedNames;
 
-    struct TCachedPicture {
+    struct TPiece {
         QPixmap picture;
         QPoint origin;
+    };
+    struct TCachedPicture {
+        std::vector<TPiece> pieces;
         qreal ratio = 0;
         bool valid = false;
     };
+    void AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio) const;
 
     std::vector<TShape*> FOrder;
     std::unordered_map<const TShape*, TCachedPicture> FCache;

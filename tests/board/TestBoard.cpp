@@ -1,9 +1,9 @@
 #include "BoardFixture.h"
 
+#include "platform/Rounding.h"
 #include "widgets/Application.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
-#include "platform/Rounding.h"
 #include "widgets/Shapes.h"
 
 #include <QFontMetricsF>
@@ -24,6 +24,17 @@ std::unique_ptr<TTactic> NamedTactic(const QString& name = QStringLiteral("Test"
 QRgb Opaque(QRgb rgb) {
     return rgb | 0xFF000000u;
 }
+
+// Counts the paint events of the widget it watches.
+class TPaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -417,6 +428,23 @@ private slots:
         }
         if (qEnvironmentVariableIsSet("KALVORIN_SHOT"))
             picture.save(qEnvironmentVariable("KALVORIN_SHOT"));
+    }
+
+    // The canvas asks for one paint for many changes: a change after that paint is painted again.
+    void everyChangeAfterAPaintIsPainted() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        form.ShowTactic(NamedTactic());
+        QWidget* canvas = form.findChild<QWidget*>(QStringLiteral("Markers"));
+        QVERIFY(canvas);
+        TPaintCounter paints;
+        canvas->installEventFilter(&paints);
+        for (const QRgb colour : {qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(0, 0, 255)}) {
+            paints.count = 0;
+            form.ColorPanel1->SetColor(colour);
+            QTRY_VERIFY(paints.count > 0);
+            QCOMPARE(form.TabCircle[0]->Fill().rgb(), colour);
+        }
     }
 
     void errorBoxText_data() {
