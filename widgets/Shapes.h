@@ -158,7 +158,8 @@ QFont FontOfSize(float pixelSize);
 // them is shown; Tab and Shift+Tab then move through the shown stops in the order they were added before
 // the focus leaves the canvas, Space or Enter is the focused stop's Click, and a ring around it shows
 // where the focus is, on screen only: a picture rendered from the canvas never holds it. A screen reader
-// sees each shown stop as a button of its own (see CanvasAccess.h).
+// sees each shown stop as a button of its own (see CanvasAccess.h). The focus is written in ShapeFocus.cpp,
+// the painting in Shapes.cpp.
 class TShapeCanvas : public QWidget {
     Q_OBJECT
 
