@@ -8,28 +8,13 @@
 #include "widgets/ColorPanel.h"
 #include "widgets/Shapes.h"
 
-namespace {
-
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 // A colour text of six hex digits, as every tactic holds, is read straight; any other text is read as the
 // integer text "$FF" followed by it, which also gives its error.
 QRgb HexToAlphaColor(const QString& text) {
     if (text.size() == 6) {
         QRgb value = 0xFFu;
         for (const QChar c : text) {
-            const int digit = HexDigit(c);
+            const int digit = HexDigitValue(c);
             if (digit < 0) {
                 value = 0;
                 break;

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Folders.h"
+#include "platform/IntegerText.h"
 #include "platform/Rounding.h"
 #include "platform/TextFile.h"
 
@@ -28,13 +29,9 @@ const Line kLines[5] = {
 // A line of a formation never holds more players than a full team less its goalkeeper.
 constexpr int kMostInALine = 10;
 
-bool IsHexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-}
-
 bool IsColorText(const QString& text) {
-    return text.size() == 6 && std::all_of(text.begin(), text.end(), IsHexDigit);
+    return text.size() == 6 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
 }
 
 void CheckColorText(const QString& text) {

@@ -8,17 +8,6 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-int HexDigitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::int32_t> ReadHex(const QString& text, qsizetype pos, bool negative) {
     if (pos >= text.size())
         return std::nullopt;
@@ -57,6 +46,17 @@ std::optional<std::int32_t> ReadDecimal(const QString& text, qsizetype pos, bool
 }
 
 } // namespace
+
+int HexDigitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
 
 std::optional<std::int32_t> TryStrToInt(const QString& text) {
     qsizetype pos = 0;
