@@ -18,6 +18,7 @@
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
 #include "widgets/Image.h"
+#include "widgets/Pitch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -153,13 +154,17 @@ void BoardRefresh(TForm1& form) {
     for (const auto& [w, h] :
          {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         SizePictureArea(form, w, h);
-        // A window of its own, shown like the main window, so that both repaints reach the screen.
-        TImage pitchOnly;
-        pitchOnly.SetPicture(QImage(QStringLiteral(":/pitch.png")));
+        // The pitch alone, painted where the board paints it: a pitch control at the pitch area's place in a
+        // window of the main window's size. A control inside a large window costs more to bring to the screen
+        // than the same control filling a window of its size, and both sides must pay the same for it.
+        QWidget pitchWindow;
+        TImage pitchOnly(&pitchWindow);
+        pitchOnly.SetDrawing(PitchPictureSize(), DrawPitchLines);
+        pitchOnly.setGeometry(QRect(form.Image1->mapTo(&form, QPoint(0, 0)), form.Image1->size()));
         // Beside the main window, not over it: a window lying over the other would spare it the copy to the
         // screen of what it hides.
-        pitchOnly.setGeometry(form.frameGeometry().right() + 1, 0, w, h);
-        pitchOnly.show();
+        pitchWindow.setGeometry(form.frameGeometry().right() + 1, 0, form.width(), form.height());
+        pitchWindow.show();
         QApplication::processEvents();
         const auto [ours, floor] = Alternate(
             60,

@@ -63,20 +63,20 @@ void TForm1::DisplayTactic(int w, int h, int xo, int yo) {
     }
 }
 
+// Each part gets its final size in one step: a part laid out again realigns the parts inside it.
 void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, int yo) {
+    const float tagFont = Round(h * 1.4 / 100.0);
+    const int boxHeight = Round(TagLineHeight(tagFont)) + 2;
     TRectangle* marker = TabRectangle[j];
-    marker->SetWidth(Round(w * 10 / 100.0));
+    marker->SetSize(Round(w * 10 / 100.0), Round(h * 10 / 100.0) + 4 * boxHeight);
     TCircle* disc = TabCircle[j];
     disc->SetHeight(disc->Width());
     TabText[j]->SetFontSize(Round(h * 2 / 100.0));
     TabText[j]->SetText(player.Numero() != 0 ? QString::number(player.Numero()) : player.Poste());
 
-    const float tagFont = Round(h * 1.4 / 100.0);
     TText* const tagTexts[4] = {TabName[j], TabRemp1[j], TabRemp2[j], TabRemp3[j]};
     TRectangle* const tagBoxes[4] = {TabRectName[j], TabRectRemp1[j], TabRectRemp2[j], TabRectRemp3[j]};
     TRectangle* const tagRows[4] = {TabRectN[j], TabRectR1[j], TabRectR2[j], TabRectR3[j]};
-    for (TText* text : {tagTexts[1], tagTexts[2], tagTexts[3], tagTexts[0]})
-        text->SetFontSize(tagFont);
 
     // A tag shows only when the starter and every earlier substitute are named; a hidden tag is empty.
     // Each text is set once, to what it ends as: an unchanged tag is not drawn again.
@@ -84,19 +84,13 @@ void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, in
     bool shown = true;
     for (int t = 0; t < 4; ++t) {
         shown = shown && !names[t].isEmpty();
-        tagRows[t]->SetVisible(shown);
+        tagTexts[t]->SetFontSize(tagFont);
         tagTexts[t]->SetText(shown ? names[t] : QString());
+        tagBoxes[t]->SetSize(Round(TagTextWidth(tagTexts[t]->Text(), tagFont)) + 10, boxHeight);
+        tagRows[t]->SetHeight(boxHeight);
+        tagRows[t]->SetVisible(shown);
     }
 
-    for (int t = 0; t < 4; ++t)
-        tagBoxes[t]->SetWidth(Round(TagTextWidth(tagTexts[t]->Text(), tagFont)) + 10);
-    const int boxHeight = Round(TagLineHeight(tagFont)) + 2;
-    for (int t = 0; t < 4; ++t)
-        tagBoxes[t]->SetHeight(boxHeight);
-    for (int t = 0; t < 4; ++t)
-        tagRows[t]->SetHeight(tagBoxes[t]->Height());
-
-    marker->SetHeight(Round(h * 10 / 100.0) + 4 * boxHeight);
     const double dw = disc->Width();
     const double dh = disc->Height();
     marker->SetPosition(QPointF(Round(w * player.PosLat() / 100.0 + xo - dw / 2),

@@ -162,7 +162,11 @@ public:
 
     // Whether the tactic on display holds changes that Enregistrer would write; the caption marks them.
     bool Modified() const { return isWindowModified(); }
-    void SetModified(bool modified) { setWindowModified(modified); }
+    // The caption is sent to the window system again only when the mark changes.
+    void SetModified(bool modified) {
+        if (modified != isWindowModified())
+            setWindowModified(modified);
+    }
     // Before the tactic on display is dropped: when it holds changes, asks whether to save them. True to go
     // on (saved, or not to be saved), false when the user cancels. A failed save raises and stops.
     bool ConfirmDiscardChanges();

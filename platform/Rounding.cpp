@@ -1,16 +1,16 @@
 #include "platform/Rounding.h"
 
-#include <cfenv>
 #include <cmath>
 
+// floor and the subtraction are exact for every value an int can hold, whatever the rounding mode, so the
+// result never depends on a mode a library may have left behind.
 int Round(double value) {
-    // nearbyint follows the current rounding mode; the program never leaves the default (ties to even),
-    // but a library could, so the mode is pinned here.
-    const int mode = std::fegetround();
-    if (mode != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    if (mode != FE_TONEAREST)
-        std::fesetround(mode);
-    return static_cast<int>(rounded);
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    const int lower = static_cast<int>(below);
+    if (fraction < 0.5)
+        return lower;
+    if (fraction > 0.5)
+        return lower + 1;
+    return lower % 2 == 0 ? lower : lower + 1;
 }

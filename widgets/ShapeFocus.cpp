@@ -13,6 +13,8 @@
 
 void TShapeCanvas::AddFocusStop(TShape* stop, std::function<QString()> name) {
     FStops.push_back({stop, std::move(name)});
+    for (TShape* s = stop; s; s = s->FParentShape)
+        s->FHoldsFocusStop = true;
     UpdateFocusStops();
 }
 

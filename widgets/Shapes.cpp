@@ -7,8 +7,21 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TShape::TShape(QObject* parent, const QString& name, TAlign align) : QObject(parent), FAlign(align) {
+TShape::TShape(QObject* parent, const QString& name, TAlign align)
+    : QObject(parent), FParentShape(qobject_cast<TShape*>(parent)),
+      FRoot(FParentShape ? FParentShape->FRoot : this),
+      FCanvas(FParentShape ? FParentShape->FCanvas : qobject_cast<TShapeCanvas*>(parent)), FAlign(align) {
     setObjectName(name);
+    if (FParentShape)
+        FParentShape->FChildren.push_back(this);
+}
+
+// QObject deletes the children after this destructor: they must not reach back to this part by then.
+TShape::~TShape() {
+    for (TShape* child : FChildren)
+        child->FParentShape = nullptr;
+    if (FParentShape)
+        std::erase(FParentShape->FChildren, this);
 }
 
 void TShape::SetPosition(QPointF position) {
@@ -59,6 +72,8 @@ void TShape::SetVisible(bool visible) {
     FVisible = visible;
     ParentRealign();
     Repaint();
+    if (FHoldsFocusStop && FCanvas)
+        FCanvas->UpdateFocusStops();
 }
 
 bool TShape::IsShown() const {
@@ -70,14 +85,6 @@ bool TShape::IsShown() const {
 
 bool TShape::Contains(QPointF localPoint) const {
     return QRectF(QPointF(0, 0), FBounds.size()).contains(localPoint);
-}
-
-std::vector<TShape*> TShape::ChildShapes() const {
-    std::vector<TShape*> shapes;
-    for (QObject* child : children())
-        if (auto* shape = qobject_cast<TShape*>(child))
-            shapes.push_back(shape);
-    return shapes;
 }
 
 QRectF TShape::PaintedBounds() const {
@@ -95,14 +102,13 @@ void TShape::Realign() {
     const double width = FBounds.width();
     const double height = FBounds.height();
     double top = 0;
-    const std::vector<TShape*> children = ChildShapes();
-    for (TShape* child : children) {
+    for (TShape* child : FChildren) {
         if (child->FAlign == TAlign::Top && child->FVisible) {
             child->SetBoundsFromParent(QRectF(0, top, width, child->FBounds.height()));
             top += child->FBounds.height();
         }
     }
-    for (TShape* child : children) {
+    for (TShape* child : FChildren) {
         if (child->FAlign == TAlign::Client) {
             child->SetBoundsFromParent(QRectF(0, top, width, std::max(0.0, height - top)));
         } else if (child->FAlign == TAlign::Center) {
@@ -113,19 +119,9 @@ void TShape::Realign() {
     }
 }
 
-TShapeCanvas* TShape::Canvas() const {
-    const TShape* root = this;
-    while (const TShape* parent = root->ParentShape())
-        root = parent;
-    return qobject_cast<TShapeCanvas*>(root->parent());
-}
-
 void TShape::Repaint() const {
-    const TShape* root = this;
-    while (const TShape* parent = root->ParentShape())
-        root = parent;
-    if (auto* canvas = qobject_cast<TShapeCanvas*>(root->parent()))
-        canvas->Invalidate(root);
+    if (FCanvas)
+        FCanvas->Invalidate(FRoot);
 }
 
 void TRectangle::SetFill(QColor fill) {
@@ -269,7 +265,7 @@ void PaintTree(QPainter& painter, const TShape& shape) {
 }
 
 TShape* HitTree(TShape& shape, QPointF local) {
-    const std::vector<TShape*> children = shape.ChildShapes();
+    const std::vector<TShape*>& children = shape.ChildShapes();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if ((*it)->Visible())
             if (TShape* hit = HitTree(**it, local - (*it)->Position()))
@@ -320,7 +316,6 @@ void TShapeCanvas::Invalidate(const TShape* root) {
         update();
         FPaintRequested = isVisible() && updatesEnabled();
     }
-    UpdateFocusStops();
     if (FWatchingNames && !FReportPending) {
         FReportPending = true;
         QMetaObject::invokeMethod(

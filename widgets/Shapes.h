@@ -31,7 +31,9 @@ class TShape : public QObject {
     Q_OBJECT
 
 public:
+    // The parent is a part or a canvas, for good: parts are never moved to another parent.
     TShape(QObject* parent, const QString& name, TAlign align = TAlign::None);
+    ~TShape() override;
 
     // Place and size in the parent part's coordinates (in the canvas's for a top-level part).
     QRectF Bounds() const { return FBounds; }
@@ -58,10 +60,11 @@ public:
     void SetHitTest(bool hitTest) { FHitTest = hitTest; }
     virtual bool Contains(QPointF localPoint) const;
 
-    TShape* ParentShape() const { return qobject_cast<TShape*>(parent()); }
+    TShape* ParentShape() const { return FParentShape; }
     // The canvas that paints the part, or none.
-    TShapeCanvas* Canvas() const;
-    std::vector<TShape*> ChildShapes() const;
+    TShapeCanvas* Canvas() const { return FCanvas; }
+    // The child parts, in the order they were made.
+    const std::vector<TShape*>& ChildShapes() const { return FChildren; }
 
     // Paints the part itself (not its children) at the origin of its own coordinates.
     virtual void Paint(QPainter& painter) const = 0;
@@ -75,15 +78,24 @@ signals:
     void Click();
 
 private:
+    friend class TShapeCanvas;
+
     void SetBoundsFromParent(const QRectF& bounds);
     void SetBounds(const QRectF& bounds);
     void Realign();
     void ParentRealign();
 
+    // The tree, kept beside QObject's so that a paint or a change walks it without casts or copies.
+    TShape* FParentShape;
+    const TShape* FRoot;
+    TShapeCanvas* FCanvas;
+    std::vector<TShape*> FChildren;
+
     QRectF FBounds;
     TAlign FAlign;
     bool FVisible = true;
     bool FHitTest = false;
+    bool FHoldsFocusStop = false; // a focus stop, or the parent of one: its visibility moves the focus
 };
 
 class TRectangle : public TShape {
@@ -196,6 +208,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class TShape;
+
     struct TFocusStop {
         TShape* shape;
         std::function<QString()> name;

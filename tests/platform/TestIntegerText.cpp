@@ -3,6 +3,7 @@
 #include "platform/Rounding.h"
 
 #include <QTest>
+#include <cfenv>
 
 class TestIntegerText : public QObject {
     Q_OBJECT
@@ -87,6 +88,13 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, rounded);
         QCOMPARE(Round(value), rounded);
+        // The same whatever rounding mode the floating-point unit was left in.
+        for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+            std::fesetround(mode);
+            const int inMode = Round(value);
+            std::fesetround(FE_TONEAREST);
+            QCOMPARE(inMode, rounded);
+        }
     }
 };
 
