@@ -111,6 +111,8 @@ void TForm1::CreateBoardArea() {
     Image1->SetDrawing(PitchPictureSize(), DrawPitchLines);
     auto* canvas = Named(new TShapeCanvas(Rectangle13), QStringLiteral("Markers"));
     canvas->setAccessibleName(QStringLiteral("Terrain"));
+    // The pitch and the markers are kept as one picture: a repaint of the board is one copy.
+    canvas->DrawOnto(Image1);
     stack->addWidget(Image1, 0, 0);
     stack->addWidget(canvas, 0, 0);
     for (int i = 0; i < 11; ++i)

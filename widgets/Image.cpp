@@ -1,5 +1,6 @@
 #include "widgets/Image.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,7 @@ void TImage::SetPicture(const QImage& picture) {
     FDraw = nullptr;
     FPictureSize = picture.size();
     FScaled = QPixmap();
+    FComposedFor = QSize();
     update();
 }
 
@@ -132,6 +134,7 @@ void TImage::SetDrawing(QSize pictureSize, TDrawing draw) {
     FDraw = std::move(draw);
     FPictureSize = pictureSize;
     FScaled = QPixmap();
+    FComposedFor = QSize();
     update();
 }
 
@@ -155,8 +158,61 @@ QRectF TImage::DrawnRect() const {
     return QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
 }
 
+void TImage::SetOverlay(TDrawing overlay, TOverlayBounds bounds) {
+    FOverlay = std::move(overlay);
+    FOverlayBounds = std::move(bounds);
+    FComposed = QPixmap();
+    FComposedFor = QSize();
+    FScaled = QPixmap();
+    update();
+}
+
+// One request covers every change until the next paint.
+void TImage::OverlayChanged() {
+    if (FComposedStale)
+        return;
+    FComposedStale = true;
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!FOverlay) {
+        PaintPicture(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (FComposedStale || FComposedFor != size() || FComposedRatio != ratio)
+        Compose(ratio);
+    const QColor background = palette().color(backgroundRole());
+    for (const QRect& part : QRegion(rect()) - FComposedArea)
+        painter.fillRect(part, background);
+    if (!FComposed.isNull())
+        painter.drawPixmap(FComposedArea.topLeft(), FComposed);
+}
+
+void TImage::Compose(qreal ratio) {
+    // The previous one goes first: two of them are never held at once.
+    FComposed = QPixmap();
+    FComposedStale = false;
+    FComposedFor = size();
+    FComposedRatio = ratio;
+    const QRectF drawn = DrawnRect();
+    FComposedArea = (drawn.isEmpty() ? QRect() : drawn.toAlignedRect()) | FOverlayBounds();
+    FComposedArea &= rect();
+    if (FComposedArea.isEmpty())
+        return;
+    FComposed = QPixmap((QSizeF(FComposedArea.size()) * ratio).toSize());
+    FComposed.setDevicePixelRatio(ratio);
+    QPainter painter(&FComposed);
+    painter.translate(-FComposedArea.topLeft());
+    PaintPicture(painter);
+    // The picture alone is made again at the next composition, not kept for it.
+    FScaled = QPixmap();
+    FOverlay(painter);
+}
+
+void TImage::PaintPicture(QPainter& painter) {
     const QRectF target = DrawnRect();
     const QColor background = palette().color(backgroundRole());
     if (target.isEmpty()) {
@@ -176,6 +232,13 @@ void TImage::paintEvent(QPaintEvent*) {
         FScaled.setDevicePixelRatio(ratio);
     }
     painter.drawPixmap(target.topLeft(), FScaled);
+}
+
+// The background around the picture is in the composed picture.
+void TImage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        FComposedFor = QSize();
+    QWidget::changeEvent(event);
 }
 
 void TImage::resizeEvent(QResizeEvent* event) {

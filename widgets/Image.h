@@ -24,6 +24,14 @@ public:
     using TDrawing = std::function<void(QPainter&)>;
     void SetDrawing(QSize pictureSize, TDrawing draw);
     bool HasPicture() const { return FPictureSize.isValid(); }
+
+    // Draws over the picture, in the control's coordinates, whatever lies over the control (the markers of
+    // the board); bounds gives where the overlay draws. The control then keeps one picture of the picture and
+    // the overlay together, made again after OverlayChanged or a change of size: a repaint with nothing
+    // changed is one copy, however much the overlay holds. The picture alone is not kept beside it.
+    using TOverlayBounds = std::function<QRect()>;
+    void SetOverlay(TDrawing overlay, TOverlayBounds bounds);
+    void OverlayChanged();
     // The picture's size in pixels.
     QSize PictureSize() const { return FPictureSize; }
 
@@ -34,16 +42,28 @@ signals:
     void Resized();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The picture at a size in device pixels.
     QPixmap Scaled(QSize devicePixels) const;
+    // The background around the picture and the picture, as the control shows them.
+    void PaintPicture(QPainter& painter);
+    // Makes the picture with the overlay, over the area that either covers.
+    void Compose(qreal ratio);
 
     QSize FPictureSize;
     QImage FPicture;
     QImage FHalf; // a greyscale picture halved, which most screens show it smaller than
     TDrawing FDraw;
     QPixmap FScaled; // the picture at the drawn size in device pixels
+    TDrawing FOverlay;
+    TOverlayBounds FOverlayBounds;
+    QPixmap FComposed; // the picture and the overlay, over FComposedArea of the control
+    QRect FComposedArea;
+    QSize FComposedFor; // the control's size when FComposed was made; invalid when it must be made again
+    qreal FComposedRatio = 0;
+    bool FComposedStale = false; // an overlay change since FComposed was made; a repaint is then pending
 };

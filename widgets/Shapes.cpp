@@ -1,6 +1,7 @@
 #include "widgets/Shapes.h"
 
 #include "widgets/CanvasAccess.h"
+#include "widgets/Image.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -247,9 +248,28 @@ TShapeCanvas::TShapeCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
+TShapeCanvas::~TShapeCanvas() {
+    if (FBackdrop)
+        FBackdrop->SetOverlay(nullptr, nullptr);
+}
+
+void TShapeCanvas::DrawOnto(TImage* backdrop) {
+    FBackdrop = backdrop;
+    const auto offset = [this] { return FBackdrop->mapFrom(window(), mapTo(window(), QPoint(0, 0))); };
+    backdrop->SetOverlay(
+        [this, offset](QPainter& painter) {
+            painter.save();
+            painter.translate(offset());
+            PaintParts(painter);
+            painter.restore();
+        },
+        [this, offset] { return PartsBounds().translated(offset()); });
+    update();
+}
+
 void TShapeCanvas::SetPaintOrder(std::vector<TShape*> order) {
     FOrder = std::move(order);
-    update();
+    RequestPaint();
 }
 
 namespace {
@@ -310,12 +330,7 @@ QRectF DrawnBounds(const TShape& shape, QPointF origin) {
 void TShapeCanvas::Invalidate(const TShape* root) {
     if (auto it = FCache.find(root); it != FCache.end())
         it->second.valid = false;
-    // One request covers every change until the next paint: Qt keeps it until then, and it is asked again
-    // only once the canvas has painted. A hidden canvas is painted whole when it shows.
-    if (!FPaintRequested) {
-        update();
-        FPaintRequested = isVisible() && updatesEnabled();
-    }
+    RequestPaint();
     if (FWatchingNames && !FReportPending) {
         FReportPending = true;
         QMetaObject::invokeMethod(
@@ -328,31 +343,69 @@ void TShapeCanvas::Invalidate(const TShape* root) {
     }
 }
 
-// Each top-level part is drawn once into a picture of its own and copied from there until one of its
-// parts changes: a repaint of the board with nothing changed costs a few copies.
+void TShapeCanvas::RequestPaint() {
+    if (FBackdrop) {
+        FBackdrop->OverlayChanged();
+        return;
+    }
+    // One request covers every change until the next paint: Qt keeps it until then, and it is asked again
+    // only once the canvas has painted. A hidden canvas is painted whole when it shows.
+    if (!FPaintRequested) {
+        update();
+        FPaintRequested = isVisible() && updatesEnabled();
+    }
+}
+
 void TShapeCanvas::paintEvent(QPaintEvent*) {
     FPaintRequested = false;
     QPainter painter(this);
+    if (!FBackdrop)
+        PaintParts(painter);
+    PaintFocusRing(painter);
+}
+
+// Each top-level part is drawn once into a picture of its own and copied from there until one of its
+// parts changes.
+void TShapeCanvas::UpdatePieces() {
     const qreal ratio = devicePixelRatioF();
     for (const TShape* shape : FOrder) {
         if (!shape->Visible())
             continue;
         TCachedPicture& cached = FCache[shape];
-        if (!cached.valid || cached.ratio != ratio) {
-            // The part's own drawing and each shown child's tree (a marker's disc, its tags) are pictures
-            // of their own, each as small as what it draws: the transparent space around the disc and
-            // beside the tags is not blended again at every paint.
-            cached.pieces.clear();
-            AddPiece(cached, *shape, nullptr, ratio);
-            for (const TShape* child : shape->ChildShapes())
-                if (child->Visible())
-                    AddPiece(cached, *shape, child, ratio);
-            cached.ratio = ratio;
-            cached.valid = true;
-        }
-        for (const TPiece& piece : cached.pieces)
-            painter.drawPixmap(piece.origin, piece.picture);
+        if (cached.valid && cached.ratio == ratio)
+            continue;
+        // The part's own drawing and each shown child's tree (a marker's disc, its tags) are pictures of
+        // their own, each as small as what it draws: the transparent space around the disc and beside the
+        // tags is not blended again at every paint.
+        cached.pieces.clear();
+        AddPiece(cached, *shape, nullptr, ratio);
+        for (const TShape* child : shape->ChildShapes())
+            if (child->Visible())
+                AddPiece(cached, *shape, child, ratio);
+        cached.ratio = ratio;
+        cached.valid = true;
     }
+}
+
+QRect TShapeCanvas::PartsBounds() {
+    UpdatePieces();
+    QRect bounds;
+    for (const TShape* shape : FOrder)
+        if (shape->Visible())
+            for (const TPiece& piece : FCache[shape].pieces)
+                bounds |= QRect(piece.origin, piece.picture.deviceIndependentSize().toSize());
+    return bounds;
+}
+
+void TShapeCanvas::PaintParts(QPainter& painter) {
+    UpdatePieces();
+    for (const TShape* shape : FOrder)
+        if (shape->Visible())
+            for (const TPiece& piece : FCache[shape].pieces)
+                painter.drawPixmap(piece.origin, piece.picture);
+}
+
+void TShapeCanvas::PaintFocusRing(QPainter& painter) {
     if (const TShape* stop = FocusedStop(); stop && PaintsToScreen(painter)) {
         QPen pen(palette().color(QPalette::Highlight), kRingWidth);
         painter.setPen(pen);

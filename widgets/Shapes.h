@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class QPainter;
+class TImage;
 class TShapeCanvas;
 
 enum class TAlign {
@@ -177,6 +179,11 @@ class TShapeCanvas : public QWidget {
 
 public:
     explicit TShapeCanvas(QWidget* parent = nullptr);
+    ~TShapeCanvas() override;
+    // Draws the parts into the picture control that lies beneath the canvas instead of on the canvas, so
+    // that the control keeps its picture and the parts as one (TImage::SetOverlay). The canvas then paints
+    // only the focus ring.
+    void DrawOnto(TImage* backdrop);
     // The top-level parts in drawing order, the last on top.
     void SetPaintOrder(std::vector<TShape*> order);
     // The topmost part that takes a press at a point of the canvas, or none.
@@ -247,6 +254,17 @@ private:
         bool valid = false;
     };
     void AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio) const;
+    // Draws again the pictures of the parts that changed.
+    void UpdatePieces();
+    // Where the shown parts draw, in the canvas's coordinates.
+    QRect PartsBounds();
+    // The shown parts, from their pictures, in the canvas's coordinates.
+    void PaintParts(QPainter& painter);
+    // A new paint of the parts, wherever they are drawn.
+    void RequestPaint();
+    void PaintFocusRing(QPainter& painter);
+
+    QPointer<TImage> FBackdrop;
 
     std::vector<TShape*> FOrder;
     std::unordered_map<const TShape*, TCachedPicture> FCache;

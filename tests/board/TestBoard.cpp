@@ -430,6 +430,31 @@ private slots:
             picture.save(qEnvironmentVariable("KALVORIN_SHOT"));
     }
 
+    // The pitch and the markers are kept as one picture: a name tag that reaches past the touchline into
+    // the margin beside the pitch is in it whole.
+    void tagPastTheTouchlineIsDrawnWhole() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 1280, 600));
+        auto tactic = NamedTactic();
+        TPlayer& keeper = tactic->TabPlayer()[0];
+        keeper.SetPosLat(0);
+        keeper.SetTitulaire(QStringLiteral("Un nom de joueur bien trop long pour tenir sur le terrain"));
+        form.ShowTactic(std::move(tactic));
+        const QImage picture = form.Layout1->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        QWidget* canvas = form.findChild<QWidget*>(QStringLiteral("Markers"));
+        const QRectF tag =
+            form.TabRectName[0]->AbsoluteBounds().translated(canvas->mapTo(form.Layout1, QPoint()));
+        const QRectF pitch = form.Image1->DrawnRect().translated(form.Image1->mapTo(form.Layout1, QPoint()));
+        QVERIFY2(tag.left() + 2 < pitch.left(), "the tag does not reach past the touchline");
+        // The tag's black outline, left of the pitch.
+        int darkest = 255;
+        for (int dx = -1; dx <= 2; ++dx)
+            darkest = std::min(darkest, qGray(picture.pixel(
+                                            (QPointF(tag.left() + dx, tag.center().y()) * ratio).toPoint())));
+        QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
+    }
+
     // The canvas asks for one paint for many changes: a change after that paint is painted again.
     void everyChangeAfterAPaintIsPainted() {
         TForm1 form;
