@@ -321,19 +321,19 @@ void Export(TForm1& form, TForm4& dialog, const QString& folder) {
             Format("%.2f / %.2f ms, %dx%d pixels", ours, floor, rendered.width(), rendered.height());
         if (ratio == 1) {
             Report("goals", figure, ours / floor, 1.2, detail);
-            // The export writes through a temporary file synced to the disk and renamed over the old one.
+            // The export writes through a temporary file renamed over the old one.
             QFile encoded(folder + QStringLiteral("/board.") + format);
             encoded.open(QIODevice::ReadOnly);
             const QByteArray bytes = encoded.readAll();
             encoded.close();
             const auto [safe, plain] = Alternate(
-                15, [&] { SaveBytes(folder + QStringLiteral("/safe.") + format, bytes); },
+                15, [&] { SaveBytes(folder + QStringLiteral("/safe.") + format, bytes, TSaveSync::Atomic); },
                 [&] {
                     QFile file(folder + QStringLiteral("/plainbytes.") + format);
                     file.open(QIODevice::WriteOnly);
                     file.write(bytes);
                 });
-            Report("info", Format("  of which the safe write of the %s bytes", format),
+            Report("info", Format("  of which the write of the %s bytes through a temporary file", format),
                    (safe - plain) / floor, 0,
                    Format("%.2f ms against %.2f ms for a plain write of %lld bytes", safe, plain,
                           static_cast<long long>(bytes.size())));

@@ -270,7 +270,7 @@ QStringList ReadLines(const QString& path, qint64 maxBytes) {
 
 // The new bytes go to a temporary file beside the target, reach the disk, then take the target's name in one
 // rename: an existing file stays whole until the new one is complete, and a failure removes the temporary.
-void SaveBytes(const QString& path, const QByteArray& bytes) {
+void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync) {
     const QFileInfo target(path);
     if (target.isDir())
         throw EFileError(FileCreateMessage(path, SystemReason(EISDIR)));
@@ -287,7 +287,7 @@ void SaveBytes(const QString& path, const QByteArray& bytes) {
         ::unlink(temporaryName.constData());
         throw EFileError(FileCreateMessage(path, SystemReason(error)));
     };
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = WriteAll(fd, bytes) && (sync == TSaveSync::Atomic || ::fsync(fd) == 0);
     if (written && replacing)
         written = ::fchmod(fd, existing.st_mode & 07777) == 0;
     int error = written ? 0 : errno;
@@ -303,7 +303,8 @@ void SaveBytes(const QString& path, const QByteArray& bytes) {
 
 #else
 
-void SaveBytes(const QString& path, const QByteArray& bytes) {
+// QSaveFile always syncs the file before it replaces the old one.
+void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(FileCreateMessage(path, file.errorString()));

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "widgets/JpegWriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -42,6 +43,13 @@ QByteArray QtFormatOf(const QString& extension) {
 }
 
 QByteArray EncodeWithQt(const QImage& image, const QByteArray& format) {
+    // The same bytes as Qt's JPEG writer gives, without its copy of each row in 24 bits.
+    if (format == "jpeg" && image.format() == QImage::Format_RGB32) {
+        QByteArray bytes = EncodeJpeg(image);
+        if (bytes.isEmpty())
+            BitmapFailure();
+        return bytes;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -297,7 +305,7 @@ void WritePicture(const QImage& image, const QString& path) {
         bytes = EncodeWithQt(image, format);
     else
         BitmapFailure();
-    SaveBytes(path, bytes);
+    SaveBytes(path, bytes, TSaveSync::Atomic);
 }
 
 void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QString& path) {
@@ -314,5 +322,5 @@ void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QStr
     } else {
         BitmapFailure();
     }
-    SaveBytes(path, bytes);
+    SaveBytes(path, bytes, TSaveSync::Atomic);
 }
