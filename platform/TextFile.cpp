@@ -165,8 +165,9 @@ constexpr int kTemporaryRandomLetters = 6;
 #ifdef Q_OS_UNIX
 
 // Opens a file for reading without waiting on it: a FIFO, a socket or a device is refused at once, as is
-// a folder, and only a regular file is handed back.
-void OpenRegularFile(QFile& file, const QString& path) {
+// a folder, and only a regular file is handed back, with the size it reports. O_NONBLOCK changes nothing
+// in the reads of a regular file.
+int OpenRegularFile(const QString& path, qint64& size) {
     const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     // A socket, or a device with nothing behind it, cannot be opened at all.
@@ -180,11 +181,8 @@ void OpenRegularFile(QFile& file, const QString& path) {
         ::close(fd);
         throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR) : notRegular));
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw EFileError(FileOpenMessage(path, file.errorString()));
-    }
+    size = status.st_size;
+    return fd;
 }
 
 QString RandomLetters(int count) {
@@ -224,10 +222,11 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 #endif
 
-// Reads up to limit bytes. The buffer starts at the size the file reports, plus one byte to see its end, so
-// a small file costs a small buffer; a file that grows, or reports no size, is read on to the limit.
-QByteArray ReadAtMost(QFile& file, qint64 limit) {
-    QByteArray bytes(std::clamp<qint64>(file.size() + 1, 1, limit), Qt::Uninitialized);
+// Reads up to limit bytes with read(buffer, count), which returns the count read, 0 at the end or -1. The
+// buffer starts at the size the file reports, plus one byte to see its end, so a small file costs a small
+// buffer; a file that grows, or reports no size, is read on to the limit. Stops at the first failed read.
+template <typename TRead> QByteArray ReadAtMost(qint64 reportedSize, qint64 limit, TRead read) {
+    QByteArray bytes(std::clamp<qint64>(reportedSize + 1, 1, limit), Qt::Uninitialized);
     qint64 got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -235,34 +234,55 @@ QByteArray ReadAtMost(QFile& file, qint64 limit) {
                 break;
             bytes.resize(std::min<qint64>(limit, 2 * got));
         }
-        const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
-        if (read <= 0)
+        const qint64 count = read(bytes.data() + got, bytes.size() - got);
+        if (count <= 0)
             break;
-        got += read;
+        got += count;
     }
     bytes.truncate(got);
     return bytes;
 }
 
+QString TooLargeMessage(const QString& path, qint64 maxBytes) {
+    return QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets)")
+        .arg(Quoted(path))
+        .arg(maxBytes);
+}
+
+QString ReadFailedMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(Quoted(path), reason);
+}
+
 } // namespace
 
 QStringList ReadLines(const QString& path, qint64 maxBytes) {
-    QFile file;
 #ifdef Q_OS_UNIX
-    OpenRegularFile(file, path);
+    qint64 size = 0;
+    const int fd = OpenRegularFile(path, size);
+    int error = 0;
+    const QByteArray bytes = ReadAtMost(size, maxBytes + 1, [fd, &error](char* buffer, qint64 count) {
+        ssize_t read = 0;
+        do
+            read = ::read(fd, buffer, static_cast<size_t>(count));
+        while (read < 0 && errno == EINTR);
+        if (read < 0)
+            error = errno;
+        return static_cast<qint64>(read);
+    });
+    ::close(fd);
+    if (error != 0)
+        throw EFileError(ReadFailedMessage(path, SystemReason(error)));
 #else
-    file.setFileName(path);
+    QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFileError(FileOpenMessage(path, file.errorString()));
-#endif
-    const QByteArray bytes = ReadAtMost(file, maxBytes + 1);
-    if (bytes.size() > maxBytes)
-        throw EFileError(QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets)")
-                             .arg(Quoted(path))
-                             .arg(maxBytes));
+    const QByteArray bytes = ReadAtMost(
+        file.size(), maxBytes + 1, [&file](char* buffer, qint64 count) { return file.read(buffer, count); });
     if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Impossible de lire le fichier « %1 » : %2")
-                             .arg(Quoted(path), file.errorString()));
+        throw EFileError(ReadFailedMessage(path, file.errorString()));
+#endif
+    if (bytes.size() > maxBytes)
+        throw EFileError(TooLargeMessage(path, maxBytes));
     return DecodeLines(bytes);
 }
 
