@@ -177,18 +177,18 @@ void TImage::OverlayChanged() {
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!FOverlay) {
+    const qreal ratio = devicePixelRatioF();
+    if (FOverlay && (FComposedStale || FComposedFor != size() || FComposedRatio != ratio))
+        Compose(ratio);
+    // With nothing in the overlay, the picture is painted as it is without one.
+    if (FComposed.isNull()) {
         PaintPicture(painter);
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    if (FComposedStale || FComposedFor != size() || FComposedRatio != ratio)
-        Compose(ratio);
     const QColor background = palette().color(backgroundRole());
     for (const QRect& part : QRegion(rect()) - FComposedArea)
         painter.fillRect(part, background);
-    if (!FComposed.isNull())
-        painter.drawPixmap(FComposedArea.topLeft(), FComposed);
+    painter.drawPixmap(FComposedArea.topLeft(), FComposed);
 }
 
 void TImage::Compose(qreal ratio) {
@@ -197,11 +197,11 @@ void TImage::Compose(qreal ratio) {
     FComposedStale = false;
     FComposedFor = size();
     FComposedRatio = ratio;
-    const QRectF drawn = DrawnRect();
-    FComposedArea = (drawn.isEmpty() ? QRect() : drawn.toAlignedRect()) | FOverlayBounds();
-    FComposedArea &= rect();
-    if (FComposedArea.isEmpty())
+    const QRect overlay = FOverlayBounds() & rect();
+    if (overlay.isEmpty())
         return;
+    const QRectF drawn = DrawnRect();
+    FComposedArea = (drawn.isEmpty() ? overlay : drawn.toAlignedRect() | overlay) & rect();
     FComposed = QPixmap((QSizeF(FComposedArea.size()) * ratio).toSize());
     FComposed.setDevicePixelRatio(ratio);
     QPainter painter(&FComposed);

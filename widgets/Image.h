@@ -28,7 +28,8 @@ public:
     // Draws over the picture, in the control's coordinates, whatever lies over the control (the markers of
     // the board); bounds gives where the overlay draws. The control then keeps one picture of the picture and
     // the overlay together, made again after OverlayChanged or a change of size: a repaint with nothing
-    // changed is one copy, however much the overlay holds. The picture alone is not kept beside it.
+    // changed is one copy, however much the overlay holds. The picture alone is not kept beside it. While
+    // the overlay draws nothing, the picture is painted as without one.
     using TOverlayBounds = std::function<QRect()>;
     void SetOverlay(TDrawing overlay, TOverlayBounds bounds);
     void OverlayChanged();
@@ -61,7 +62,7 @@ private:
     QPixmap FScaled; // the picture at the drawn size in device pixels
     TDrawing FOverlay;
     TOverlayBounds FOverlayBounds;
-    QPixmap FComposed; // the picture and the overlay, over FComposedArea of the control
+    QPixmap FComposed; // the picture and the overlay over FComposedArea; none while the overlay draws nothing
     QRect FComposedArea;
     QSize FComposedFor; // the control's size when FComposed was made; invalid when it must be made again
     qreal FComposedRatio = 0;
