@@ -347,10 +347,16 @@ void Export(TForm1& form, TForm4& dialog, const QString& folder) {
 // against the bytes of the picture in 32-bit colour, and what it keeps after.
 void GifExport(TForm1& form, TForm4& dialog, const QString& folder) {
     form.resize(8000, 8000);
-    for (int attempt = 0; attempt < 10 && form.size() != QSize(8000, 8000); ++attempt)
+    // Until the window has its size and its layouts have given the board area theirs.
+    QSize area;
+    for (int attempt = 0; attempt < 50 && (form.size() != QSize(8000, 8000) || form.Image1->size() != area);
+         ++attempt) {
+        area = form.Image1->size();
         QApplication::processEvents();
-    QApplication::processEvents();
-    form.Layout1->grab(QRect(0, 0, 1, 1)); // the board painted once at this size, as on screen
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    // The board painted once at this size, as on screen.
+    form.Image1->grab(QRect(0, 0, 1, 1));
     const qreal ratio = form.Layout1->devicePixelRatioF();
     const QSize picture = form.Layout1->size() * ratio;
     const double pictureBytes = 4.0 * picture.width() * picture.height();
