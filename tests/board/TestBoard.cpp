@@ -469,6 +469,12 @@ private slots:
             form.ColorPanel1->SetColor(colour);
             QTRY_VERIFY(paints.count > 0);
             QCOMPARE(form.TabCircle[0]->Fill().rgb(), colour);
+            // What is painted is the new colour, not a picture kept from before.
+            const QImage picture = form.Layout1->grab().toImage();
+            const QRectF disc =
+                form.TabCircle[0]->AbsoluteBounds().translated(canvas->mapTo(form.Layout1, QPoint()));
+            const QPointF inside = disc.center() + QPointF(0, disc.height() * 0.35);
+            QCOMPARE(picture.pixel((inside * picture.devicePixelRatio()).toPoint()) | 0xff000000u, colour);
         }
     }
 
