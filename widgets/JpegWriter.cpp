@@ -2,8 +2,8 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <jpeglib.h>
+#include <memory>
 
 namespace {
 
@@ -17,11 +17,42 @@ void ReturnToStart(j_common_ptr info) {
     std::longjmp(reinterpret_cast<TErrorManager*>(info->err)->start, 1);
 }
 
+// The encoded bytes go to a QByteArray a chunk at a time. (libjpeg's own memory destination hands its
+// buffer back only at the end, so after a failure half-way the caller could not free it.)
+struct TDestination {
+    jpeg_destination_mgr manager;
+    QByteArray* bytes;
+    JOCTET chunk[16384];
+};
+
+TDestination& DestinationOf(j_compress_ptr info) {
+    return *reinterpret_cast<TDestination*>(info->dest);
+}
+
+void StartChunk(j_compress_ptr info) {
+    TDestination& destination = DestinationOf(info);
+    destination.manager.next_output_byte = destination.chunk;
+    destination.manager.free_in_buffer = sizeof destination.chunk;
+}
+
+boolean KeepFullChunk(j_compress_ptr info) {
+    TDestination& destination = DestinationOf(info);
+    destination.bytes->append(reinterpret_cast<const char*>(destination.chunk), sizeof destination.chunk);
+    StartChunk(info);
+    return TRUE;
+}
+
+void KeepLastChunk(j_compress_ptr info) {
+    TDestination& destination = DestinationOf(info);
+    const auto used = static_cast<qsizetype>(sizeof destination.chunk - destination.manager.free_in_buffer);
+    destination.bytes->append(reinterpret_cast<const char*>(destination.chunk), used);
+}
+
 // A 32-bit pixel of the picture is one word 0xffRRGGBB, so its bytes in memory follow the machine's order.
 constexpr J_COLOR_SPACE kRowSpace = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
 // Only plain data lives between setjmp and longjmp: nothing there has a destructor to skip.
-bool Encode(const QImage& picture, unsigned char** bytes, unsigned long* size) {
+bool Encode(const QImage& picture, TDestination& destination) {
     jpeg_compress_struct info{};
     TErrorManager errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -31,7 +62,10 @@ bool Encode(const QImage& picture, unsigned char** bytes, unsigned long* size) {
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, bytes, size);
+    destination.manager.init_destination = StartChunk;
+    destination.manager.empty_output_buffer = KeepFullChunk;
+    destination.manager.term_destination = KeepLastChunk;
+    info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(picture.width());
     info.image_height = static_cast<JDIMENSION>(picture.height());
     info.input_components = 4;
@@ -57,12 +91,8 @@ bool Encode(const QImage& picture, unsigned char** bytes, unsigned long* size) {
 QByteArray EncodeJpeg(const QImage& picture) {
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
         return {};
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    const bool encoded = Encode(picture, &bytes, &size);
-    QByteArray result = encoded
-                            ? QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size))
-                            : QByteArray();
-    std::free(bytes);
-    return result;
+    QByteArray bytes;
+    auto destination = std::make_unique<TDestination>();
+    destination->bytes = &bytes;
+    return Encode(picture, *destination) ? bytes : QByteArray();
 }
