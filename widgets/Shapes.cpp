@@ -358,6 +358,9 @@ void TShapeCanvas::RequestPaint() {
 
 void TShapeCanvas::paintEvent(QPaintEvent*) {
     FPaintRequested = false;
+    // Over a backdrop the canvas paints only the focus ring.
+    if (FBackdrop && !FocusedStop())
+        return;
     QPainter painter(this);
     if (!FBackdrop)
         PaintParts(painter);
