@@ -11,10 +11,32 @@
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 
+namespace {
+
+// A memo's line breaks are its blocks. A paragraph separator (U+2029) inside a line cannot be a character of
+// a memo, which takes it for a break: the block that follows such a break carries this state, and is read
+// back as the same line.
+constexpr int kContinuesLine = 1;
+
+} // namespace
+
+// Each block's own text: no-break spaces, line separators and every other character as they stand (the
+// memo's plain text would turn them into spaces and breaks).
 QStringList MemoLines(const QPlainTextEdit* memo) {
-    const QString text = memo->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(u'\n');
+    const QTextDocument* document = memo->document();
+    if (document->isEmpty())
+        return {};
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() == kContinuesLine && !lines.isEmpty())
+            lines.back() += QChar::ParagraphSeparator + block.text();
+        else
+            lines.append(block.text());
+    }
+    return lines;
 }
 
 void TForm1::Image1Resize() {
@@ -24,6 +46,26 @@ void TForm1::Image1Resize() {
     DisplayTactic(frame[0], frame[1], frame[2], frame[3]);
 }
 
+namespace {
+
+TIntegerArray FitToHeight(double W, double H, double PW, double PH) {
+    const int drawnHeight = Round(H);
+    const int drawnWidth = Round(PW * H / PH);
+    return {drawnWidth, drawnHeight, (Round(W) - drawnWidth) / 2, 0};
+}
+
+TIntegerArray FitToWidth(double W, double H, double PW, double PH) {
+    const int drawnWidth = Round(W);
+    const int drawnHeight = Round(PH * W / PW);
+    return {drawnWidth, drawnHeight, 0, (Round(H) - drawnHeight) / 2};
+}
+
+} // namespace
+
+// The frame is the pitch as the picture control draws it: fitted inside the area and centred. An area more
+// than 351 wide is fitted to its height first, a narrower one to its width; when that frame would reach
+// beyond the area (an area narrower, or wider, in proportion than the pitch), the other fitting is taken,
+// so that the markers always stand on the pitch that is drawn.
 TIntegerArray TForm1::ComputePitchFrame() const {
     if (!Image1->HasPicture())
         return {};
@@ -31,14 +73,10 @@ TIntegerArray TForm1::ComputePitchFrame() const {
     const double H = Image1->height();
     const double PW = Image1->PictureSize().width();
     const double PH = Image1->PictureSize().height();
-    if (W > 351) {
-        const int drawnHeight = Round(H);
-        const int drawnWidth = Round(PW * H / PH);
-        return {drawnWidth, drawnHeight, (Round(W) - drawnWidth) / 2, 0};
-    }
-    const int drawnWidth = Round(W);
-    const int drawnHeight = Round(PH * W / PW);
-    return {drawnWidth, drawnHeight, 0, (Round(H) - drawnHeight) / 2};
+    const TIntegerArray first = W > 351 ? FitToHeight(W, H, PW, PH) : FitToWidth(W, H, PW, PH);
+    if (first[0] <= Round(W) && first[1] <= Round(H))
+        return first;
+    return W > 351 ? FitToWidth(W, H, PW, PH) : FitToHeight(W, H, PW, PH);
 }
 
 // Lays out the tactic on display. Measuring text needs no pending events here, so none are let through in
@@ -118,12 +156,22 @@ qreal TForm1::TagTextWidth(const QString& text, float fontSize) {
     return *width;
 }
 
+// A memo that already shows the comment keeps its cursor and its own undo history.
 void TForm1::FillCommentMemo(const QStringList& lines) {
-    const QString text = lines.join(u'\n');
-    if (Memo2->toPlainText() == text)
+    // One empty line shows as an empty memo, which reads back as no line.
+    const QStringList shown = MemoLines(Memo2);
+    if (shown == lines || (shown.isEmpty() && lines == QStringList{QString()}))
         return;
     FFillingMemo = true;
-    Memo2->setPlainText(text);
+    Memo2->setPlainText(lines.join(u'\n'));
+    QTextBlock block = Memo2->document()->begin();
+    for (const QString& line : lines) {
+        for (qsizetype pieces = line.count(QChar::ParagraphSeparator); pieces > 0; --pieces) {
+            block = block.next();
+            block.setUserState(kContinuesLine);
+        }
+        block = block.next();
+    }
     FFillingMemo = false;
 }
 

@@ -8,20 +8,41 @@
 #include "widgets/Application.h"
 #include "widgets/Shapes.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 
+// One open dialog serves every Ouvrir of a window: a dialog made anew each time leaves some of its memory
+// behind, and a long session would grow with every file opened.
 TForm1::TFileChooser TForm1::OpenDialog1 = [](QWidget* parent, const QString& startFolder) {
-    return QFileDialog::getOpenFileName(parent, QString(), startFolder);
+    static QPointer<QFileDialog> dialog;
+    if (!dialog || dialog->parentWidget() != parent) {
+        delete dialog;
+        dialog = new QFileDialog(parent);
+        dialog->setObjectName(QStringLiteral("OpenDialog1"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    dialog->setDirectory(startFolder);
+    dialog->selectFile(QString());
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // The file name box's completion list outlives the hidden dialog; left up, it would keep the keyboard.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (completer->popup())
+            completer->popup()->hide();
+    return accepted ? dialog->selectedFiles().value(0) : QString();
 };
 
-void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic) {
+void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic, const QString& fileName) {
     const QString name = tactic->Name();
     ActiveTactic = std::move(tactic);
+    ActiveFileName = fileName;
     SetModified(false);
     Image1Resize();
     LabelTactique->setVisible(true);
@@ -38,8 +59,7 @@ bool TForm1::ConfirmDiscardChanges() {
                               QStringLiteral("Annuler")};
     switch (AskQuestion(this, question, buttons, 0, 2)) {
     case 0:
-        MenuEnregistrerClick();
-        return true;
+        return SaveActiveTactic();
     case 1:
         return true;
     default:
@@ -75,13 +95,14 @@ void TForm1::MenuImportClick() {
         return;
     if (hadChanges && !Modified())
         tactic = read();
-    ShowTactic(std::move(tactic));
+    ShowTactic(std::move(tactic), fileName);
 }
 
 void TForm1::MenuFermerClick() {
     if (!ConfirmDiscardChanges())
         return;
     ActiveTactic.reset();
+    ActiveFileName.clear();
     SetModified(false);
     for (TRectangle* marker : TabRectangle)
         marker->SetVisible(false);
@@ -93,10 +114,34 @@ void TForm1::MenuFermerClick() {
 
 // With no tactic on display there is nothing to save.
 void TForm1::MenuEnregistrerClick() {
-    if (!ActiveTactic)
-        return;
-    ActiveTactic->Save();
+    if (ActiveTactic)
+        SaveActiveTactic();
+}
+
+namespace {
+
+bool IsSameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() ? first == second
+                                             : first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+} // namespace
+
+// A tactic opened from another folder is stored under its name in the storage folder, where a different
+// tactic of that name may already be: that one is replaced only after the question.
+bool TForm1::SaveActiveTactic() {
+    TTactic& tactic = RequireActiveTactic();
+    const QString path = tactic.StoredFilePath();
+    if (!IsSameFile(path, ActiveFileName) && !ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
+        return false;
+    tactic.Save();
+    ActiveFileName = path;
     SetModified(false);
+    return true;
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {

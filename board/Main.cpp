@@ -332,4 +332,5 @@ void TForm1::FormCreate() {
         marker->SetVisible(false);
     LabelTactique->setVisible(false);
     PanelModifierJoueur->setVisible(false);
+    ConnectSessionEnd();
 }

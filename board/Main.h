@@ -5,7 +5,8 @@
 //
 // One class, one source per behaviour: Main.cpp (creation, control tree), BoardDisplay.cpp (refresh,
 // markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
-// about unsaved changes) and Accessibility.cpp (what a screen reader calls a marker).
+// about unsaved changes), SessionEnd.cpp (the question at logout) and Accessibility.cpp (what a screen reader
+// calls a marker).
 
 #include "model/Tactic.h"
 
@@ -63,6 +64,8 @@ public:
 
     // The tactic on display, or none.
     std::unique_ptr<TTactic> ActiveTactic;
+    // The file the tactic on display was opened from or last stored to; empty when there is none.
+    QString ActiveFileName;
     // The slot the player editor shows.
     int ActiveIndex = 0;
 
@@ -157,8 +160,13 @@ public:
     // The tactic on display; raises "Aucune tactique n'est ouverte" when there is none.
     TTactic& RequireActiveTactic();
 
-    // Puts a tactic on display, unmodified, and refreshes the board; shows its name in the tactic label.
-    void ShowTactic(std::unique_ptr<TTactic> tactic);
+    // Puts a tactic on display, unmodified, read from or stored to fileName (none for a tactic never stored),
+    // and refreshes the board; shows its name in the tactic label.
+    void ShowTactic(std::unique_ptr<TTactic> tactic, const QString& fileName = QString());
+    // Stores the tactic on display in the storage folder, under its name. Its own file is replaced without a
+    // question; another file of that name only after "Remplacer". True when stored, false when the coach
+    // answered "Annuler"; a failed write raises.
+    bool SaveActiveTactic();
 
     // Whether the tactic on display holds changes that Enregistrer would write; the caption marks them.
     bool Modified() const { return isWindowModified(); }
@@ -170,6 +178,9 @@ public:
     // Before the tactic on display is dropped: when it holds changes, asks whether to save them. True to go
     // on (saved, or not to be saved), false when the user cancels. A failed save raises and stops.
     bool ConfirmDiscardChanges();
+    // The desktop session is ending: with leave to ask (interactionAllowed), asks about unsaved changes as
+    // closing the window does. True to let the session end, false when the coach cancels.
+    bool CommitData(bool interactionAllowed);
 
     // The file-open dialog; tests replace it. Returns the chosen file, or empty on cancel.
     using TFileChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
@@ -182,6 +193,7 @@ protected:
 
 private:
     void FormCreate();
+    void ConnectSessionEnd();
     void CreateRightPanel();
     void CreatePlayerEditor(QWidget* parent);
     void CreateMenu();

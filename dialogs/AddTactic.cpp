@@ -1,9 +1,9 @@
 #include "dialogs/AddTactic.h"
 
 #include "board/Main.h"
-#include "widgets/Application.h"
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
+#include "widgets/Application.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,16 +71,18 @@ void TForm2::ButtonOKClick() {
         throw EKalvorin(QStringLiteral("Le nombre de joueurs n'est pas bon"));
 
     auto tactic = std::make_unique<TTactic>(name, *count, formation);
-    // Both questions come before anything is written; "Annuler" to either leaves the window open as it is.
     const QString path = tactic->StoredFilePath();
+    // The changes of the tactic on display are dealt with first: when the coach saves them, they may land in
+    // the very file the new tactic is to take, and the replace question then sees them there. "Annuler" to
+    // either question leaves the window open and the board as it is.
+    if (!Form1->ConfirmDiscardChanges())
+        return;
     if (!ConfirmReplaceFile(
             this, path,
             QStringLiteral("Une tactique « %1 » existe déjà. Voulez-vous la remplacer ?").arg(Quoted(name))))
         return;
-    if (!Form1->ConfirmDiscardChanges())
-        return;
     // Stored first: a tactic that cannot be written never replaces the one on display.
     tactic->Save();
-    Form1->ShowTactic(std::move(tactic));
+    Form1->ShowTactic(std::move(tactic), path);
     close();
 }

@@ -130,10 +130,6 @@ void TFileDialog::FormShow() {
     EditNomFichier->setText(QString());
 }
 
-QString ReplaceQuestion(const QString& path) {
-    return QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(Quoted(path));
-}
-
 QString TFileDialog::ChosenFolder() const {
     const QString folder = EditNomDossier->text();
     if (folder.isEmpty())

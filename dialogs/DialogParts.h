@@ -119,9 +119,6 @@ protected:
     void AddFileRows(QVBoxLayout* rows);
 };
 
-// The question before the save-as and export dialogs replace an existing file.
-QString ReplaceQuestion(const QString& path);
-
 // Centres a dialog window on the screen of the main window.
 void CentreOnScreen(QWidget* window);
 

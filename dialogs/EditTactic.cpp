@@ -39,11 +39,11 @@ void TForm5::ButtonOKClick() {
     TTactic& tactic = Form1->RequireActiveTactic();
     const QStringList before = tactic.ToStringList();
     tactic.Edit(formation);
-    // Stored at once; a failed write leaves the new formation in memory, and unsaved.
     if (tactic.ToStringList() != before)
         Form1->SetModified(true);
-    tactic.Save();
-    Form1->SetModified(false);
+    // The board shows the new formation before it is stored: a failed write leaves it on display, in
+    // memory and unsaved.
     Form1->Image1Resize();
+    Form1->SaveActiveTactic();
     close();
 }

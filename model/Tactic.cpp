@@ -260,8 +260,21 @@ void TTactic::Export(const QString& fileName) const {
     SaveBytes(fileName, FileBytes());
 }
 
+// A tactic that opens can be saved again: the file Save would write must fit the limit as well. That file
+// holds at most three bytes for each character read and two for each line break, plus the few bytes that a
+// number written in decimal may take over its hexadecimal form, so only a file over about a third of the
+// limit needs the check.
 void TTactic::Import(const QString& fileName) {
-    ImportLines(ReadLines(fileName, MaxFileSize));
+    const QStringList lines = ReadLines(fileName, MaxFileSize);
+    ImportLines(lines);
+    qint64 characters = 0;
+    for (const QString& line : lines)
+        characters += line.size() + 1;
+    if (3 * characters + 8 * 12 > MaxFileSize && EncodeLines(ToStringList()).size() > MaxFileSize)
+        throw EFileError(QStringLiteral("Le fichier « %1 » est trop volumineux : la tactique qu'il contient "
+                                        "dépasserait %2 octets une fois enregistrée")
+                             .arg(Quoted(fileName))
+                             .arg(MaxFileSize));
 }
 
 // The player count comes from the marker's line: the first one that follows three colour lines, so that

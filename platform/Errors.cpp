@@ -1,7 +1,6 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 EKalvorin::EKalvorin(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
@@ -52,9 +51,41 @@ QString SystemReason(int error) {
     case EMFILE:
     case ENFILE:
         return QStringLiteral("trop de fichiers ouverts");
+    case EEXIST:
+        return QStringLiteral("le fichier existe déjà");
+    case EXDEV:
+        return QStringLiteral("le fichier est sur un autre support");
+    case ESTALE:
+        return QStringLiteral("le fichier n'est plus accessible sur le partage réseau");
+    case ENOMEM:
+        return QStringLiteral("mémoire insuffisante");
+    case EINVAL:
+        return QStringLiteral("opération non valide");
+    case EAGAIN:
+        return QStringLiteral("ressource temporairement indisponible");
+    case EINTR:
+        return QStringLiteral("opération interrompue");
+    case ETIMEDOUT:
+        return QStringLiteral("délai dépassé");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("périphérique introuvable");
+    case ENOTEMPTY:
+        return QStringLiteral("le dossier n'est pas vide");
+    case EMLINK:
+        return QStringLiteral("trop de liens");
+    case ENOLCK:
+        return QStringLiteral("aucun verrou disponible");
+    case ENOTSUP:
+        return QStringLiteral("opération non prise en charge par le système de fichiers");
+    case ENOTCONN:
+    case ECONNRESET:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+        return QStringLiteral("la connexion au partage réseau est perdue");
     default:
-        return QStringLiteral("erreur système %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
+        // The system's own text is in the system's language; the number is enough to look it up.
+        return QStringLiteral("erreur système %1").arg(error);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/Errors.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +14,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -37,6 +37,20 @@ int Windows1252Byte(char16_t c) {
     return -1;
 }
 
+// A surrogate that is not one half of a pair is no character: it becomes the replacement character, which
+// every encoding the writer uses keeps.
+QString WithoutLoneSurrogates(QString text) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // The mark is cut off here; a U+FEFF right after it is the first character of the text (a poste pasted with
 // a zero-width no-break space), which the decoder must not take for a second mark.
 QString Decode(const QByteArray& bytes) {
@@ -45,9 +59,9 @@ QString Decode(const QByteArray& bytes) {
     if (view.startsWith("\xEF\xBB\xBF"))
         return QStringDecoder(QStringDecoder::Utf8, kKeep)(view.sliced(3));
     if (view.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE, kKeep)(view.sliced(2));
+        return WithoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16LE, kKeep)(view.sliced(2)));
     if (view.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE, kKeep)(view.sliced(2));
+        return WithoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16BE, kKeep)(view.sliced(2)));
     return FromWindows1252(bytes);
 }
 
@@ -193,18 +207,45 @@ QString RandomLetters(int count) {
     return letters;
 }
 
-// Creates a new temporary file in folder; returns its descriptor and sets temporary to its path.
+// Creates a new temporary file in folder, locked (flock) until it is closed; returns its descriptor and sets
+// temporary to its path. The lock tells a running save from a leftover: the clean-up at start-up removes only
+// a temporary whose lock it can take. A clean-up may take the lock between the creation and the lock and
+// remove the file: then the name leads to another file or none, and a new one is made.
 int CreateTemporaryFile(const QString& folder, const QString& target, QString& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folder + u'/' + kTemporaryPrefix + RandomLetters(kTemporaryRandomLetters);
-        const int fd =
-            ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST)
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
             throw EFileError(FileCreateMessage(target, SystemReason(errno)));
+        if (fd < 0)
+            continue;
+        int locked = 0;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat opened {};
+        struct stat named {};
+        if (locked == 0 && ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
     }
     throw EFileError(FileCreateMessage(target, SystemReason(EEXIST)));
+}
+
+// The exact name of a temporary file of a save: the prefix and six lower-case letters or digits. No tactic
+// file has such a name (they all end in ".tac").
+bool IsTemporaryFileName(const QString& name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomLetters ||
+        !name.startsWith(kTemporaryPrefix))
+        return false;
+    for (qsizetype i = kTemporaryPrefix.size(); i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
@@ -341,12 +382,24 @@ void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync) {
 #endif
 
 void RemoveLeftoverTemporaryFiles(const QString& folder) {
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QString pattern = kTemporaryPrefix + QString(kTemporaryRandomLetters, u'?');
-    QDir dir(folder);
-    for (const QFileInfo& leftover : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
-        if (leftover.lastModified().toUTC() < before)
-            QFile::remove(leftover.filePath());
+#ifdef Q_OS_UNIX
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!IsTemporaryFileName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A save under way holds the lock; a save cut short left its file unlocked.
+        struct stat status {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 void WriteLines(const QString& path, const QStringList& lines) {

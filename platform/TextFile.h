@@ -29,13 +29,15 @@ void WriteLines(const QString& path, const QStringList& lines);
 // leave the file empty; for pictures exported from a tactic, which can always be exported again.
 enum class TSaveSync { Durable, Atomic };
 
-// Writes bytes to path through a hidden temporary file beside it (".kalvorin-" and six letters) that replaces
-// it only when complete: a failed write leaves no partial file and an existing file whole. A read-only file
-// is not replaced. Raises EFileError naming the file and the reason.
+// Writes bytes to path through a hidden temporary file beside it (".kalvorin-" and six lower-case letters or
+// digits), locked for the whole write, that replaces it only when complete: a failed write leaves no partial
+// file and an existing file whole. A read-only file is not replaced. Raises EFileError naming the file and the
+// reason.
 void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync = TSaveSync::Durable);
 
-// Removes the temporary files that a save cut short (the program killed mid-write) left in folder more than
-// a minute ago.
+// Removes the temporary files that a save cut short (the program killed mid-write) left in folder, whatever
+// their age: a file with the exact name of a temporary that no running save holds locked. Nothing else is
+// touched.
 void RemoveLeftoverTemporaryFiles(const QString& folder);
 
 // The decoding and line splitting of ReadLines, on bytes already read.

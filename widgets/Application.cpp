@@ -87,6 +87,10 @@ TQuestionAnswerer SetQuestionAnswerer(TQuestionAnswerer answerer) {
     return std::exchange(CurrentAnswerer(), std::move(answerer));
 }
 
+QString ReplaceQuestion(const QString& path) {
+    return QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(Quoted(path));
+}
+
 bool ConfirmReplaceFile(QWidget* parent, const QString& path, const QString& question) {
     if (!QFileInfo::exists(path))
         return true;

@@ -41,6 +41,10 @@ using TQuestionAnswerer = std::function<int(const QString& text, const QStringLi
 // Sets what answers the questions; an empty answerer restores the box. Returns the previous one.
 TQuestionAnswerer SetQuestionAnswerer(TQuestionAnswerer answerer);
 
+// « Le fichier « path » existe déjà. Voulez-vous le remplacer ? »: asked before Enregistrer, Enregistrer Sous
+// and Exporter comme image replace a file that is not the tactic's own.
+QString ReplaceQuestion(const QString& path);
+
 // The question before a file of that path is replaced: true when the user chose "Remplacer". Nothing is
 // asked when no file has that path.
 bool ConfirmReplaceFile(QWidget* parent, const QString& path, const QString& question);

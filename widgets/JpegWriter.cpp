@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <jerror.h>
 #include <jpeglib.h>
 #include <memory>
 
@@ -35,17 +36,31 @@ void StartChunk(j_compress_ptr info) {
     destination.manager.free_in_buffer = sizeof destination.chunk;
 }
 
-boolean KeepFullChunk(j_compress_ptr info) {
+// These run inside libjpeg, whose C frames no exception may cross: a chunk that cannot be kept (no memory
+// left) ends the encoding through libjpeg's own error exit.
+void Keep(j_compress_ptr info, qsizetype count) {
     TDestination& destination = DestinationOf(info);
-    destination.bytes->append(reinterpret_cast<const char*>(destination.chunk), sizeof destination.chunk);
+    bool kept = true;
+    try {
+        destination.bytes->append(reinterpret_cast<const char*>(destination.chunk), count);
+    } catch (...) {
+        kept = false;
+    }
+    if (!kept) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    }
+}
+
+boolean KeepFullChunk(j_compress_ptr info) {
+    Keep(info, sizeof DestinationOf(info).chunk);
     StartChunk(info);
     return TRUE;
 }
 
 void KeepLastChunk(j_compress_ptr info) {
     TDestination& destination = DestinationOf(info);
-    const auto used = static_cast<qsizetype>(sizeof destination.chunk - destination.manager.free_in_buffer);
-    destination.bytes->append(reinterpret_cast<const char*>(destination.chunk), used);
+    Keep(info, static_cast<qsizetype>(sizeof destination.chunk - destination.manager.free_in_buffer));
 }
 
 // A 32-bit pixel of the picture is one word 0xffRRGGBB, so its bytes in memory follow the machine's order.

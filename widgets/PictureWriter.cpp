@@ -59,8 +59,14 @@ QByteArray EncodeWithQt(const QImage& image, const QByteArray& format) {
     return bytes;
 }
 
+// Runs inside giflib, whose C frames no exception may cross: bytes that cannot be kept (no memory left) are
+// reported as not written, and giflib fails the write.
 int AppendToByteArray(GifFileType* gif, const GifByteType* data, int length) {
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    try {
+        static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        return 0;
+    }
     return length;
 }
 

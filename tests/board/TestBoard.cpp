@@ -143,9 +143,12 @@ private slots:
         QTest::addColumn<TIntList>("frame");
         QTest::newRow("1280x990") << 1280 << 990 << TIntList{654, 990, 313, 0};
         QTest::newRow("351x600") << 351 << 600 << TIntList{351, 531, 0, 34};
-        QTest::newRow("352x600") << 352 << 600 << TIntList{396, 600, -22, 0};
-        QTest::newRow("400x800") << 400 << 800 << TIntList{529, 800, -64, 0};
-        QTest::newRow("300x300") << 300 << 300 << TIntList{300, 454, 0, -77};
+        // Where fitting to the height (or width) would reach beyond the area, the other fitting is taken:
+        // the frame is always the pitch as drawn.
+        QTest::newRow("352x600") << 352 << 600 << TIntList{352, 533, 0, 33};
+        QTest::newRow("400x800") << 400 << 800 << TIntList{400, 605, 0, 97};
+        QTest::newRow("300x300") << 300 << 300 << TIntList{198, 300, 51, 0};
+        QTest::newRow("360x1381") << 360 << 1381 << TIntList{360, 545, 0, 418};
     }
 
     void pitchFrame() {
@@ -156,6 +159,15 @@ private slots:
         QVERIFY(SizePictureArea(form, width, height));
         const TIntegerArray computed = form.ComputePitchFrame();
         QCOMPARE(TIntList(computed.begin(), computed.end()), frame);
+        // The pitch picture is drawn there, to the pixel.
+        const QRectF drawn = form.Image1->DrawnRect();
+        QVERIFY2(std::abs(drawn.left() - frame[2]) <= 1 && std::abs(drawn.top() - frame[3]) <= 1 &&
+                     std::abs(drawn.width() - frame[0]) <= 1 && std::abs(drawn.height() - frame[1]) <= 1,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(drawn.left())
+                                .arg(drawn.top())
+                                .arg(drawn.width())
+                                .arg(drawn.height())));
 
         // The goalkeeper's disc is centred on his spot of the frame.
         form.ShowTactic(NamedTactic());

@@ -6,8 +6,8 @@
 #include "BoardFixture.h"
 #include "ModelFixture.h"
 
-#include "widgets/Application.h"
 #include "platform/TextFile.h"
+#include "widgets/Application.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -229,28 +230,31 @@ private slots:
         QCOMPARE(MessageOf([&] { read.Import(path); }), QStringLiteral("(none)"));
         QCOMPARE(Snapshot(read), Snapshot(tactic));
 
-        // Once they are more than a minute old, the leftovers go.
-        for (const QString& leftover : leftovers)
-            QVERIFY(SetModified(FStorage + u'/' + leftover, QDateTime::currentDateTime().addSecs(-120)));
+        // No save holds them: they go at once, however fresh.
         RemoveLeftoverTemporaryFiles(FStorage);
         QCOMPARE(AllEntries(FStorage), QStringList{QStringLiteral("Garde.tac")});
     }
 
-    // Leftovers more than a minute old are removed, by the function itself and when the main window opens;
-    // a fresh one, maybe a save still running in another window, stays, and so does every tactic.
-    void oldLeftoversRemoved_data() {
+    // A leftover of a save cut short is removed at once, whatever its age, by the function itself and when
+    // the main window opens; a temporary file that a running save holds locked stays, and so does every
+    // other file: a tactic whose name starts like a temporary, the same name in other letter cases.
+    void leftoversRemoved_data() {
         QTest::addColumn<bool>("byTheMainWindow");
         QTest::newRow("RemoveLeftoverTemporaryFiles") << false;
         QTest::newRow("main window opening") << true;
     }
 
-    void oldLeftoversRemoved() {
+    void leftoversRemoved() {
         QFETCH(bool, byTheMainWindow);
         const QDateTime now = QDateTime::currentDateTime();
         const QList<std::pair<QString, QDateTime>> files{
-            {QStringLiteral(".kalvorin-a1b2c3"), now.addSecs(-61 - 5)},
+            {QStringLiteral(".kalvorin-a1b2c3"), now},
             {QStringLiteral(".kalvorin-zzzzzz"), now.addDays(-30)},
-            {QStringLiteral(".kalvorin-fresh1"), now},
+            {QStringLiteral(".kalvorin-held01"), now},
+            {QStringLiteral(".kalvorin-ab.tac"), now},
+            {QStringLiteral(".kalvorin-abcdef.tac"), now.addDays(-30)},
+            {QStringLiteral(".Kalvorin-abc123"), now.addDays(-30)},
+            {QStringLiteral(".kalvorin-ABC123"), now.addDays(-30)},
             {QStringLiteral("Vieille.tac"), now.addDays(-400)},
             {QStringLiteral(".kalvorin-notes.txt"), now.addDays(-400)},
         };
@@ -258,15 +262,35 @@ private slots:
             WriteFileBytes(FStorage + u'/' + name, "GB\r\n");
             QVERIFY(SetModified(FStorage + u'/' + name, when));
         }
+        // A save under way in another window: its own open file, locked.
+        const int held = ::open(QFile::encodeName(FStorage + QStringLiteral("/.kalvorin-held01")).constData(),
+                                O_WRONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
         if (byTheMainWindow) {
             TForm1 form;
             QVERIFY(FErrors.isEmpty());
         } else {
             RemoveLeftoverTemporaryFiles(FStorage);
         }
+        ::close(held);
         QCOMPARE(AllEntries(FStorage),
-                 (QStringList{QStringLiteral(".kalvorin-fresh1"), QStringLiteral(".kalvorin-notes.txt"),
+                 (QStringList{QStringLiteral(".Kalvorin-abc123"), QStringLiteral(".kalvorin-ABC123"),
+                              QStringLiteral(".kalvorin-ab.tac"), QStringLiteral(".kalvorin-abcdef.tac"),
+                              QStringLiteral(".kalvorin-held01"), QStringLiteral(".kalvorin-notes.txt"),
                               QStringLiteral("Vieille.tac")}));
+    }
+
+    // A stored tactic named like a temporary file is kept by the next start and opens again.
+    void tacticNamedLikeATemporaryKept() {
+        {
+            TForm1 form;
+            form.ShowTactic(std::make_unique<TTactic>(FilledTactic(QStringLiteral(".kalvorin-ab"), 1)));
+            form.MenuEnregistrer->trigger();
+        }
+        TForm1 next;
+        QVERIFY(FErrors.isEmpty());
+        QCOMPARE(AllEntries(FStorage), QStringList{QStringLiteral(".kalvorin-ab.tac")});
     }
 
     // ---- Open ----------------------------------------------------------------------------------------

@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -131,6 +133,7 @@ class TestLongSession : public QObject {
     QTemporaryDir FHome;
     QString FStorage;
     QStringList FErrors;
+    TForm1::TFileChooser FRealOpenDialog;
 
 private slots:
     void initTestCase() {
@@ -138,6 +141,7 @@ private slots:
         PreviousHandler = qInstallMessageHandler(QuietRaise);
         SetErrorReporter([this](const QString& text) { FErrors.append(text); });
         AnswerGoOnWithoutSaving();
+        FRealOpenDialog = TForm1::OpenDialog1;
         TForm1::OpenDialog1 = [this](QWidget*, const QString&) {
             return FStorage + QStringLiteral("/Session.tac");
         };
@@ -256,6 +260,33 @@ private slots:
 #else
         QVERIFY2(residentAtEnd - residentAfterWarmUp < 8 * 1024,
                  qPrintable(QStringLiteral("%1 kB").arg(residentAtEnd - residentAfterWarmUp)));
+#endif
+    }
+
+    // Ouvrir through the real open dialog, answered with a file each time: the memory stays flat however
+    // many files are opened.
+    void openDialogKeepsNoMemory() {
+        TForm1 form;
+        const QString chosen = FStorage + QStringLiteral("/Dialogue.tac");
+        TTactic(QStringLiteral("Dialogue")).Save();
+        const auto openOnce = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectFile(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            return FRealOpenDialog(&form, FStorage);
+        };
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(openOnce(), chosen);
+        const long before = ResidentKb();
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(openOnce(), chosen);
+        const long growth = ResidentKb() - before;
+        qInfo("200 opens: %ld kB", growth);
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(growth < 1024, qPrintable(QStringLiteral("%1 kB").arg(growth)));
 #endif
     }
 };

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -102,8 +103,14 @@ class TestUnsavedChanges : public QObject {
         Open(form, PlanPath());
     }
 
-    static bool IsMarkedModified(const TForm1& form) {
-        return form.isWindowModified() && form.windowTitle() == QStringLiteral("Kalvorin[*]");
+    // The caption the window system shows: "Kalvorin*" while the tactic holds changes, "Kalvorin" otherwise.
+    static QString ShownCaption(TForm1& form) {
+        form.winId();
+        return form.windowHandle()->title();
+    }
+
+    static bool IsMarkedModified(TForm1& form) {
+        return form.isWindowModified() && ShownCaption(form) == QStringLiteral("Kalvorin*");
     }
 
 private slots:
@@ -200,7 +207,7 @@ private slots:
 
         QCOMPARE(FErrors, errors);
         QCOMPARE(form.isWindowModified(), modified);
-        QCOMPARE(form.windowTitle(), QStringLiteral("Kalvorin[*]"));
+        QCOMPARE(ShownCaption(form), modified ? QStringLiteral("Kalvorin*") : QStringLiteral("Kalvorin"));
         QCOMPARE(FileBytes(PlanPath()), bytes);
         QVERIFY(FAsked.isEmpty());
         // Enregistrer writes exactly what was marked: with no mark, the stored bytes come back (colours

@@ -4,6 +4,7 @@
 
 #include "DialogFixture.h"
 #include "ModelFixture.h"
+#include "Unprivileged.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
 #include "dialogs/EditTactic.h"
@@ -193,8 +194,6 @@ private slots:
     void readOnlyFileKept_data() { emptyFolderBoxRefused_data(); }
 
     void readOnlyFileKept() {
-        if (::geteuid() == 0)
-            QSKIP("the superuser replaces read-only files");
         QFETCH(QString, command);
         QFETCH(QString, fileName);
         QTemporaryDir folder;
@@ -202,12 +201,18 @@ private slots:
             folder.filePath(command == u"Enregistrer" ? fileName + QStringLiteral(".tac") : fileName);
         WriteFileBytes(path, "ancien contenu\r\n");
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        // The folder is open to anyone: only the file's own permission refuses the write.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
 
         const auto [dialog, button] = FileDialog(command);
         MenuItem(command)->trigger();
         dialog->EditNomDossier->setText(folder.path());
         dialog->EditNomFichier->setText(fileName);
-        QTest::mouseClick(button, Qt::LeftButton);
+        {
+            const TUnprivileged coach;
+            QVERIFY(coach.Bound());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
 
         QCOMPARE(
             FErrors,

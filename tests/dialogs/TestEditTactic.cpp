@@ -5,8 +5,8 @@
 #include "ModelFixture.h"
 #include "board/Main.h"
 #include "dialogs/EditTactic.h"
-#include "widgets/Application.h"
 #include "platform/Folders.h"
+#include "widgets/Application.h"
 #include "widgets/Shapes.h"
 
 #include <QDir>
@@ -274,7 +274,7 @@ private slots:
     }
 
     // A tactic whose name cannot be a file name is edited in memory; the write fails, the dialog stays
-    // open and the board keeps its drawing until its next refresh.
+    // open, and the board shows the new formation the tactic now holds, marked modified.
     void failedWriteKeepsTheEditInMemory() {
         ShowNamedTactic(QStringLiteral("avant/arrière"), false);
         const QStringList placesBefore = MarkerPlaces();
@@ -286,7 +286,11 @@ private slots:
         QVERIFY(FDialog->isVisible());
         QCOMPARE(FMain->ActiveTactic->Postes(), (PPostes{3, 0, 5, 0, 2}));
         QCOMPARE(FMain->ActiveTactic->nbPlayer(), 11);
-        QCOMPARE(MarkerPlaces(), placesBefore);
+        const QStringList shown = MarkerPlaces();
+        QVERIFY(shown != placesBefore);
+        FMain->Image1Resize();
+        QCOMPARE(MarkerPlaces(), shown);
+        QVERIFY(FMain->isWindowModified());
         QCOMPARE(QDir(FStorage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 

@@ -2,10 +2,11 @@
 // without a dot, refused extensions, the picture's size, and the empty board.
 
 #include "DialogFixture.h"
+#include "Unprivileged.h"
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
-#include "widgets/Application.h"
 #include "platform/Folders.h"
+#include "widgets/Application.h"
 #include "widgets/PictureWriter.h"
 #include "widgets/Shapes.h"
 
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -298,11 +300,15 @@ private slots:
 
     // A folder where nothing may be written: the existing picture stays whole and no partial file is left.
     void failedWriteKeepsTheExistingFile() {
-        if (geteuid() == 0)
-            QSKIP("the superuser writes into read-only folders");
         WriteFileBytes(FOut + "/plan.png", "older bytes");
-        QVERIFY(QFile::setPermissions(FOut, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        Export(QStringLiteral("plan.png"));
+        // Readable and searchable by anyone, writable by no one.
+        QVERIFY(::chmod(QFile::encodeName(FHome.path()).constData(), 0711) == 0);
+        QVERIFY(::chmod(QFile::encodeName(FOut).constData(), 0555) == 0);
+        {
+            const TUnprivileged coach;
+            QVERIFY(coach.Bound());
+            Export(QStringLiteral("plan.png"));
+        }
         QFile::setPermissions(FOut, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(FErrors.size(), 1);
         QCOMPARE(FileBytes(FOut + "/plan.png"), QByteArray("older bytes"));

@@ -47,8 +47,9 @@ class TestReplaceQuestions : public TDialogTest<TForm2> {
     // "Autre" on display, stored, and modified in memory (its slot 2 named Griezmann) when asked.
     void ShowAutre(bool modified) {
         auto tactic = std::make_unique<TTactic>(QStringLiteral("Autre"), 5, PPostes{2, 0, 1, 0, 1});
+        const QString stored = tactic->StoredFilePath();
         tactic->Save();
-        FMain->ShowTactic(std::move(tactic));
+        FMain->ShowTactic(std::move(tactic), stored);
         if (modified) {
             FMain->CircleClick(2);
             FMain->EditNom->setText(QStringLiteral("Griezmann"));
@@ -91,29 +92,36 @@ private slots:
         DropWindows();
     }
 
-    // Nouveau named "Plan" with Plan.tac stored or not, over "Autre" unmodified or modified. Replacing asks
-    // first; then, for a modified "Autre", the unsaved question follows. Nothing is written before both.
+    // Nouveau named "Plan" with Plan.tac stored or not, over "Autre" unmodified or modified. For a modified
+    // "Autre" the unsaved question comes first; then, when Plan.tac is there, the replace question. Nothing
+    // is written before both.
     void newTacticOverAStoredOne_data() {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("modified");
         QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("questions");
         QTest::addColumn<bool>("goesOn");
-        QTest::newRow("no file") << false << false << QStringList() << 0 << true;
-        QTest::newRow("Annuler") << true << false << QStringList{"Annuler"} << 1 << false;
-        QTest::newRow("Remplacer") << true << false << QStringList{"Remplacer"} << 1 << true;
-        QTest::newRow("Remplacer, modified, Ne pas enregistrer")
-            << true << true << QStringList{"Remplacer", "Ne pas enregistrer"} << 2 << true;
-        QTest::newRow("Remplacer, modified, Annuler")
-            << true << true << QStringList{"Remplacer", "Annuler"} << 2 << false;
-        QTest::newRow("Annuler, modified") << true << true << QStringList{"Annuler"} << 1 << false;
+        const QString replace = QStringLiteral("replace");
+        const QString unsaved = QStringLiteral("unsaved");
+        QTest::newRow("no file") << false << false << QStringList() << QStringList() << true;
+        QTest::newRow("Annuler") << true << false << QStringList{"Annuler"} << QStringList{replace} << false;
+        QTest::newRow("Remplacer") << true << false << QStringList{"Remplacer"} << QStringList{replace}
+                                   << true;
+        QTest::newRow("modified, Ne pas enregistrer, Remplacer")
+            << true << true << QStringList{"Ne pas enregistrer", "Remplacer"} << QStringList{unsaved, replace}
+            << true;
+        QTest::newRow("modified, Annuler")
+            << true << true << QStringList{"Annuler"} << QStringList{unsaved} << false;
+        QTest::newRow("modified, Ne pas enregistrer, Annuler")
+            << true << true << QStringList{"Ne pas enregistrer", "Annuler"} << QStringList{unsaved, replace}
+            << false;
     }
 
     void newTacticOverAStoredOne() {
         QFETCH(bool, exists);
         QFETCH(bool, modified);
         QFETCH(QStringList, answers);
-        QFETCH(int, questions);
+        QFETCH(QStringList, questions);
         QFETCH(bool, goesOn);
         ShowAutre(modified);
         const QString path = FStorage + QStringLiteral("/Plan.tac");
@@ -126,13 +134,15 @@ private slots:
         FAnswers = answers;
         QTest::mouseClick(FDialog->ButtonOK, Qt::LeftButton);
 
-        const QStringList expected{
-            QStringLiteral("Une tactique « Plan » existe déjà. Voulez-vous la remplacer ?"),
-            QStringLiteral(
-                "La tactique « Autre » a été modifiée. Voulez-vous enregistrer les modifications ?")};
-        QCOMPARE(FAsked, expected.mid(0, questions));
-        if (questions > 0)
-            QCOMPARE(FButtons[0], kReplaceButtons);
+        QStringList expected;
+        for (const QString& question : questions)
+            expected << (question == u"replace"
+                             ? QStringLiteral("Une tactique « Plan » existe déjà. Voulez-vous la remplacer ?")
+                             : QStringLiteral("La tactique « Autre » a été modifiée. Voulez-vous enregistrer "
+                                              "les modifications ?"));
+        QCOMPARE(FAsked, expected);
+        if (questions.contains(QStringLiteral("replace")))
+            QCOMPARE(FButtons.back(), kReplaceButtons);
         QVERIFY(FAnswers.isEmpty());
         QCOMPARE(FErrors, QStringList());
 

@@ -166,10 +166,17 @@ QString Difference(const TTactic& written, const TTactic& read) {
         if (postes != expected)
             return QStringLiteral("formation %1, expected %2").arg(Text(postes), Text(expected));
     } else {
-        // Too many counted: players are only taken away.
-        for (std::size_t line = 0; line < 5; ++line)
-            if (postes[line] > counted[line])
-                return QStringLiteral("formation %1 from counted %2").arg(Text(postes), Text(counted));
+        // Too many counted: the extra players are taken from midfield first, then from defensive midfield,
+        // attacking midfield, defence and attack, each line emptied before the next is touched.
+        int extra = -missing;
+        for (const std::size_t line : {2, 1, 3, 0, 4}) {
+            const int taken = std::min(extra, expected[line]);
+            expected[line] -= taken;
+            extra -= taken;
+        }
+        if (postes != expected)
+            return QStringLiteral("formation %1 from counted %2, expected %3")
+                .arg(Text(postes), Text(counted), Text(expected));
     }
     return {};
 }

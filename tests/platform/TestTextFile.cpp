@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -36,12 +38,52 @@ private slots:
             << QByteArray("\xFE\xFF\x00\xE9\x00\n\x04\x16", 8) << QStringList{"é", "Ж"};
         QTest::newRow("UTF-16 NUL") << QByteArray("\xFF\xFEx\x00\x00\x00y\x00", 8) << QStringList{"x"};
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList{};
+        // A surrogate without its other half is no character: it reads as the replacement character.
+        const QString replaced = QStringLiteral("a\uFFFDb");
+        QTest::newRow("UTF-16 LE lone high surrogate") << QByteArray("\xFF\xFE"
+                                                                     "a\x00\x00\xD8"
+                                                                     "b\x00",
+                                                                     8)
+                                                       << QStringList{replaced};
+        QTest::newRow("UTF-16 BE lone low surrogate") << QByteArray("\xFE\xFF\x00"
+                                                                    "a\xDC\x00\x00"
+                                                                    "b",
+                                                                    8)
+                                                      << QStringList{replaced};
+        QTest::newRow("UTF-16 LE surrogate at the end") << QByteArray("\xFF\xFE"
+                                                                      "a\x00\x3D\xD8",
+                                                                      6)
+                                                        << QStringList{QStringLiteral("a\uFFFD")};
+        QTest::newRow("UTF-16 LE pair kept")
+            << QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6) << QStringList{QStringLiteral("\U0001F600")};
     }
 
+    // What is read is written back to bytes that read as the same lines.
     void decodesLinesAndEncodings() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QCOMPARE(DecodeLines(bytes), lines);
+        QCOMPARE(DecodeLines(EncodeLines(lines)), lines);
+    }
+
+    // Every reason a user can see is French: none is the system's own (English) text.
+    void systemReasonsAreFrench_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ESTALE") << int(ESTALE)
+                                << QStringLiteral("le fichier n'est plus accessible sur le partage réseau");
+        QTest::newRow("EEXIST") << int(EEXIST) << QStringLiteral("le fichier existe déjà");
+        QTest::newRow("unknown number") << 4242 << QStringLiteral("erreur système 4242");
+    }
+
+    void systemReasonsAreFrench() {
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        QCOMPARE(SystemReason(error), reason);
+        for (int e = 1; e < 140; ++e) {
+            const QString english = QString::fromLocal8Bit(std::strerror(e));
+            QVERIFY2(!SystemReason(e).contains(english, Qt::CaseInsensitive), qPrintable(english));
+        }
     }
 
     void encodesWindows1252OrUtf8WithMark_data() {

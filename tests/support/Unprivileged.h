@@ -1,0 +1,36 @@
+#pragma once
+
+// Runs a part of a test as the unprivileged user "nobody" when the test runs as the superuser (as it does in
+// continuous integration), so that file permissions bind the program as they bind a coach. For any other
+// user it changes nothing. The files the part touches must be reachable by that user.
+
+#include <QTest>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+class TUnprivileged {
+public:
+    TUnprivileged() {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        // Real and effective ids both, as a coach's program has them (access() checks the real one); the
+        // saved id stays the superuser's, to come back.
+        FDropped = ::setresgid(gid, gid, 0) == 0 && ::setresuid(uid, uid, 0) == 0;
+    }
+    ~TUnprivileged() {
+        if (FDropped && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0))
+            qFatal("could not become the superuser again");
+    }
+    TUnprivileged(const TUnprivileged&) = delete;
+    TUnprivileged& operator=(const TUnprivileged&) = delete;
+
+    // True when the part runs as a user whom permissions bind.
+    bool Bound() const { return FDropped || ::geteuid() != 0; }
+
+private:
+    bool FDropped = false;
+};
