@@ -22,6 +22,7 @@ TForm1::TFileChooser TForm1::OpenDialog1 = [](QWidget* parent, const QString& st
 void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic) {
     const QString name = tactic->Name();
     ActiveTactic = std::move(tactic);
+    ActiveFileName.clear();
     SetModified(false);
     Image1Resize();
     LabelTactique->setVisible(true);
@@ -76,12 +77,14 @@ void TForm1::MenuImportClick() {
     if (hadChanges && !Modified())
         tactic = read();
     ShowTactic(std::move(tactic));
+    ActiveFileName = QFileInfo(fileName).absoluteFilePath();
 }
 
 void TForm1::MenuFermerClick() {
     if (!ConfirmDiscardChanges())
         return;
     ActiveTactic.reset();
+    ActiveFileName.clear();
     SetModified(false);
     for (TRectangle* marker : TabRectangle)
         marker->SetVisible(false);
@@ -96,6 +99,7 @@ void TForm1::MenuEnregistrerClick() {
     if (!ActiveTactic)
         return;
     ActiveTactic->Save();
+    ActiveFileName = ActiveTactic->StoredFilePath();
     SetModified(false);
 }
 

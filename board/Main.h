@@ -5,7 +5,8 @@
 //
 // One class, one source per behaviour: Main.cpp (creation, control tree), BoardDisplay.cpp (refresh,
 // markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
-// about unsaved changes) and Accessibility.cpp (what a screen reader calls a marker).
+// about unsaved changes), Accessibility.cpp (what a screen reader calls a marker) and RecoveryCopies.cpp
+// (the recovery copy of a modified tactic).
 
 #include "model/Tactic.h"
 
@@ -27,6 +28,7 @@ class TCircle;
 class TColorButton;
 class TColorPanel;
 class TImage;
+class TRecoveryKeeper;
 class TRectangle;
 class TShapeCanvas;
 class TText;
@@ -63,6 +65,8 @@ public:
 
     // The tactic on display, or none.
     std::unique_ptr<TTactic> ActiveTactic;
+    // The file the tactic on display was opened from or last saved to; empty for none.
+    QString ActiveFileName;
     // The slot the player editor shows.
     int ActiveIndex = 0;
 
@@ -162,11 +166,12 @@ public:
 
     // Whether the tactic on display holds changes that Enregistrer would write; the caption marks them.
     bool Modified() const { return isWindowModified(); }
-    // The caption is sent to the window system again only when the mark changes.
-    void SetModified(bool modified) {
-        if (modified != isWindowModified())
-            setWindowModified(modified);
-    }
+    // Marks the tactic on display as changed since it was last saved, or not. Every change calls it, marked
+    // already or not: a change (re)starts the timer of its recovery copy, and no change at stake deletes
+    // the copy (board/RecoveryCopies.cpp).
+    void SetModified(bool modified);
+    // The recovery copy of the tactic on display.
+    TRecoveryKeeper& Recovery();
     // Before the tactic on display is dropped: when it holds changes, asks whether to save them. True to go
     // on (saved, or not to be saved), false when the user cancels. A failed save raises and stops.
     bool ConfirmDiscardChanges();
@@ -209,6 +214,7 @@ private:
     qreal FTagLineHeight = 0;
 
     bool FFillingMemo = false;
+    TRecoveryKeeper* FRecovery = nullptr;
 };
 
 // The program's main window.

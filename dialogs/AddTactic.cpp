@@ -82,5 +82,6 @@ void TForm2::ButtonOKClick() {
     // Stored first: a tactic that cannot be written never replaces the one on display.
     tactic->Save();
     Form1->ShowTactic(std::move(tactic));
+    Form1->ActiveFileName = path;
     close();
 }

@@ -43,6 +43,7 @@ void TForm5::ButtonOKClick() {
     if (tactic.ToStringList() != before)
         Form1->SetModified(true);
     tactic.Save();
+    Form1->ActiveFileName = tactic.StoredFilePath();
     Form1->SetModified(false);
     Form1->Image1Resize();
     close();
