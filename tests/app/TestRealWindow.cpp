@@ -549,6 +549,7 @@ private slots:
         Keys(recover ? "Return" : "Tab");
         if (!recover)
             Keys("space");
+        QVERIFY2(Poll([&] { return !WindowsOf(program).contains(question); }), "the question stayed");
         QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
         if (recover) {
             QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin*"));
