@@ -569,8 +569,14 @@ private slots:
             QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
             QCOMPARE(RecoveryCopies(home), QStringList());
         }
-        RequestClose(FWindowId);
-        QVERIFY2(program.waitForFinished(10000), "the program did not end");
+        // A close request that comes while the window is still being mapped may be lost: it is sent again.
+        for (int attempt = 0; attempt < 3 && program.state() != QProcess::NotRunning; ++attempt) {
+            for (const QString& window : WindowsOf(program))
+                RequestClose(window);
+            program.waitForFinished(5000);
+        }
+        QVERIFY2(program.state() == QProcess::NotRunning, "the program did not end");
+        QCOMPARE(program.exitCode(), 0);
         QCOMPARE(RecoveryCopies(home), QStringList());
         QVERIFY(recover || FileBytes(stored) == FileBytes(KALVORIN_TEST_DATA "/FivePlayers.tac"));
     }
