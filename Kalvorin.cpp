@@ -1,6 +1,7 @@
 // Kalvorin: a tactics board for football coaches.
 
 #include "board/Main.h"
+#include "board/RecoveryCopies.h"
 #include "dialogs/AddTactic.h"
 #include "dialogs/EditTactic.h"
 #include "dialogs/ExportToPicture.h"
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
     mainWindow.Form3 = &saveTactic;
     mainWindow.Form4 = &exportToPicture;
     mainWindow.Form5 = &editTactic;
+    // What an earlier run left unsaved is offered before anything else goes on display.
+    OfferRecoveryCopies(mainWindow);
     mainWindow.showMaximized();
     return application.exec();
 }

@@ -15,6 +15,7 @@
 #include "dialogs/EditTactic.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
+#include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
 #include "widgets/Image.h"
@@ -275,6 +276,19 @@ void Files(TForm1& form, const QString& storage) {
             file.write(bytes);
         });
     Report("info", "save / plain write", save / write, 0, Format("%.3f / %.3f ms", save, write));
+
+    // The recovery copy written after a change (its label once, then the tactic file, both synced) against
+    // a safe write of the same bytes.
+    TRecoveryCopy copy = TRecoveryCopy::Create(storage + QStringLiteral("/recovery"));
+    const TRecoveryLabel label{form.ActiveTactic->Name(), path};
+    const QByteArray copyBytes = EncodeLines(form.ActiveTactic->ToStringList());
+    const QString safePath = storage + QStringLiteral("/safe.tac");
+    const auto [recovery, safe] = Alternate(
+        200, [&] { copy.Write(label, EncodeLines(form.ActiveTactic->ToStringList())); },
+        [&] { SaveBytes(safePath, copyBytes); });
+    Report("goals", "recovery copy / safe write of the same bytes", recovery / safe, 1.5,
+           Format("%.3f / %.3f ms, %lld bytes", recovery, safe, static_cast<long long>(copyBytes.size())));
+    copy.Remove();
 
     for (const auto& [size, label, runs] :
          {std::tuple{qint64(1024), "1 KB", 200}, std::tuple{qint64(64 * 1024), "64 KB", 60},

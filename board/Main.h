@@ -5,8 +5,8 @@
 //
 // One class, one source per behaviour: Main.cpp (creation, control tree), BoardDisplay.cpp (refresh,
 // markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
-// about unsaved changes), SessionEnd.cpp (the question at logout) and Accessibility.cpp (what a screen reader
-// calls a marker).
+// about unsaved changes), SessionEnd.cpp (the question at logout), Accessibility.cpp (what a screen reader
+// calls a marker) and RecoveryCopies.cpp (the recovery copy of a modified tactic).
 
 #include "model/Tactic.h"
 
@@ -28,6 +28,7 @@ class TCircle;
 class TColorButton;
 class TColorPanel;
 class TImage;
+class TRecoveryKeeper;
 class TRectangle;
 class TShapeCanvas;
 class TText;
@@ -170,11 +171,12 @@ public:
 
     // Whether the tactic on display holds changes that Enregistrer would write; the caption marks them.
     bool Modified() const { return isWindowModified(); }
-    // The caption is sent to the window system again only when the mark changes.
-    void SetModified(bool modified) {
-        if (modified != isWindowModified())
-            setWindowModified(modified);
-    }
+    // Marks the tactic on display as changed since it was last saved, or not. Every change calls it, marked
+    // already or not: a change (re)starts the timer of its recovery copy, and no change at stake deletes
+    // the copy (board/RecoveryCopies.cpp).
+    void SetModified(bool modified);
+    // The recovery copy of the tactic on display.
+    TRecoveryKeeper& Recovery();
     // Before the tactic on display is dropped: when it holds changes, asks whether to save them. True to go
     // on (saved, or not to be saved), false when the user cancels. A failed save raises and stops.
     bool ConfirmDiscardChanges();
@@ -221,6 +223,7 @@ private:
     qreal FTagLineHeight = 0;
 
     bool FFillingMemo = false;
+    TRecoveryKeeper* FRecovery = nullptr;
 };
 
 // The program's main window.

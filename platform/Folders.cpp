@@ -67,6 +67,17 @@ QString RoamingAppDataFolder() {
 #endif
 }
 
+QString StateFolder() {
+#ifdef Q_OS_WIN
+    return WithoutTrailingSeparator(ShellFolder(CSIDL_LOCAL_APPDATA));
+#else
+    if (QString stateHome = AbsoluteFromEnvironment("XDG_STATE_HOME"); !stateHome.isEmpty())
+        return stateHome;
+    const QString home = HomeFolder();
+    return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/state"));
+#endif
+}
+
 bool CreateFolderWithParents(const QString& path) {
 #ifdef Q_OS_WIN
     return QDir().mkpath(path);

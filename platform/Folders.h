@@ -9,6 +9,11 @@
 // user database's home); Windows: the shell's CSIDL_APPDATA.
 QString RoamingAppDataFolder();
 
+// The folder for state the program keeps between runs, without a trailing separator.
+// Linux: $XDG_STATE_HOME when it is an absolute path, otherwise ~/.local/state; Windows: the shell's
+// CSIDL_LOCAL_APPDATA.
+QString StateFolder();
+
 // Creates the folder and every missing parent (on Linux with mode 0700, readable by the user alone); true
 // when the folder exists afterwards.
 bool CreateFolderWithParents(const QString& path);

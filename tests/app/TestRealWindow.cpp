@@ -2,6 +2,7 @@
 // xdotool, which also finds the window and, with no window manager running, gives it the keyboard focus.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -128,6 +129,15 @@ QString QuestionWindow(const QProcess& program, const QString& mainWindow) {
     return QString();
 }
 
+// The tactic files of the recovery copies under home.
+QStringList RecoveryCopies(const QTemporaryDir& home) {
+    QStringList copies;
+    QDirIterator files(home.path() + "/state/Kalvorin/recovery", {"copie-*"}, QDir::Files);
+    while (files.hasNext())
+        copies.append(files.next());
+    return copies;
+}
+
 } // namespace
 
 class TestRealWindow : public QObject {
@@ -163,6 +173,7 @@ class TestRealWindow : public QObject {
     void Start(QProcess& program, const QTemporaryDir& home, const QStringList& arguments) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", home.path());
+        environment.insert("XDG_STATE_HOME", home.path() + "/state");
         environment.insert("QT_QPA_PLATFORM", "xcb");
         program.setProcessEnvironment(environment);
         program.start(KALVORIN_BINARY, arguments);
@@ -244,6 +255,11 @@ class TestRealWindow : public QObject {
         if (!opened)
             SaveScreen("kalvorin-keyboard-open.png");
         return opened;
+    }
+
+    static QByteArray FileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void SaveScreen(const char* name) const {
@@ -406,6 +422,163 @@ private slots:
         QFile file(stored);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.readAll().endsWith("Commentaire\r\nPressing haut\r\n"), "the comment was not saved");
+    }
+
+    // A tactic opened, a colour and a player changed, the program killed once the copy is written: the
+    // next start asks about it. Récupérer (Enter) shows the edited tactic, marked; Ctrl+S writes exactly
+    // what the copy held, and closing leaves no copy. Ignorer (Tab, Space) deletes the copy: empty board.
+    void offersTheWorkOfAKilledProgram_data() {
+        QTest::addColumn<bool>("recover");
+        QTest::newRow("Récupérer") << true;
+        QTest::newRow("Ignorer") << false;
+    }
+
+    void offersTheWorkOfAKilledProgram() {
+        QFETCH(bool, recover);
+        QTemporaryDir home;
+        QDir().mkpath(home.path() + "/Kalvorin");
+        const QString stored = home.path() + "/Kalvorin/Reprise.tac";
+        QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", stored));
+        QProcess killed;
+        Start(killed, home, {});
+        QVERIFY(killed.waitForStarted());
+        QVERIFY2(WaitForThePitch(killed), "the window did not show the pitch");
+        QVERIFY2(OpenByKeyboard(killed, QStringLiteral("Reprise.tac")), "the tactic did not open");
+
+        // The disc colour: its button, then a click into the picker that opens under it.
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        FScreen = Screen();
+        QRect red;
+        for (int y = FTop; y < FTop + 80; ++y)
+            for (int x = FWindow.width() - 290; x < FWindow.width() - 200; ++x)
+                if (IsCrimson(FScreen.pixel(FWindow.x() + x, FWindow.y() + y)))
+                    red |= QRect(x, y, 1, 1);
+        QVERIFY2(red.width() > 40, "no disc colour button");
+        const QPoint button = FWindow.topLeft() + red.center();
+        XDoTool(
+            {"mousemove", "--sync", QString::number(button.x()), QString::number(button.y()), "click", "1"});
+        QTest::qWait(300);
+        XDoTool({"mousemove", "--sync", QString::number(button.x() + 60), QString::number(button.y() + 50),
+                 "click", "1"});
+        QVERIFY2(Poll(
+                     [&] {
+                         return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin*";
+                     },
+                     5000),
+                 "the colour did not change");
+        // A player: Tab to a marker, Space opens the editor; the name box is the third white box in it.
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        bool ring = false;
+        for (int tab = 0; tab < 12 && !ring; ++tab) {
+            Keys("Tab");
+            ring = Poll(
+                [&] {
+                    FScreen = Screen();
+                    return Count(PitchArea(), IsHighlight) > 50;
+                },
+                600);
+        }
+        QVERIFY2(ring, "Tab reached no marker");
+        Keys("space");
+        const int x = FWindow.width() - 198; // between the first two colour buttons
+        QList<int> boxes;                    // the middle row of each white box down the right-hand panel
+        QVERIFY2(Poll([&] {
+                     FScreen = Screen();
+                     boxes.clear();
+                     int start = -1;
+                     for (int y = FTop; y < FWindow.height(); ++y) {
+                         const bool white = IsWhite(FScreen.pixel(FWindow.x() + x, FWindow.y() + y));
+                         if (white && start < 0)
+                             start = y;
+                         if (!white && start >= 0) {
+                             if (y - start >= 8)
+                                 boxes.append((start + y) / 2);
+                             start = -1;
+                         }
+                     }
+                     return boxes.size() >= 4;
+                 }),
+                 "the player editor did not open");
+        const QPoint name = FWindow.topLeft() + QPoint(x, boxes[2]);
+        XDoTool({"mousemove", "--sync", QString::number(name.x()), QString::number(name.y()), "click", "1"});
+        Keys("ctrl+a");
+        XDoTool({"type", "--delay", "20", "Zidane"});
+        // Tab to the substitutes, Tab to "Modifier", Space presses it.
+        Keys("Tab");
+        Keys("Tab");
+        Keys("space");
+
+        QStringList copies;
+        QVERIFY2(Poll(
+                     [&] {
+                         copies = RecoveryCopies(home);
+                         return copies.size() == 3 &&
+                                FileBytes(copies.filter(".tac").value(0)).contains("Zidane");
+                     },
+                     5000),
+                 "no recovery copy holds the edit");
+        const QByteArray copied = FileBytes(copies.filter(".tac").first());
+        QVERIFY(!copied.contains("FF0000\r\n"));
+
+        // A second program meanwhile asks nothing: the copy is held.
+        if (recover) {
+            QProcess second;
+            Start(second, home, {});
+            QVERIFY(second.waitForStarted());
+            QVERIFY2(WaitForThePitch(second), "the second program asked something or showed nothing");
+            QCOMPARE(WindowsOf(second).size(), 1);
+            second.terminate();
+            QVERIFY(second.waitForFinished(5000));
+        }
+        killed.kill();
+        QVERIFY(killed.waitForFinished(5000));
+        QCOMPARE(RecoveryCopies(home).size(), 3);
+
+        QProcess program;
+        Start(program, home, {});
+        QVERIFY(program.waitForStarted());
+        QString question;
+        QVERIFY2(Poll([&] {
+                     const QStringList windows = WindowsOf(program);
+                     question = windows.size() == 1 ? windows.first() : QString();
+                     return !question.isEmpty() && WindowGeometry(question).width() >= 200;
+                 }),
+                 "no question at start-up");
+        QCOMPARE(XDoTool({"getwindowname", question}).trimmed(), QStringLiteral("Kalvorin"));
+        XDoTool({"windowfocus", "--sync", question});
+        Keys(recover ? "Return" : "Tab");
+        if (!recover)
+            Keys("space");
+        QVERIFY2(Poll([&] { return !WindowsOf(program).contains(question); }), "the question stayed");
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        if (recover) {
+            QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin*"));
+            XDoTool({"windowfocus", "--sync", FWindowId});
+            Keys("ctrl+s");
+            QVERIFY2(Poll([&] { return FileBytes(stored) == copied; }, 5000),
+                     "Ctrl+S did not write the copy");
+            QVERIFY(Poll(
+                [&] {
+                    return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin";
+                },
+                5000));
+        } else {
+            QTest::qWait(500);
+            FScreen = Screen();
+            QCOMPARE(Count(PitchArea(), IsCrimson, 2), 0);
+            QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
+            QCOMPARE(RecoveryCopies(home), QStringList());
+        }
+        // A close request that comes while the window is still being mapped may be lost: it is sent again.
+        for (int attempt = 0; attempt < 3 && program.state() != QProcess::NotRunning; ++attempt) {
+            for (const QString& window : WindowsOf(program))
+                RequestClose(window);
+            program.waitForFinished(5000);
+        }
+        QVERIFY2(program.state() == QProcess::NotRunning, "the program did not end");
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(RecoveryCopies(home), QStringList());
+        QVERIFY(recover || FileBytes(stored) == FileBytes(KALVORIN_TEST_DATA "/FivePlayers.tac"));
     }
 };
 

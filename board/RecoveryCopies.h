@@ -1,0 +1,55 @@
+#pragma once
+
+// The recovery copy of the tactic on display: kept while the tactic holds changes that Enregistrer would
+// write, so that a program that ends without being asked (a crash, a power cut, a killed session) loses at
+// most the last two seconds of work; offered back at the next start.
+
+#include "platform/RecoveryCopy.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class TForm1;
+
+// Kept by the main window (see TForm1::SetModified). A change starts a short single-shot timer, and every
+// further change starts it again, so that typing a name or dragging a colour writes once when the coach
+// pauses; a coach who never pauses still has a copy at most two seconds after the first change it lacks.
+// The copy is deleted as soon as nothing is at stake, and when the window goes away with the program's
+// normal end.
+class TRecoveryKeeper : public QObject {
+    Q_OBJECT
+
+public:
+    // The pause after the last change, and the longest wait after the first change not yet in a copy.
+    static constexpr int kQuietMs = 1000;
+    static constexpr int kLongestMs = 2000;
+
+    explicit TRecoveryKeeper(TForm1& window);
+    ~TRecoveryKeeper() override;
+
+    // The tactic on display changed: (re)starts the timer.
+    void Changed();
+    // Nothing is at stake: no timer, no copy.
+    void NothingAtStake();
+    // Takes over a copy left by an earlier run, as the copy of the tactic on display.
+    void Adopt(TRecoveryCopy copy);
+
+    // The copy's files; empty while there is none.
+    QString TacticPath() const { return FCopy.IsHeld() ? FCopy.TacticPath() : QString(); }
+
+private:
+    // Writes the tactic on display; a failure is left for the next change to try again.
+    void WriteNow();
+
+    TForm1& FWindow;
+    QTimer FTimer;
+    QElapsedTimer FWaitingSince;
+    TRecoveryCopy FCopy;
+};
+
+// At start-up, before the window shows: each copy that no running Kalvorin holds, newest first, is offered.
+// "Récupérer" puts it on display, modified, under its name and file, and ends the offers (the others wait
+// for the next start); "Ignorer" deletes it and goes on to the next. A copy that cannot be read is shown
+// with its reason and can be ignored or kept. Nothing here stops the start.
+void OfferRecoveryCopies(TForm1& window);
