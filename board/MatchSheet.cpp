@@ -162,6 +162,8 @@ public:
         const QRectF boardRect((FWidth - boardWidth) / 2, FTop, boardWidth, boardWidth * aspect);
         if (board.Paint && !board.Size.isEmpty()) {
             FPainter.save();
+            // Tags reach beside the pitch as on screen, within the page's margins.
+            FPainter.setClipRect(QRectF(0, boardRect.top(), FWidth, boardRect.height()));
             board.Paint(FPainter, boardRect);
             FPainter.restore();
         }
