@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 
 TForm1::TPrintChooser TForm1::PrintDialog1 = [](QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
@@ -106,6 +107,7 @@ void TForm1::MenuApercuClick() {
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("ApercuAvantImpression"));
     preview.setWindowTitle(QStringLiteral("Aperçu avant impression"));
+    preview.resize(std::max(640, width() * 3 / 4), std::max(480, height() * 9 / 10));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             Guarded([this, &printer] { PrintMatchSheet(printer); }));
     preview.exec();
