@@ -308,8 +308,11 @@ private slots:
         int shown = -1;
         QTimer::singleShot(0, [&] {
             auto* preview = FMain->findChild<QPrintPreviewDialog*>(QStringLiteral("ApercuAvantImpression"));
-            if (!preview)
+            if (!preview) {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
                 return;
+            }
             if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
                 widget->updatePreview();
                 shown = widget->pageCount();
