@@ -43,6 +43,7 @@ void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic, const QString& fileName
     const QString name = tactic->Name();
     ActiveTactic = std::move(tactic);
     ActiveFileName = fileName;
+    UpdateSheetCommands();
     SetModified(false);
     Image1Resize();
     LabelTactique->setVisible(true);
@@ -103,6 +104,7 @@ void TForm1::MenuFermerClick() {
         return;
     ActiveTactic.reset();
     ActiveFileName.clear();
+    UpdateSheetCommands();
     SetModified(false);
     for (TRectangle* marker : TabRectangle)
         marker->SetVisible(false);

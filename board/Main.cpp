@@ -303,6 +303,10 @@ void TForm1::CreateMenu() {
         item(MenuFichier, QStringLiteral("Enregistrer &Sous"), QStringLiteral("MenuEnregistrerSous"));
     MenuExporterCommeImage =
         item(MenuFichier, QStringLiteral("E&xporter comme image"), QStringLiteral("MenuExporterCommeImage"));
+    MenuFichier->addSeparator();
+    MenuImprimer = item(MenuFichier, QStringLiteral("&Imprimer…"), QStringLiteral("MenuImprimer"));
+    MenuImprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MenuApercu = item(MenuFichier, QStringLiteral("&Aperçu avant impression"), QStringLiteral("MenuApercu"));
     MenuEdition = Named(bar->addMenu(QStringLiteral("&Edition")), QStringLiteral("MenuEdition"));
     MenuModifierTactique =
         item(MenuEdition, QStringLiteral("&Modifier tactique"), QStringLiteral("MenuModifierTactique"));
@@ -315,6 +319,8 @@ void TForm1::CreateMenu() {
     connect(MenuOuvrir, &QAction::triggered, this, Guarded([this] { MenuImportClick(); }));
     connect(MenuFermer, &QAction::triggered, this, Guarded([this] { MenuFermerClick(); }));
     connect(MenuEnregistrer, &QAction::triggered, this, Guarded([this] { MenuEnregistrerClick(); }));
+    connect(MenuImprimer, &QAction::triggered, this, Guarded([this] { MenuImprimerClick(); }));
+    connect(MenuApercu, &QAction::triggered, this, Guarded([this] { MenuApercuClick(); }));
 }
 
 void TForm1::FormCreate() {
@@ -328,6 +334,7 @@ void TForm1::FormCreate() {
     ColorButton2->SetColor(TabCircle[0]->Stroke().rgba());
     ColorButton3->SetColor(TabText[0]->Color().rgba());
     ActiveTactic.reset();
+    UpdateSheetCommands();
     for (TRectangle* marker : TabRectangle)
         marker->SetVisible(false);
     LabelTactique->setVisible(false);

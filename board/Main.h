@@ -6,7 +6,8 @@
 // One class, one source per behaviour: Main.cpp (creation, control tree), BoardDisplay.cpp (refresh,
 // markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
 // about unsaved changes), SessionEnd.cpp (the question at logout), Accessibility.cpp (what a screen reader
-// calls a marker) and RecoveryCopies.cpp (the recovery copy of a modified tactic).
+// calls a marker), RecoveryCopies.cpp (the recovery copy of a modified tactic) and Printing.cpp (the match
+// sheet printed, previewed, exported as PDF).
 
 #include "model/Tactic.h"
 
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class TCircle;
 class TColorButton;
@@ -32,6 +34,7 @@ class TRecoveryKeeper;
 class TRectangle;
 class TShapeCanvas;
 class TText;
+struct TSheetBoard;
 
 // The lines of a memo as a list: an empty memo has none, and a break at the end makes an empty last line.
 QStringList MemoLines(const QPlainTextEdit* memo);
@@ -116,6 +119,8 @@ public:
     QAction* MenuEnregistrer = nullptr;
     QAction* MenuEnregistrerSous = nullptr;
     QAction* MenuExporterCommeImage = nullptr;
+    QAction* MenuImprimer = nullptr;
+    QAction* MenuApercu = nullptr;
     QMenu* MenuEdition = nullptr;
     QAction* MenuModifierTactique = nullptr;
     QWidget* Layout1 = nullptr;
@@ -149,6 +154,21 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
     // Shows a dialog window without blocking; brings it to the front when it is already visible.
     static void ShowDialog(QWidget* dialog);
+
+    // The match sheet of the tactic on display (Printing.cpp): "Imprimer…" asks the print dialog, then
+    // prints; "Aperçu avant impression" shows the pages first. Both are greyed out with no tactic on display.
+    void MenuImprimerClick();
+    void MenuApercuClick();
+    void UpdateSheetCommands();
+    // Prints the sheet; a printer writing a PDF file writes it as every file is written.
+    void PrintMatchSheet(QPrinter& printer);
+    // Writes the sheet as a PDF on A4.
+    void ExportMatchSheet(const QString& path);
+    // The board as the sheet draws it: the pitch frame with the markers as the screen shows them.
+    TSheetBoard SheetBoard() const;
+    // The print dialog; tests replace it. True when the user chose to print.
+    using TPrintChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
+    static TPrintChooser PrintDialog1;
 
     // Team colours: k is 1 (disc fill), 2 (disc outline) or 3 (disc text).
     void ColorButtonClick(int k);

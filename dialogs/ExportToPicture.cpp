@@ -5,8 +5,10 @@
 #include "platform/Errors.h"
 #include "widgets/Layouts.h"
 #include "widgets/PictureWriter.h"
+#include "widgets/VectorWriter.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -69,10 +71,26 @@ void TForm4::ButtonExporterClick() {
     if (!EditNomFichier->text().contains(u'.'))
         EditNomFichier->setText(EditNomFichier->text() + QStringLiteral(".jpg"));
     const QString path = folder + QStringLiteral("/") + EditNomFichier->text();
+    // Whatever is refused is refused before the question whether to replace a file.
+    const QString extension = ExtensionOf(path);
+    if (extension == u".pdf")
+        Form1->RequireActiveTactic();
+    else if (extension != u".svg")
+        RequirePictureFormat(path);
     if (!ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
         return;
-    WritePicture(
-        size, RowUnit(area, size.height()), [area](QImage& band, int top) { PaintBoard(area, band, top); },
-        path);
+    if (extension == u".pdf") {
+        Form1->ExportMatchSheet(path);
+    } else if (extension == u".svg") {
+        // The same area as a picture, drawn as shapes and text at the size of the picture's pixels.
+        WriteSvg(path, size, QStringLiteral("Kalvorin"), [area, ratio](QPainter& painter) {
+            painter.scale(ratio, ratio);
+            area->render(&painter);
+        });
+    } else {
+        WritePicture(
+            size, RowUnit(area, size.height()),
+            [area](QImage& band, int top) { PaintBoard(area, band, top); }, path);
+    }
     close();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The export-image dialog: writes a picture of the main window's board area (the pitch with its markers
-// and the comment panel) to a picture file, JPEG unless the file name names another format.
+// and the comment panel) to a picture file, JPEG unless the file name names another format; ".svg" writes
+// the same area as an SVG picture, ".pdf" the match sheet of the tactic on display.
 
 #include "dialogs/DialogParts.h"
 

@@ -1,5 +1,7 @@
 #include "widgets/Image.h"
 
+#include "widgets/Shapes.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
@@ -177,6 +179,13 @@ void TImage::OverlayChanged() {
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Rendered into a PDF or an SVG picture: shapes, with no picture kept.
+    if (PaintsShapes(painter)) {
+        PaintPicture(painter);
+        if (FOverlay)
+            FOverlay(painter);
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     if (FOverlay && (FComposedStale || FComposedFor != size() || FComposedRatio != ratio))
         Compose(ratio);
@@ -225,6 +234,10 @@ void TImage::PaintPicture(QPainter& painter) {
     const QRegion around = QRegion(rect()) - inside;
     for (const QRect& part : around)
         painter.fillRect(part, background);
+    if (PaintsShapes(painter)) {
+        DrawPicture(painter, target);
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     const QSize devicePixels = (target.size() * ratio).toSize();
     if (FScaled.size() != devicePixels || FScaled.devicePixelRatio() != ratio) {
@@ -232,6 +245,26 @@ void TImage::PaintPicture(QPainter& painter) {
         FScaled.setDevicePixelRatio(ratio);
     }
     painter.drawPixmap(target.topLeft(), FScaled);
+}
+
+void TImage::DrawPicture(QPainter& painter, const QRectF& target) const {
+    if (!FDraw) {
+        painter.drawImage(target, FPicture);
+        return;
+    }
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / FPictureSize.width(), target.height() / FPictureSize.height());
+    painter.fillRect(QRect(QPoint(0, 0), FPictureSize), Qt::white);
+    FDraw(painter);
+    painter.restore();
+}
+
+void TImage::PaintShapes(QPainter& painter, const QRectF& pictureRect) const {
+    if (HasPicture())
+        DrawPicture(painter, pictureRect);
+    if (FOverlay)
+        FOverlay(painter);
 }
 
 // The background around the picture is in the composed picture.

@@ -39,6 +39,11 @@ public:
     // Where the picture is drawn inside the control, in its coordinates.
     QRectF DrawnRect() const;
 
+    // Draws the picture into pictureRect and the overlay over it, in the control's coordinates, without the
+    // background around them: as shapes and text when the painter keeps them (a PDF, a printer). For a
+    // page that places the picture where it wants it.
+    void PaintShapes(QPainter& painter, const QRectF& pictureRect) const;
+
 signals:
     void Resized();
 
@@ -52,6 +57,8 @@ private:
     QPixmap Scaled(QSize devicePixels) const;
     // The background around the picture and the picture, as the control shows them.
     void PaintPicture(QPainter& painter);
+    // The picture drawn into target: a drawing as its shapes, pixels scaled.
+    void DrawPicture(QPainter& painter, const QRectF& target) const;
     // Makes the picture with the overlay, over the area that either covers.
     void Compose(qreal ratio);
 

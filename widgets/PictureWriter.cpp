@@ -22,13 +22,6 @@ const QString kBitmapFailure = QStringLiteral("L'enregistrement du bitmap a éch
     throw EBitmapError(kBitmapFailure);
 }
 
-// The extension of the file name, from its last dot, in lower case; empty when the name has no dot.
-QString ExtensionOf(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
 // The Qt encoder for an extension, or nothing for GIF (written by giflib) and for unknown extensions.
 QByteArray QtFormatOf(const QString& extension) {
     if (extension == u".jpg" || extension == u".jpeg")
@@ -295,6 +288,22 @@ void ForEachDrawnRow(QSize size, int rowUnit, const TBandPainter& paint, Visit v
 }
 
 } // namespace
+
+QString ExtensionOf(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+bool WritesPicture(const QString& path) {
+    const QString extension = ExtensionOf(path);
+    return extension == u".gif" || !QtFormatOf(extension).isEmpty();
+}
+
+void RequirePictureFormat(const QString& path) {
+    if (!WritesPicture(path))
+        BitmapFailure();
+}
 
 QByteArray EncodeGif(const QImage& image) {
     if (image.isNull())

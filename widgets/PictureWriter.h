@@ -14,6 +14,12 @@
 // file that cannot be created raises EFileError naming the path and the system's reason.
 void WritePicture(const QImage& image, const QString& path);
 
+// The extension of a file name, from its last dot, in lower case; empty when the name has no dot.
+QString ExtensionOf(const QString& path);
+// Whether WritePicture writes a file of that name; RequirePictureFormat raises its EBitmapError when not.
+bool WritesPicture(const QString& path);
+void RequirePictureFormat(const QString& path);
+
 // The picture as GIF bytes: colours reduced to a palette of 256 by a median cut over the picture's colour
 // counts, read from the picture in place, and encoded by giflib.
 QByteArray EncodeGif(const QImage& image);

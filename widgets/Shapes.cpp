@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -400,7 +401,23 @@ QRect TShapeCanvas::PartsBounds() {
     return bounds;
 }
 
+bool PaintsShapes(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() != QPaintEngine::Raster && engine->type() != QPaintEngine::OpenGL2;
+}
+
+// A painter that keeps shapes gets them, drawn by the same calls as the pictures the screen keeps.
 void TShapeCanvas::PaintParts(QPainter& painter) {
+    if (PaintsShapes(painter)) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        for (const TShape* shape : FOrder)
+            if (shape->Visible())
+                PaintTree(painter, *shape);
+        painter.restore();
+        return;
+    }
     UpdatePieces();
     for (const TShape* shape : FOrder)
         if (shape->Visible())

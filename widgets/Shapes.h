@@ -165,6 +165,10 @@ private:
 // The default font at a pixel size, as texts are drawn and measured.
 QFont FontOfSize(float pixelSize);
 
+// Whether a painter keeps shapes and text (a PDF, a printer, a print preview, an SVG picture) rather than
+// pixels: the board is then drawn straight into it, not from the pictures the screen keeps.
+bool PaintsShapes(const QPainter& painter);
+
 // Paints top-level parts over whatever lies beneath (the widget itself is transparent) and reports a
 // press on the topmost hit-testable shown part under the mouse as that part's Click.
 //
@@ -258,7 +262,8 @@ private:
     void UpdatePieces();
     // Where the shown parts draw, in the canvas's coordinates.
     QRect PartsBounds();
-    // The shown parts, from their pictures, in the canvas's coordinates.
+    // The shown parts in the canvas's coordinates: from their pictures, or as shapes for a painter that
+    // keeps shapes.
     void PaintParts(QPainter& painter);
     // A new paint of the parts, wherever they are drawn.
     void RequestPaint();

@@ -369,6 +369,59 @@ private slots:
         QVERIFY(program.waitForFinished(5000));
     }
 
+    // Alt+F, A shows the print preview: a window of its own holding the match sheet, its discs in the
+    // tactic's crimson; Escape closes it. Ctrl+P then opens the print dialog, which Escape closes too.
+    void previewAndPrintDialogByKeyboard() {
+        QTemporaryDir home;
+        QDir().mkpath(home.path() + "/Kalvorin");
+        QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", home.path() + "/Kalvorin/Feuille.tac"));
+        QProcess program;
+        Start(program, home, {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(OpenByKeyboard(program, QStringLiteral("Feuille.tac")), "the tactic did not open");
+
+        const auto dialog = [&] {
+            QString id;
+            Poll([&] { return !(id = QuestionWindow(program, FWindowId)).isEmpty(); }, 5000);
+            return id;
+        };
+        const auto closeDialog = [&](const QString& id) {
+            XDoTool({"windowfocus", "--sync", id});
+            Keys("Escape");
+            return Poll([&] { return QuestionWindow(program, FWindowId).isEmpty(); }, 5000);
+        };
+
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        Keys("alt+f");
+        QTest::qWait(300);
+        Keys("a");
+        const QString preview = dialog();
+        QVERIFY2(!preview.isEmpty(), "no print preview");
+        const QRect previewWindow = WindowGeometry(preview);
+        const bool sheet = Poll([&] {
+            FScreen = Screen();
+            int crimson = 0;
+            const QRect area = previewWindow.intersected(FScreen.rect());
+            for (int y = area.top(); y <= area.bottom(); y += 2)
+                for (int x = area.left(); x <= area.right(); x += 2)
+                    crimson += IsCrimson(FScreen.pixel(x, y));
+            return crimson > 20;
+        });
+        SaveScreen("kalvorin-print-preview.png");
+        QVERIFY2(sheet, "the preview shows no disc");
+        QVERIFY2(closeDialog(preview), "Escape left the preview open");
+
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        Keys("ctrl+p");
+        const QString print = dialog();
+        QVERIFY2(!print.isEmpty(), "Ctrl+P showed no print dialog");
+        QVERIFY2(closeDialog(print), "Escape left the print dialog open");
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
     // A comment typed, then the window asked to close as by its close button: the question comes, Escape
     // (Annuler) keeps the program running with the tactic; asked again, Enter (Enregistrer, the default)
     // saves the comment and ends the program.

@@ -65,6 +65,8 @@ private slots:
             menuKeys += AccessKey(menu->text());
             QString itemKeys;
             for (QAction* item : menu->menu()->actions()) {
+                if (item->isSeparator())
+                    continue;
                 QVERIFY2(!AccessKey(item->text()).isNull(), qPrintable(item->text()));
                 QVERIFY2(!itemKeys.contains(AccessKey(item->text())), qPrintable(item->text()));
                 itemKeys += AccessKey(item->text());
@@ -74,9 +76,10 @@ private slots:
         QCOMPARE(menuKeys, QStringLiteral("FE"));
         QStringList items;
         for (QAction* item : form.MenuFichier->actions())
-            items << Caption(item->text());
+            items << (item->isSeparator() ? QStringLiteral("-") : Caption(item->text()));
         QCOMPARE(items, QStringList({"Nouveau", "Ouvrir", "Fermer", "Enregistrer", "Enregistrer Sous",
-                                     "Exporter comme image"}));
+                                     "Exporter comme image", "-", "Imprimer…", "Aperçu avant impression"}));
+        QCOMPARE(form.MenuImprimer->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(Caption(form.MenuModifierTactique->text()), QStringLiteral("Modifier tactique"));
     }
 

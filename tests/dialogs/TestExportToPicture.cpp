@@ -100,6 +100,7 @@ private slots:
 
     void init() {
         FErrors.clear();
+        AnswerGoOnWithoutSaving();
         QDir(FOut).removeRecursively();
         QVERIFY(QDir().mkpath(FOut));
         MakeWindows(&TForm1::Form4);
@@ -253,7 +254,11 @@ private slots:
         if (existing)
             WriteFileBytes(path, "older bytes");
         const QStringList before = OutFiles();
+        // Refused before the question whether to replace the file.
+        QStringList asked;
+        AnswerGoOnWithoutSaving(&asked);
         Export(name);
+        QCOMPARE(asked, QStringList());
         QCOMPARE(FErrors, QStringList{QStringLiteral("L'enregistrement du bitmap a échoué.")});
         QVERIFY(FDialog->isVisible());
         QCOMPARE(FDialog->EditNomFichier->text(), name);

@@ -1,0 +1,114 @@
+// The match sheet of the tactic on display: printed through the print dialog, shown in the print preview,
+// exported as PDF. The sheet's board is the board on screen, drawn again as shapes at the page's size.
+
+#include "board/Main.h"
+#include "board/MatchSheet.h"
+
+#include "platform/Errors.h"
+#include "widgets/Application.h"
+#include "widgets/Image.h"
+#include "widgets/VectorWriter.h"
+
+#include <QAction>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <algorithm>
+
+TForm1::TPrintChooser TForm1::PrintDialog1 = [](QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+};
+
+namespace {
+
+// The message of a print that failed: it names the printer, or the file a printer writes to.
+[[noreturn]] void PrintFailure(const QPrinter& printer, const QString& reason) {
+    const QString target = printer.outputFileName().isEmpty()
+                               ? QStringLiteral("l'imprimante « %1 »").arg(Quoted(printer.printerName()))
+                               : QStringLiteral("le fichier « %1 »").arg(Quoted(printer.outputFileName()));
+    throw EKalvorin(QStringLiteral("L'impression sur %1 a échoué : %2").arg(target, reason));
+}
+
+// A printer for the sheet: portrait, at the printer's own resolution, the job named after the tactic.
+void PrepareSheetPrinter(QPrinter& printer, const QString& name) {
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(name);
+    printer.setCreator(QStringLiteral("Kalvorin"));
+}
+
+} // namespace
+
+void TForm1::UpdateSheetCommands() {
+    const bool shown = ActiveTactic != nullptr;
+    MenuImprimer->setEnabled(shown);
+    MenuApercu->setEnabled(shown);
+}
+
+TSheetBoard TForm1::SheetBoard() const {
+    const TIntegerArray frame = ComputePitchFrame();
+    const QRectF source = frame.empty() ? QRectF() : QRectF(frame[2], frame[3], frame[0], frame[1]);
+    const TImage* image = Image1;
+    return {source.size(), [image, source](QPainter& painter, const QRectF& target) {
+                painter.translate(target.topLeft());
+                painter.scale(target.width() / source.width(), target.height() / source.height());
+                painter.translate(-source.topLeft());
+                image->PaintShapes(painter, source);
+            }};
+}
+
+void TForm1::ExportMatchSheet(const QString& path) {
+    const TTactic& tactic = RequireActiveTactic();
+    const TSheetBoard board = SheetBoard();
+    WritePdf(path, MatchSheetPageLayout(), tactic.Name(), [&](QPainter& painter, QPagedPaintDevice& device) {
+        if (!PaintMatchSheet(painter, device, tactic, board))
+            throw EBitmapError(QStringLiteral("L'enregistrement du PDF a échoué."));
+    });
+}
+
+void TForm1::PrintMatchSheet(QPrinter& printer) {
+    const TTactic& tactic = RequireActiveTactic();
+    const TSheetBoard board = SheetBoard();
+    // Printed to a PDF file (not into the preview, which draws through an engine of its own): the file is
+    // made in memory and written whole, or not at all.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+        printer.paintEngine()->type() == QPaintEngine::Pdf) {
+        WritePdf(printer.outputFileName(), printer.pageLayout(), tactic.Name(),
+                 [&](QPainter& painter, QPagedPaintDevice& device) {
+                     if (!PaintMatchSheet(painter, device, tactic, board))
+                         PrintFailure(printer, QStringLiteral("une page n'a pas pu commencer"));
+                 });
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        PrintFailure(printer, QStringLiteral("l'imprimante refuse le travail"));
+    const bool painted = PaintMatchSheet(painter, printer, tactic, board);
+    painter.end();
+    if (!painted || printer.printerState() == QPrinter::Error)
+        PrintFailure(printer, QStringLiteral("l'imprimante a refusé une page"));
+    if (printer.printerState() == QPrinter::Aborted)
+        PrintFailure(printer, QStringLiteral("le travail a été annulé"));
+}
+
+void TForm1::MenuImprimerClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareSheetPrinter(printer, RequireActiveTactic().Name());
+    if (PrintDialog1(this, printer))
+        PrintMatchSheet(printer);
+}
+
+void TForm1::MenuApercuClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareSheetPrinter(printer, RequireActiveTactic().Name());
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("ApercuAvantImpression"));
+    preview.setWindowTitle(QStringLiteral("Aperçu avant impression"));
+    preview.resize(std::max(640, width() * 3 / 4), std::max(480, height() * 9 / 10));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            Guarded([this, &printer] { PrintMatchSheet(printer); }));
+    preview.exec();
+}
