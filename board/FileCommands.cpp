@@ -22,6 +22,7 @@ TForm1::TFileChooser TForm1::OpenDialog1 = [](QWidget* parent, const QString& st
 void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic) {
     const QString name = tactic->Name();
     ActiveTactic = std::move(tactic);
+    StartHistory();
     SetModified(false);
     Image1Resize();
     LabelTactique->setVisible(true);
@@ -82,6 +83,7 @@ void TForm1::MenuFermerClick() {
     if (!ConfirmDiscardChanges())
         return;
     ActiveTactic.reset();
+    StartHistory();
     SetModified(false);
     for (TRectangle* marker : TabRectangle)
         marker->SetVisible(false);
@@ -96,6 +98,7 @@ void TForm1::MenuEnregistrerClick() {
     if (!ActiveTactic)
         return;
     ActiveTactic->Save();
+    MarkSaved();
     SetModified(false);
 }
 

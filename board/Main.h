@@ -9,6 +9,8 @@
 
 #include "model/Tactic.h"
 
+#include <QPointF>
+
 #include <QHash>
 #include <QMainWindow>
 #include <QRgb>
@@ -23,6 +25,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QUndoStack;
 class TCircle;
 class TColorButton;
 class TColorPanel;
@@ -171,6 +174,32 @@ public:
     // on (saved, or not to be saved), false when the user cancels. A failed save raises and stops.
     bool ConfirmDiscardChanges();
 
+    // The history of the coach's changes to the tactic on display (Undo.cpp): Annuler and Rétablir in
+    // Edition, a player applied, moved or recoloured, a new formation. The modified mark follows it.
+    QUndoStack* UndoStack = nullptr;
+    QAction* MenuAnnuler = nullptr;
+    QAction* MenuRetablir = nullptr;
+    // A new, empty history for the tactic on display (or none), as it now stands.
+    void StartHistory();
+    // The tactic on display is stored as it now stands: the history's clean state.
+    void MarkSaved();
+    // After Modifier tactique changed the tactic from before: a step of the history, and the board
+    // refreshed, whatever follows.
+    void RecordFormationChange(const TTactic& before);
+    // The player of slot i was changed from before by the player editor or a move: a step of the history.
+    enum class TPlayerChange { Edit, Drag, Key };
+    void RecordPlayerChange(int i, const TPlayer& before, TPlayerChange kind);
+    // What the undo steps put back, refreshing what shows it.
+    void ApplyPlayer(int i, const TPlayer& player);
+    void ApplyColor(int k, const QString& hex);
+    void ApplyFormation(const PPostes& postes, const std::vector<TPlayer>& players);
+
+    // Moving players (MoveMarkers.cpp): marker i dropped after a drag by offset pixels, or moved by dx and
+    // dy percent from the keyboard; its place as a screen reader hears it.
+    void MarkerDropped(int i, QPointF offset);
+    void MarkerNudged(int i, int dx, int dy);
+    QString MarkerPlace(int i) const;
+
     // The file-open dialog; tests replace it. Returns the chosen file, or empty on cancel.
     using TFileChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
     static TFileChooser OpenDialog1;
@@ -182,6 +211,15 @@ protected:
 
 private:
     void FormCreate();
+    void CreateHistory();
+    void ConnectMarkerMoves();
+    // The modified mark from the history and the comment.
+    void HistoryChanged();
+    void FillPlayerEditor();
+    // What "Modifier" applies to slot i, to its marker and to the tactic.
+    void ApplyPlayerEditor(int i);
+    // Where slot i's player goes: a step of the history when it changes.
+    void MovePlayer(int i, int posLat, int posLon, TPlayerChange kind);
     void CreateRightPanel();
     void CreatePlayerEditor(QWidget* parent);
     void CreateMenu();
@@ -209,6 +247,11 @@ private:
     qreal FTagLineHeight = 0;
 
     bool FFillingMemo = false;
+    // The comment as last saved or opened: the comment memo keeps its own undo, outside the history.
+    QStringList FSavedComment;
+    // Counts the openings of a colour picker: the changes of one colour while its picker stays open are one
+    // step of the history.
+    int FColorPickerOpening = 0;
 };
 
 // The program's main window.

@@ -65,6 +65,8 @@ private slots:
             menuKeys += AccessKey(menu->text());
             QString itemKeys;
             for (QAction* item : menu->menu()->actions()) {
+                if (item->isSeparator())
+                    continue;
                 QVERIFY2(!AccessKey(item->text()).isNull(), qPrintable(item->text()));
                 QVERIFY2(!itemKeys.contains(AccessKey(item->text())), qPrintable(item->text()));
                 itemKeys += AccessKey(item->text());
