@@ -20,7 +20,16 @@ void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton b
 
 void DragStep(TForm1& form, TImage& pitchOnly, int w, int h) {
     auto* canvas = form.findChild<TShapeCanvas*>(QStringLiteral("Markers"));
-    const QPointF press = form.TabCircle[6]->AbsoluteBounds().center();
+    // A disc that no other marker's tag covers at its centre.
+    int slot = 0;
+    for (int i = 0; i < 11; ++i) {
+        const TShape* hit = canvas->ShapeAt(form.TabCircle[i]->AbsoluteBounds().center());
+        if (hit == form.TabCircle[i] || hit == form.TabText[i]) {
+            slot = i;
+            break;
+        }
+    }
+    const QPointF press = form.TabCircle[slot]->AbsoluteBounds().center();
     SendMouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
     SendMouse(canvas, QEvent::MouseMove, press + QPointF(20, 10), Qt::NoButton, Qt::LeftButton);
     QApplication::processEvents();

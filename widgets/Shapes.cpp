@@ -463,6 +463,10 @@ void TShapeCanvas::mousePressEvent(QMouseEvent* event) {
                 SetCurrentStop(i);
     // A press on a drag handle is its click only once released without a drag (ShapeDrag.cpp).
     if (TShape* handle = DragHandleOf(shape)) {
+        // A press on a handle that is a focus stop gives it the keyboard focus, as in a drawing program: the
+        // arrow keys then move it, and a text box no longer holds the keys of the window's commands.
+        if (StopIndex(handle) >= 0 && focusPolicy() != Qt::NoFocus)
+            FocusStop(handle);
         FDrag = TDrag{shape, handle, const_cast<TShape*>(handle->FRoot), event->position(), QPointF(), false};
         return;
     }

@@ -353,8 +353,8 @@ private slots:
         QVERIFY(program.waitForFinished(5000));
     }
 
-    // A disc dragged with the mouse (press, a move in steps, release) lands 20 % to the right and 10 % higher,
-    // and Ctrl+S writes those places; Ctrl+Z and Ctrl+S then bring back the old file byte for byte.
+    // A disc dragged with the mouse (press, a move in steps, release) lands 20 % to the right and 10 %
+    // higher, and Ctrl+S writes those places; Ctrl+Z and Ctrl+S then bring back the old file byte for byte.
     void dragsAPlayerThenUndoes() {
         QTemporaryDir home;
         QDir().mkpath(home.path() + "/Kalvorin");
@@ -382,7 +382,8 @@ private slots:
         const QPoint to = onScreen(0.45, 0.68);
         const auto discAt = [&](QPoint centre) {
             FScreen = Screen();
-            return Count(QRect(centre - FWindow.topLeft() - QPoint(radius / 2, radius / 2) - QPoint(0, radius / 2),
+            return Count(QRect(centre - FWindow.topLeft() - QPoint(radius / 2, radius / 2) -
+                                   QPoint(0, radius / 2),
                                QSize(radius, radius / 2)),
                          IsCrimson) > radius * radius / 4;
         };

@@ -228,6 +228,12 @@ private slots:
         QTest::keyClick(Form().Memo2, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form().UndoStack->index(), 2);
         QVERIFY(Form().Memo2->toPlainText().size() < 4);
+        // A press on a disc takes the keyboard from the memo: Ctrl+Z is then the window's again.
+        QTest::mouseClick(Canvas(), Qt::LeftButton, {},
+                          Form().TabCircle[0]->AbsoluteBounds().center().toPoint());
+        QCOMPARE(Canvas()->FocusedStop(), Form().TabCircle[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form().UndoStack->index(), 1);
     }
 
     // A comment typed keeps the tactic modified whatever the history does.
