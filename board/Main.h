@@ -5,14 +5,14 @@
 //
 // One class, one source per behaviour: Main.cpp (creation, control tree), BoardDisplay.cpp (refresh,
 // markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
-// about unsaved changes) and Accessibility.cpp (what a screen reader calls a marker).
+// about unsaved changes), Accessibility.cpp (what a screen reader calls a marker), MoveMarkers.cpp (players
+// moved by drag and by the arrow keys) and Undo.cpp (the history of changes, Annuler and Rétablir).
 
 #include "model/Tactic.h"
 
-#include <QPointF>
-
 #include <QHash>
 #include <QMainWindow>
+#include <QPointF>
 #include <QRgb>
 #include <array>
 #include <functional>

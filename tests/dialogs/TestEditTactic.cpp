@@ -274,7 +274,7 @@ private slots:
     }
 
     // A tactic whose name cannot be a file name is edited in memory; the write fails, the dialog stays
-    // open and the board keeps its drawing until its next refresh.
+    // open, the board shows the new formation and the tactic is modified.
     void failedWriteKeepsTheEditInMemory() {
         ShowNamedTactic(QStringLiteral("avant/arrière"), false);
         const QStringList placesBefore = MarkerPlaces();
@@ -286,7 +286,11 @@ private slots:
         QVERIFY(FDialog->isVisible());
         QCOMPARE(FMain->ActiveTactic->Postes(), (PPostes{3, 0, 5, 0, 2}));
         QCOMPARE(FMain->ActiveTactic->nbPlayer(), 11);
-        QCOMPARE(MarkerPlaces(), placesBefore);
+        const QStringList shown = MarkerPlaces();
+        QVERIFY(shown != placesBefore);
+        FMain->Image1Resize();
+        QCOMPARE(MarkerPlaces(), shown);
+        QVERIFY(FMain->Modified());
         QCOMPARE(QDir(FStorage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
