@@ -9,6 +9,7 @@
 //   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
 //                                 (NAME: refresh, files, export, gif)
 
+#include "bench/DragStep.h"
 #include "bench/Measures.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
@@ -189,6 +190,7 @@ void BoardRefresh(TForm1& form) {
             Report("goals", figure, ours / floor, 1.3, detail);
         if (w != 1280)
             Report("growth", figure, ours / floor, 1.3, detail);
+        DragStep(form, pitchOnly, w, h);
     }
 }
 

@@ -44,6 +44,7 @@ void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic, const QString& fileName
     ActiveTactic = std::move(tactic);
     ActiveFileName = fileName;
     UpdateSheetCommands();
+    StartHistory();
     SetModified(false);
     Image1Resize();
     LabelTactique->setVisible(true);
@@ -105,6 +106,7 @@ void TForm1::MenuFermerClick() {
     ActiveTactic.reset();
     ActiveFileName.clear();
     UpdateSheetCommands();
+    StartHistory();
     SetModified(false);
     for (TRectangle* marker : TabRectangle)
         marker->SetVisible(false);
@@ -142,6 +144,7 @@ bool TForm1::SaveActiveTactic() {
         return false;
     tactic.Save();
     ActiveFileName = path;
+    MarkSaved();
     SetModified(false);
     return true;
 }

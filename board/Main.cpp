@@ -70,6 +70,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     AddWithMargin(row, PanelTactique, 2);
     setCentralWidget(central);
     CreateMenu();
+    CreateHistory();
+    ConnectMarkerMoves();
 
     // The program shows the window maximised; restored, or where nothing maximises it, it still leaves the
     // pitch room.

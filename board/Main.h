@@ -6,13 +6,15 @@
 // One class, one source per behaviour: Main.cpp (creation, control tree), BoardDisplay.cpp (refresh,
 // markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
 // about unsaved changes), SessionEnd.cpp (the question at logout), Accessibility.cpp (what a screen reader
-// calls a marker), RecoveryCopies.cpp (the recovery copy of a modified tactic) and Printing.cpp (the match
-// sheet printed, previewed, exported as PDF).
+// calls a marker), RecoveryCopies.cpp (the recovery copy of a modified tactic), Printing.cpp (the match
+// sheet printed, previewed, exported as PDF), MoveMarkers.cpp (players moved by drag and by the arrow keys)
+// and Undo.cpp (the history of changes, Annuler and Rétablir).
 
 #include "model/Tactic.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointF>
 #include <QRgb>
 #include <array>
 #include <functional>
@@ -26,6 +28,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
+class QUndoStack;
 class TCircle;
 class TColorButton;
 class TColorPanel;
@@ -204,6 +207,32 @@ public:
     // closing the window does. True to let the session end, false when the coach cancels.
     bool CommitData(bool interactionAllowed);
 
+    // The history of the coach's changes to the tactic on display (Undo.cpp): Annuler and Rétablir in
+    // Edition, a player applied, moved or recoloured, a new formation. The modified mark follows it.
+    QUndoStack* UndoStack = nullptr;
+    QAction* MenuAnnuler = nullptr;
+    QAction* MenuRetablir = nullptr;
+    // A new, empty history for the tactic on display (or none), as it now stands.
+    void StartHistory();
+    // The tactic on display is stored as it now stands: the history's clean state.
+    void MarkSaved();
+    // After Modifier tactique changed the tactic from before: a step of the history, and the board
+    // refreshed, whatever follows.
+    void RecordFormationChange(const TTactic& before);
+    // The player of slot i was changed from before by the player editor or a move: a step of the history.
+    enum class TPlayerChange { Edit, Drag, Key };
+    void RecordPlayerChange(int i, const TPlayer& before, TPlayerChange kind);
+    // What the undo steps put back, refreshing what shows it.
+    void ApplyPlayer(int i, const TPlayer& player);
+    void ApplyColor(int k, const QString& hex);
+    void ApplyFormation(const PPostes& postes, const std::vector<TPlayer>& players);
+
+    // Moving players (MoveMarkers.cpp): marker i dropped after a drag by offset pixels, or moved by dx and
+    // dy percent from the keyboard; its place as a screen reader hears it.
+    void MarkerDropped(int i, QPointF offset);
+    void MarkerNudged(int i, int dx, int dy);
+    QString MarkerPlace(int i) const;
+
     // The file-open dialog; tests replace it. Returns the chosen file, or empty on cancel.
     using TFileChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
     static TFileChooser OpenDialog1;
@@ -216,6 +245,15 @@ protected:
 private:
     void FormCreate();
     void ConnectSessionEnd();
+    void CreateHistory();
+    void ConnectMarkerMoves();
+    // The modified mark from the history and the comment.
+    void HistoryChanged();
+    void FillPlayerEditor();
+    // What "Modifier" applies to slot i, to its marker and to the tactic.
+    void ApplyPlayerEditor(int i);
+    // Where slot i's player goes: a step of the history when it changes.
+    void MovePlayer(int i, int posLat, int posLon, TPlayerChange kind);
     void CreateRightPanel();
     void CreatePlayerEditor(QWidget* parent);
     void CreateMenu();
@@ -244,6 +282,11 @@ private:
 
     bool FFillingMemo = false;
     TRecoveryKeeper* FRecovery = nullptr;
+    // The comment as last saved or opened: the comment memo keeps its own undo, outside the history.
+    QStringList FSavedComment;
+    // Counts the openings of a colour picker: the changes of one colour while its picker stays open are one
+    // step of the history.
+    int FColorPickerOpening = 0;
 };
 
 // The program's main window.

@@ -12,7 +12,6 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 
 void TForm1::CircleClick(int n) {
     ActiveIndex = n - 1;
@@ -23,6 +22,10 @@ void TForm1::ShowPlayerEditor() {
     for (int k = 1; k <= 3; ++k)
         ColorPanel(k)->setVisible(false);
     PanelModifierJoueur->setVisible(true);
+    FillPlayerEditor();
+}
+
+void TForm1::FillPlayerEditor() {
     EditNumero->clear();
     const QString discText = TabText[ActiveIndex]->Text();
     if (TryStrToInt(discText))
@@ -51,14 +54,21 @@ void TForm1::ButtonModifierJoueurClick() {
     if (!ActiveTactic || ActiveTactic->nbPlayer() <= ActiveIndex)
         throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
     const int i = ActiveIndex;
-    TPlayer& player = ActiveTactic->TabPlayer()[i];
-    // A "Modifier" that fails part-way may already have changed the slot: whatever it changed counts.
-    const QStringList before = player.ToStringList();
-    const auto markChange = qScopeGuard([&] {
-        if (player.ToStringList() != before)
-            SetModified(true);
-    });
+    const TPlayer before = ActiveTactic->TabPlayer()[i];
+    // A "Modifier" that fails part-way may already have changed the slot: whatever it changed is a step of
+    // the history. It is recorded in a handler, not while the failure unwinds, so that a failure to record
+    // it is reported rather than ending the program.
+    try {
+        ApplyPlayerEditor(i);
+    } catch (...) {
+        RecordPlayerChange(i, before, TPlayerChange::Edit);
+        throw;
+    }
+    RecordPlayerChange(i, before, TPlayerChange::Edit);
+}
 
+void TForm1::ApplyPlayerEditor(int i) {
+    TPlayer& player = ActiveTactic->TabPlayer()[i];
     if (const QString numberText = EditNumero->text(); !numberText.isEmpty()) {
         const auto number = TryStrToInt(numberText);
         if (!number)

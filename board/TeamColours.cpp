@@ -1,12 +1,14 @@
 // The team colours: the colour texts of a tactic and the colour values of the board, the colour buttons that
 // open their pickers, and a picked colour applied to every disc and stored in the tactic.
 
-#include "board/Main.h"
+#include "board/Undo.h"
 
 #include "platform/IntegerText.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/Shapes.h"
+
+#include <QUndoStack>
 
 // A colour text of six hex digits, as every tactic holds, is read straight; any other text is read as the
 // integer text "$FF" followed by it, which also gives its error.
@@ -57,6 +59,7 @@ void TForm1::ColorButtonClick(int k) {
         if (other != k)
             ColorPanel(other)->setVisible(false);
     panel->setVisible(true);
+    ++FColorPickerOpening;
 }
 
 void TForm1::ColorPanelChange(int k) {
@@ -68,10 +71,11 @@ void TForm1::ColorPanelChange(int k) {
     const QString hex = AlphaColorToHex(color);
     // A refresh writes back the tactic's own colour, only its letters' case may change: no change of the
     // coach's. A colour that differs only in opacity is none either.
-    const bool changed = ActiveTactic->Color()[k - 1].compare(hex, Qt::CaseInsensitive) != 0;
+    const QString before = ActiveTactic->Color()[k - 1];
+    const bool changed = before.compare(hex, Qt::CaseInsensitive) != 0;
     ActiveTactic->SetColorEntry(k - 1, hex);
     if (changed)
-        SetModified(true);
+        UndoStack->push(new TColorStep(*this, k, before, hex, FColorPickerOpening));
 }
 
 void TForm1::ApplyTeamColor(int k, QRgb color) {

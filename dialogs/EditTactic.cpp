@@ -37,13 +37,11 @@ void TForm5::ButtonOKClick() {
     const PPostes formation = ReadFormation({EditNbDef, EditNbMDef, EditNbMil, EditNbMOff, EditNbAtt});
     // The tactic may have been closed in the main window while this window stayed open.
     TTactic& tactic = Form1->RequireActiveTactic();
-    const QStringList before = tactic.ToStringList();
+    const TTactic before = tactic;
     tactic.Edit(formation);
-    if (tactic.ToStringList() != before)
-        Form1->SetModified(true);
-    // The board shows the new formation before it is stored: a failed write leaves it on display, in
-    // memory and unsaved.
-    Form1->Image1Resize();
+    // The board shows the new formation, a step of the history, before it is stored: a failed write leaves
+    // it on the board and in memory, unsaved.
+    Form1->RecordFormationChange(before);
     Form1->SaveActiveTactic();
     close();
 }

@@ -69,9 +69,11 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid())
+        if (!isValid())
             return QString();
-        return Canvas()->AccessibleName(FStop);
+        if (t == QAccessible::Description)
+            return Canvas()->AccessibleDescription(FStop);
+        return t == QAccessible::Name ? Canvas()->AccessibleName(FStop) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
 

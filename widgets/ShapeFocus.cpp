@@ -12,7 +12,7 @@
 #include <QPainter>
 
 void TShapeCanvas::AddFocusStop(TShape* stop, std::function<QString()> name) {
-    FStops.push_back({stop, std::move(name)});
+    FStops.push_back({stop, std::move(name), {}});
     for (TShape* s = stop; s; s = s->FParentShape)
         s->FHoldsFocusStop = true;
     UpdateFocusStops();
@@ -59,6 +59,16 @@ QString TShapeCanvas::AccessibleName(const TShape* stop) const {
     return i >= 0 && FStops[i].name ? FStops[i].name() : QString();
 }
 
+void TShapeCanvas::SetFocusStopDescription(TShape* stop, std::function<QString()> description) {
+    if (const int i = StopIndex(stop); i >= 0)
+        FStops[i].description = std::move(description);
+}
+
+QString TShapeCanvas::AccessibleDescription(const TShape* stop) const {
+    const int i = StopIndex(stop);
+    return i >= 0 && FStops[i].description ? FStops[i].description() : QString();
+}
+
 int TShapeCanvas::ShownStopFrom(int from, bool next) const {
     const int count = static_cast<int>(FStops.size());
     for (int i = next ? from + 1 : from - 1; i >= 0 && i < count; i += next ? 1 : -1)
@@ -86,7 +96,9 @@ void TShapeCanvas::ReportFocus() {
 
 QRectF TShapeCanvas::FocusRingBounds(int index) const {
     const double reach = kRingGap + kRingWidth;
-    return FStops[index].shape->AbsoluteBounds().adjusted(-reach, -reach, reach, reach);
+    const TShape* stop = FStops[index].shape;
+    const QPointF lift = FDrag.lifted && stop->FRoot == FDrag.root ? FDrag.offset : QPointF();
+    return stop->AbsoluteBounds().translated(lift).adjusted(-reach, -reach, reach, reach);
 }
 
 void TShapeCanvas::UpdateFocusStops() {
@@ -137,6 +149,22 @@ bool TShapeCanvas::focusNextPrevChild(bool next) {
 
 void TShapeCanvas::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    if (FDrag.lifted) {
+        if (key == Qt::Key_Escape)
+            CancelDrag();
+        return;
+    }
+    if (TShape* stop = FocusedStop();
+        stop && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const int step = event->modifiers() & Qt::ShiftModifier ? 5 : 1;
+        const int dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0;
+        const int dy = key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0;
+        emit stop->Nudged(dx, dy);
+        QAccessibleEvent moved(stop, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&moved);
+        return;
+    }
     const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     TShape* stop = FocusedStop();
     if (!press || !stop ||

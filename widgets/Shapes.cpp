@@ -359,12 +359,13 @@ void TShapeCanvas::RequestPaint() {
 
 void TShapeCanvas::paintEvent(QPaintEvent*) {
     FPaintRequested = false;
-    // Over a backdrop the canvas paints only the focus ring.
-    if (FBackdrop && !FocusedStop())
+    // Over a backdrop the canvas paints only a dragged part and the focus ring.
+    if (FBackdrop && !FocusedStop() && !LiftedShape())
         return;
     QPainter painter(this);
     if (!FBackdrop)
         PaintParts(painter);
+    PaintLifted(painter);
     PaintFocusRing(painter);
 }
 
@@ -395,7 +396,7 @@ QRect TShapeCanvas::PartsBounds() {
     UpdatePieces();
     QRect bounds;
     for (const TShape* shape : FOrder)
-        if (shape->Visible())
+        if (shape->Visible() && shape != LiftedShape())
             for (const TPiece& piece : FCache[shape].pieces)
                 bounds |= QRect(piece.origin, piece.picture.deviceIndependentSize().toSize());
     return bounds;
@@ -420,7 +421,7 @@ void TShapeCanvas::PaintParts(QPainter& painter) {
     }
     UpdatePieces();
     for (const TShape* shape : FOrder)
-        if (shape->Visible())
+        if (shape->Visible() && shape != LiftedShape())
             for (const TPiece& piece : FCache[shape].pieces)
                 painter.drawPixmap(piece.origin, piece.picture);
 }
@@ -477,5 +478,14 @@ void TShapeCanvas::mousePressEvent(QMouseEvent* event) {
         for (const TShape* s = shape; s; s = s->ParentShape())
             if (const int i = StopIndex(s); i >= 0 && s->IsShown())
                 SetCurrentStop(i);
+    // A press on a drag handle is its click only once released without a drag (ShapeDrag.cpp).
+    if (TShape* handle = DragHandleOf(shape)) {
+        // A press on a handle that is a focus stop gives it the keyboard focus, as in a drawing program: the
+        // arrow keys then move it, and a text box no longer holds the keys of the window's commands.
+        if (StopIndex(handle) >= 0 && focusPolicy() != Qt::NoFocus)
+            FocusStop(handle);
+        FDrag = TDrag{shape, handle, const_cast<TShape*>(handle->FRoot), event->position(), QPointF(), false};
+        return;
+    }
     emit shape->Click();
 }

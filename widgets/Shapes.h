@@ -78,6 +78,11 @@ public:
 
 signals:
     void Click();
+    // A drag of the part's top-level part by this handle ended with a release: the part was moved by offset
+    // on screen, and stands where it was until the program places it.
+    void Dropped(QPointF offset);
+    // An arrow key on the part while it has the keyboard focus: one step (Shift: five) in each direction.
+    void Nudged(int dx, int dy);
 
 private:
     friend class TShapeCanvas;
@@ -209,10 +214,27 @@ public:
     // From now on a change of the shown stops or of their names is reported to screen readers; called when
     // one first asks for the canvas.
     void WatchAccessibleNames();
+    // What a screen reader says of a stop beside its name (where it stands, for instance).
+    void SetFocusStopDescription(TShape* stop, std::function<QString()> description);
+    QString AccessibleDescription(const TShape* stop) const;
+
+    // A left press on the handle (or a part inside it) followed by a movement beyond the desktop's drag
+    // distance drags the handle's top-level part: it follows the pointer above the other parts, drawn alone
+    // over a kept picture of the rest, until the release (the handle's Dropped) or Escape, or the loss of
+    // the mouse, which put it back. A press and release without such a movement is the handle's Click.
+    void AddDragHandle(TShape* handle);
+    // The top-level part being dragged, or none, and how far it has moved.
+    const TShape* LiftedShape() const { return FDrag.lifted ? FDrag.root : nullptr; }
+    QPointF LiftOffset() const { return FDrag.offset; }
+    // Puts a dragged part back where it was, as Escape does.
+    void CancelDrag();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -224,6 +246,7 @@ private:
     struct TFocusStop {
         TShape* shape;
         std::function<QString()> name;
+        std::function<QString()> description;
     };
     // After a change of what is shown: the canvas takes the focus only with a shown stop, and the focus
     // leaves a stop that was hidden.
@@ -270,6 +293,25 @@ private:
     void PaintFocusRing(QPainter& painter);
 
     QPointer<TImage> FBackdrop;
+
+    // The press on a drag handle and, once the pointer went beyond the drag distance, the lifted part.
+    struct TDrag {
+        TShape* pressed = nullptr; // the part pressed on, whose Click a release without a drag is
+        TShape* handle = nullptr;
+        TShape* root = nullptr;
+        QPointF start;
+        QPointF offset;
+        bool lifted = false;
+    };
+    TShape* DragHandleOf(TShape* shape) const;
+    void Lift();
+    // Ends a drag; the lifted part goes back into the kept picture.
+    void EndDrag();
+    // Where the lifted part draws, in the canvas's coordinates.
+    QRect LiftedBounds();
+    void PaintLifted(QPainter& painter);
+    TDrag FDrag;
+    std::vector<const TShape*> FDragHandles;
 
     std::vector<TShape*> FOrder;
     std::unordered_map<const TShape*, TCachedPicture> FCache;

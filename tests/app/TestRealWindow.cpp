@@ -422,6 +422,84 @@ private slots:
         QVERIFY(program.waitForFinished(5000));
     }
 
+    // A disc dragged with the mouse (press, a move in steps, release) lands 20 % to the right and 10 %
+    // higher, and Ctrl+S writes those places; Ctrl+Z and Ctrl+S then bring back the old file byte for byte.
+    void dragsAPlayerThenUndoes() {
+        QTemporaryDir home;
+        QDir().mkpath(home.path() + "/Kalvorin");
+        const QString stored = home.path() + "/Kalvorin/Glisser.tac";
+        QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", stored));
+        QFile::setPermissions(stored, QFile::ReadOwner | QFile::WriteOwner);
+        QFile original(stored);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        QProcess program;
+        Start(program, home, {"-geometry", "1400x1000+0+0"});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(OpenByKeyboard(program, QStringLiteral("Glisser.tac")), "the tactic did not open");
+        XDoTool({"windowfocus", "--sync", FWindowId});
+
+        // Slot 2 stands at 25 % of the width, 78 % of the height.
+        const auto onScreen = [&](double fx, double fy) {
+            return FWindow.topLeft() + FFrame.topLeft() +
+                   QPoint(int(std::lround(fx * FFrame.width())), int(std::lround(fy * FFrame.height())));
+        };
+        const int radius = int(FFrame.width() * 0.05);
+        const QPoint from = onScreen(0.25, 0.78);
+        const QPoint to = onScreen(0.45, 0.68);
+        const auto discAt = [&](QPoint centre) {
+            FScreen = Screen();
+            return Count(QRect(centre - FWindow.topLeft() - QPoint(radius / 2, radius / 2) -
+                                   QPoint(0, radius / 2),
+                               QSize(radius, radius / 2)),
+                         IsCrimson) > radius * radius / 4;
+        };
+        QVERIFY2(discAt(from), "no disc where slot 2 stands");
+        QVERIFY(!discAt(to));
+        const auto number = [](int value) { return QString::number(value); };
+        XDoTool({"mousemove", "--sync", number(from.x()), number(from.y())});
+        XDoTool({"mousedown", "1"});
+        for (int step = 1; step <= 8; ++step) {
+            const QPoint at = from + (to - from) * step / 8;
+            XDoTool({"mousemove", "--sync", number(at.x()), number(at.y())});
+            QTest::qWait(30);
+        }
+        XDoTool({"mouseup", "1"});
+        const bool moved = Poll([&] { return discAt(to) && !discAt(from); }, 5000);
+        if (!moved)
+            SaveScreen("kalvorin-drag.png");
+        QVERIFY2(moved, "the disc did not move");
+        QVERIFY(Poll([&] { return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin*"; }, 5000));
+
+        // Ctrl+S, then the file once it holds what is expected, or as it is after five seconds.
+        const auto saved = [&](const QByteArray& expected) {
+            Keys("ctrl+s");
+            QByteArray bytes;
+            Poll(
+                [&] {
+                    QFile file(stored);
+                    bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                    return bytes == expected;
+                },
+                5000);
+            return bytes;
+        };
+        QList<QByteArray> lines = before.split('\n');
+        lines[14] = "45\r";
+        lines[15] = "68\r";
+        QCOMPARE(saved(lines.join('\n')), lines.join('\n'));
+        QVERIFY(Poll([&] { return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin"; }, 5000));
+
+        Keys("ctrl+z");
+        QVERIFY2(Poll([&] { return discAt(from) && !discAt(to); }, 5000), "Ctrl+Z did not put the disc back");
+        QCOMPARE(saved(before), before);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
     // A comment typed, then the window asked to close as by its close button: the question comes, Escape
     // (Annuler) keeps the program running with the tactic; asked again, Enter (Enregistrer, the default)
     // saves the comment and ends the program.

@@ -1,0 +1,59 @@
+#include "bench/DragStep.h"
+
+#include "bench/Measures.h"
+#include "board/Main.h"
+#include "widgets/Image.h"
+#include "widgets/Shapes.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+
+void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void DragStep(TForm1& form, TImage& pitchOnly, int w, int h) {
+    auto* canvas = form.findChild<TShapeCanvas*>(QStringLiteral("Markers"));
+    // A disc that no other marker's tag covers at its centre.
+    int slot = 0;
+    for (int i = 0; i < 11; ++i) {
+        const TShape* hit = canvas->ShapeAt(form.TabCircle[i]->AbsoluteBounds().center());
+        if (hit == form.TabCircle[i] || hit == form.TabText[i]) {
+            slot = i;
+            break;
+        }
+    }
+    const QPointF press = form.TabCircle[slot]->AbsoluteBounds().center();
+    SendMouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(canvas, QEvent::MouseMove, press + QPointF(20, 10), Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+    WaitForTheServer();
+    int step = 0;
+    const auto [ours, floor] = Alternate(
+        60,
+        [&] {
+            step = (step + 1) % 8;
+            SendMouse(canvas, QEvent::MouseMove, press + QPointF(20 + 3 * step, 10 + 2 * step), Qt::NoButton,
+                      Qt::LeftButton);
+            QApplication::processEvents();
+            WaitForTheServer();
+        },
+        [&] {
+            pitchOnly.repaint();
+            WaitForTheServer();
+        });
+    const bool lifted = canvas->LiftedShape() != nullptr;
+    canvas->CancelDrag();
+    SendMouse(canvas, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    const std::string platform = Platform();
+    const std::string figure = Format("drag step / pitch-only paint, %dx%d (%s)", w, h, platform.c_str());
+    const std::string detail = Format("%.3f / %.3f ms%s", ours, floor, lifted ? "" : "; NO DRAG");
+    Report("goals", figure, lifted ? ours / floor : 99, 1.3, detail);
+}

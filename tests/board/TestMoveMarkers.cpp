@@ -1,0 +1,235 @@
+// Moving players by hand: a marker dragged with the mouse lands on the nearest whole percentages of the
+// pitch frame, which Ctrl+S writes; a short press stays a click that opens the player editor; Escape puts
+// the player back; the arrow keys move the focused marker, and a screen reader hears where it stands.
+
+#include "BoardFixture.h"
+
+#include "platform/Rounding.h"
+#include "widgets/Shapes.h"
+
+#include <QAccessible>
+#include <QPlainTextEdit>
+#include <QUndoStack>
+
+namespace {
+
+bool IsCrimson(QRgb pixel) {
+    return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 100;
+}
+
+} // namespace
+
+class TestMoveMarkers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FHome;
+    QString FStorage;
+    QStringList FErrors;
+    std::unique_ptr<TForm1> FForm;
+
+    TForm1& Form() { return *FForm; }
+    TShapeCanvas* Canvas() { return Form().TabCircle[0]->Canvas(); }
+
+    void Open(int players, const QString& name) {
+        auto tactic = players == 11 ? std::make_unique<TTactic>(name)
+                                    : std::make_unique<TTactic>(name, players, PPostes{2, 0, 1, 0, 1});
+        Form().ShowTactic(std::move(tactic));
+    }
+
+    // The place of slot i as the stored file holds it: PosLat, PosLon.
+    QPoint StoredPlace(const QString& name, int i) {
+        const QStringList lines =
+            QString::fromLatin1(FileBytes(FStorage + u'/' + name + QStringLiteral(".tac")))
+                .split(QStringLiteral("\r\n"));
+        if (lines.size() < 8 * (i + 1))
+            return QPoint(-1, -1);
+        return QPoint(lines[8 * i + 6].toInt(), lines[8 * i + 7].toInt());
+    }
+
+    // Where a refresh puts the centre of a disc at these percentages.
+    QPointF FramePoint(QPoint place) {
+        const TIntegerArray frame = Form().ComputePitchFrame();
+        return QPointF(frame[2] + frame[0] * place.x() / 100.0, frame[3] + frame[1] * place.y() / 100.0);
+    }
+
+private slots:
+    void initTestCase() {
+        FStorage = UseHome(FHome);
+        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        AnswerGoOnWithoutSaving();
+    }
+
+    void init() {
+        FErrors.clear();
+        FForm = std::make_unique<TForm1>();
+    }
+
+    void cleanup() {
+        FForm.reset();
+        QCOMPARE(FErrors, QStringList());
+    }
+
+    void drags_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("escape");
+        const int near = QApplication::startDragDistance() - 1;
+        QTest::newRow("11, wide, below the drag distance")
+            << 11 << QSize(1280, 990) << 5 << QPoint(near, 0) << false;
+        QTest::newRow("11, wide, a drag") << 11 << QSize(1280, 990) << 5 << QPoint(61, -47) << false;
+        QTest::newRow("11, wide, just past the distance")
+            << 11 << QSize(1280, 990) << 9 << QPoint(near + 1, 0) << false;
+        QTest::newRow("11, wide, out past the bottom left")
+            << 11 << QSize(1280, 990) << 0 << QPoint(-2000, 3000) << false;
+        QTest::newRow("11, wide, out past the top right")
+            << 11 << QSize(1280, 990) << 10 << QPoint(900, -900) << false;
+        QTest::newRow("11, wide, Escape") << 11 << QSize(1280, 990) << 3 << QPoint(80, 80) << true;
+        QTest::newRow("5, narrow, a drag") << 5 << QSize(300, 600) << 2 << QPoint(33, 41) << false;
+        QTest::newRow("5, narrow, below the distance")
+            << 5 << QSize(300, 600) << 1 << QPoint(0, near) << false;
+        QTest::newRow("5, narrow, Escape") << 5 << QSize(300, 600) << 4 << QPoint(-40, 12) << true;
+        QTest::newRow("5, just wide, a drag") << 5 << QSize(352, 600) << 4 << QPoint(-17, 26) << false;
+        QTest::newRow("11, landscape, a drag") << 11 << QSize(900, 420) << 7 << QPoint(-25, 30) << false;
+        QTest::newRow("11, landscape, out past the left")
+            << 11 << QSize(900, 420) << 7 << QPoint(-800, 0) << false;
+    }
+
+    // The table: the stored place after Ctrl+S, where the disc is drawn, and whether the editor opened.
+    void drags() {
+        QFETCH(int, players);
+        QFETCH(QSize, area);
+        QFETCH(int, slot);
+        QFETCH(QPoint, move);
+        QFETCH(bool, escape);
+        const QString name = QStringLiteral("Glisser");
+        Open(players, name);
+        QVERIFY(SizePictureArea(Form(), area.width(), area.height()));
+        const TPlayer before = Form().ActiveTactic->TabPlayer()[slot];
+        TCircle* disc = Form().TabCircle[slot];
+        const QPoint press = disc->AbsoluteBounds().center().toPoint();
+        const QPointF centre = disc->AbsoluteBounds().center();
+
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(Canvas(), press + move * step / 4);
+        if (escape)
+            QTest::keyClick(Canvas(), Qt::Key_Escape);
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + move);
+        QApplication::processEvents();
+
+        const bool dragged = move.manhattanLength() >= QApplication::startDragDistance() && !escape;
+        QCOMPARE(Form().PanelModifierJoueur->isVisible(),
+                 move.manhattanLength() < QApplication::startDragDistance());
+        QCOMPARE(Form().Modified(), dragged);
+
+        QPoint expected(before.PosLat(), before.PosLon());
+        if (dragged) {
+            const TIntegerArray frame = Form().ComputePitchFrame();
+            const QPointF dropped = centre + move;
+            expected = QPoint(std::clamp(Round((dropped.x() - frame[2]) * 100 / frame[0]), 0, 100),
+                              std::clamp(Round((dropped.y() - frame[3]) * 100 / frame[1]), 0, 100));
+        }
+        QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(StoredPlace(name, slot), expected);
+        QVERIFY(!Form().Modified());
+
+        // The disc stands where a refresh puts it, and is drawn there.
+        const QPointF drawnCentre = disc->AbsoluteBounds().center();
+        const QPointF wanted = FramePoint(expected);
+        QVERIFY2(qAbs(drawnCentre.x() - wanted.x()) <= 1 && qAbs(drawnCentre.y() - wanted.y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(drawnCentre.x()).arg(drawnCentre.y())));
+        Form().Image1Resize();
+        QCOMPARE(disc->AbsoluteBounds().center(), drawnCentre);
+        const QImage board = Form().Rectangle13->grab().toImage();
+        const qreal ratio = board.devicePixelRatio();
+        const QPointF above = drawnCentre - QPointF(0, disc->Height() * 0.3);
+        if (QRectF(board.rect()).contains(above * ratio))
+            QVERIFY(IsCrimson(board.pixel((above * ratio).toPoint())));
+    }
+
+    // While dragged, the marker follows the pointer drawn above the rest, and the kept picture of the other
+    // markers is not made again at each step.
+    void aDraggedMarkerFollowsThePointer() {
+        Open(11, QStringLiteral("Suivre"));
+        QVERIFY(SizePictureArea(Form(), 1280, 990));
+        TCircle* disc = Form().TabCircle[6];
+        const QPoint press = disc->AbsoluteBounds().center().toPoint();
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(Canvas(), press + QPoint(40, 0));
+        QCOMPARE(Canvas()->LiftedShape(), Form().TabRectangle[6]);
+        QTest::mouseMove(Canvas(), press + QPoint(100, 60));
+        QCOMPARE(Canvas()->LiftedShape(), Form().TabRectangle[6]);
+        QCOMPARE(Canvas()->LiftOffset(), QPointF(100, 60));
+        const QImage board = Form().Rectangle13->grab().toImage();
+        const QPoint grabbedAt = press + QPoint(100, 60) - QPoint(0, int(disc->Height() * 0.3));
+        QVERIFY(IsCrimson(board.pixel(grabbedAt * board.devicePixelRatio())));
+        // The place it left shows the pitch.
+        QVERIFY(!IsCrimson(
+            board.pixel((press - QPoint(0, int(disc->Height() * 0.3))) * board.devicePixelRatio())));
+        // Losing the window's activation puts it back.
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(Canvas(), &deactivate);
+        QCOMPARE(Canvas()->LiftedShape(), nullptr);
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + QPoint(100, 60));
+        QVERIFY(!Form().Modified());
+        QCOMPARE(disc->AbsoluteBounds().center().toPoint(), press);
+    }
+
+    void onlyTheLeftButtonDrags() {
+        Open(11, QStringLiteral("Droit"));
+        QVERIFY(SizePictureArea(Form(), 1280, 990));
+        const QPoint press = Form().TabCircle[2]->AbsoluteBounds().center().toPoint();
+        QTest::mousePress(Canvas(), Qt::RightButton, {}, press);
+        QTest::mouseMove(Canvas(), press + QPoint(80, 80));
+        QTest::mouseRelease(Canvas(), Qt::RightButton, {}, press + QPoint(80, 80));
+        QCOMPARE(Canvas()->LiftedShape(), nullptr);
+        QVERIFY(!Form().Modified());
+        QVERIFY(!Form().PanelModifierJoueur->isVisible());
+    }
+
+    void arrowKeys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<QPoint>("end");
+        QTest::newRow("right") << QList<int>{Qt::Key_Right} << false << QPoint(50, 91) << QPoint(51, 91);
+        QTest::newRow("shift up twice")
+            << QList<int>{Qt::Key_Up, Qt::Key_Up} << true << QPoint(50, 91) << QPoint(50, 81);
+        QTest::newRow("shift down, held at 100")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down} << true << QPoint(50, 91) << QPoint(50, 100);
+        QTest::newRow("left, held at 0")
+            << QList<int>{Qt::Key_Left, Qt::Key_Left} << false << QPoint(1, 50) << QPoint(0, 50);
+    }
+
+    void arrowKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, end);
+        auto tactic = std::make_unique<TTactic>(QStringLiteral("Flèches"));
+        tactic->TabPlayer()[0].SetPosLat(start.x());
+        tactic->TabPlayer()[0].SetPosLon(start.y());
+        Form().ShowTactic(std::move(tactic));
+        QVERIFY(SizePictureArea(Form(), 1280, 990));
+        Canvas()->FocusStop(Form().TabCircle[0]);
+        QCOMPARE(Canvas()->FocusedStop(), Form().TabCircle[0]);
+        for (const int key : keys)
+            QTest::keyClick(Canvas(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        const TPlayer& keeper = Form().ActiveTactic->TabPlayer()[0];
+        QCOMPARE(QPoint(keeper.PosLat(), keeper.PosLon()), end);
+        const QPointF centre = Form().TabCircle[0]->AbsoluteBounds().center();
+        QVERIFY(QLineF(centre, FramePoint(end)).length() <= 1);
+        QCOMPARE(Form().Modified(), end != start);
+        QCOMPARE(Form().UndoStack->count(), end != start ? 1 : 0);
+        // What a screen reader hears of the focused marker.
+        QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(Form().TabCircle[0]);
+        QVERIFY(marker);
+        QCOMPARE(marker->text(QAccessible::Description),
+                 QStringLiteral("à %1 % de la largeur, %2 % de la hauteur").arg(end.x()).arg(end.y()));
+    }
+};
+
+QTEST_MAIN(TestMoveMarkers)
+#include "TestMoveMarkers.moc"

@@ -1,0 +1,121 @@
+// Dragging a top-level part of the marker canvas by one of its handles: the press, the movement beyond the
+// drag distance that lifts the part, the lifted part drawn alone above a kept picture of the others while
+// it follows the pointer, and the release that drops it, or Escape and the loss of the mouse that put it
+// back. A release without a drag is the click of the part pressed on.
+
+#include "widgets/Shapes.h"
+
+#include "widgets/Image.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+void TShapeCanvas::AddDragHandle(TShape* handle) {
+    FDragHandles.push_back(handle);
+}
+
+TShape* TShapeCanvas::DragHandleOf(TShape* shape) const {
+    for (TShape* s = shape; s; s = s->ParentShape())
+        if (std::find(FDragHandles.begin(), FDragHandles.end(), s) != FDragHandles.end())
+            return s;
+    return nullptr;
+}
+
+void TShapeCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (!FDrag.handle) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    // A release that never came here (taken by another window) ends the drag.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        CancelDrag();
+        return;
+    }
+    const QPointF offset = event->position() - FDrag.start;
+    if (!FDrag.lifted) {
+        if (offset.toPoint().manhattanLength() < QApplication::startDragDistance())
+            return;
+        Lift();
+    }
+    // Only where the part was and where it now is are painted again: the kept picture beneath is copied
+    // there, and the part drawn over it.
+    const QRect before = LiftedBounds();
+    FDrag.offset = offset;
+    update(before | LiftedBounds());
+}
+
+void TShapeCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (!FDrag.handle || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const TDrag drag = FDrag;
+    EndDrag();
+    if (!drag.lifted) {
+        emit drag.pressed->Click();
+        return;
+    }
+    emit drag.handle->Dropped(drag.offset);
+}
+
+// The loss of the window's activation (another window taking the mouse and keyboard), of the mouse grab or
+// of the canvas itself puts a dragged part back.
+bool TShapeCanvas::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::UngrabMouse:
+    case QEvent::Hide:
+        CancelDrag();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TShapeCanvas::Lift() {
+    FDrag.lifted = true;
+    // The kept picture is made once more, without the part; it is not made again until the drop.
+    RequestPaint();
+    grabKeyboard();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void TShapeCanvas::CancelDrag() {
+    if (!FDrag.handle)
+        return;
+    EndDrag();
+}
+
+void TShapeCanvas::EndDrag() {
+    const bool lifted = FDrag.lifted;
+    const QRect where = lifted ? LiftedBounds() : QRect();
+    FDrag = TDrag();
+    if (!lifted)
+        return;
+    releaseKeyboard();
+    unsetCursor();
+    update(where);
+    RequestPaint();
+}
+
+QRect TShapeCanvas::LiftedBounds() {
+    if (!FDrag.lifted)
+        return {};
+    UpdatePieces();
+    QRect bounds;
+    for (const TPiece& piece : FCache[FDrag.root].pieces)
+        bounds |= QRect(piece.origin, piece.picture.deviceIndependentSize().toSize());
+    // The focus ring reaches a little beyond the part.
+    const int reach = int(kRingGap + kRingWidth) + 1;
+    return bounds.translated(FDrag.offset.toPoint()).adjusted(-reach, -reach, reach, reach);
+}
+
+void TShapeCanvas::PaintLifted(QPainter& painter) {
+    if (!FDrag.lifted)
+        return;
+    UpdatePieces();
+    for (const TPiece& piece : FCache[FDrag.root].pieces)
+        painter.drawPixmap(piece.origin + FDrag.offset.toPoint(), piece.picture);
+}
