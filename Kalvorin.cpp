@@ -6,11 +6,18 @@
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
 #include "widgets/Application.h"
+#include "widgets/Startup.h"
 
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
+    SetApplicationIdentity();
+    InstallQtFrench(application);
+    const TCommandLine commandLine = ReadCommandLine(application);
+    if (commandLine.ExitStatus)
+        return *commandLine.ExitStatus;
+
     TForm1 mainWindow;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvorin.png")));
     // The dialog windows live, hidden until their menu item shows them, as long as the main window.
@@ -23,5 +30,10 @@ int main(int argc, char* argv[]) {
     mainWindow.Form4 = &exportToPicture;
     mainWindow.Form5 = &editTactic;
     mainWindow.showMaximized();
+
+    // The tactic named on the command line opens as Ouvrir opens it; a file that cannot be read shows its
+    // message over the empty board.
+    if (!commandLine.TacticFile.isEmpty())
+        Guarded([&] { mainWindow.OpenTacticFile(commandLine.TacticFile); })();
     return application.exec();
 }

@@ -1,7 +1,6 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 EKalvorin::EKalvorin(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
@@ -53,8 +52,7 @@ QString SystemReason(int error) {
     case ENFILE:
         return QStringLiteral("trop de fichiers ouverts");
     default:
-        return QStringLiteral("erreur système %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
+        // The C library's text follows the system's language: the number alone keeps the message French.
+        return QStringLiteral("erreur système %1").arg(error);
     }
 }
