@@ -60,9 +60,10 @@ protected:
         if (!widget || widget->window() != FForm)
             return false;
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString file = DraggedTacticFile(drop->mimeData());
+        const QMimeData* data = drop->mimeData();
+        const QString file = DraggedTacticFile(data);
         if (file.isEmpty()) {
-            if (widget != FForm && !drop->mimeData()->hasUrls())
+            if (widget != FForm && data && !data->hasUrls())
                 return false;
             drop->ignore();
             return true;
