@@ -7,11 +7,18 @@
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
 #include "widgets/Application.h"
+#include "widgets/Startup.h"
 
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
+    SetApplicationIdentity();
+    InstallQtFrench(application);
+    const TCommandLine commandLine = ReadCommandLine(application);
+    if (commandLine.ExitStatus)
+        return *commandLine.ExitStatus;
+
     TForm1 mainWindow;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvorin.png")));
     // The dialog windows live, hidden until their menu item shows them, as long as the main window.
@@ -26,5 +33,10 @@ int main(int argc, char* argv[]) {
     // What an earlier run left unsaved is offered before anything else goes on display.
     OfferRecoveryCopies(mainWindow);
     mainWindow.showMaximized();
+
+    // The tactic named on the command line opens as Ouvrir opens it; a file that cannot be read shows its
+    // message over the empty board.
+    if (!commandLine.TacticFile.isEmpty())
+        Guarded([&] { mainWindow.OpenTacticFile(commandLine.TacticFile); })();
     return application.exec();
 }

@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: run test build deps clean fuzz test-sanitize bench install package
 
 run: build
-	$(BUILD_DIR)/Kalvorin
+	$(BUILD_DIR)/kalvorin
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)

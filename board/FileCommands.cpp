@@ -78,14 +78,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+void TForm1::MenuImportClick() {
+    const QString fileName = OpenDialog1(this, StorageFolder());
+    if (!fileName.isEmpty())
+        OpenTacticFile(fileName);
+}
+
 // The file is read into a fresh tactic, which goes on display only when the whole read succeeded: a
 // failed Open leaves the tactic on display, the board and every file as they were. Only then is the coach
 // asked about unsaved changes of the tactic it replaces. Saving them may rewrite the chosen file itself:
 // after a save the file is read again, so that what goes on display is the file as it now is.
-void TForm1::MenuImportClick() {
-    const QString fileName = OpenDialog1(this, StorageFolder());
-    if (fileName.isEmpty())
-        return;
+void TForm1::OpenTacticFile(const QString& fileName) {
     const auto read = [&fileName] {
         auto tactic = std::make_unique<TTactic>(QFileInfo(fileName).completeBaseName());
         tactic->Import(fileName);
@@ -97,7 +100,7 @@ void TForm1::MenuImportClick() {
         return;
     if (hadChanges && !Modified())
         tactic = read();
-    ShowTactic(std::move(tactic), fileName);
+    ShowTactic(std::move(tactic), QFileInfo(fileName).absoluteFilePath());
 }
 
 void TForm1::MenuFermerClick() {

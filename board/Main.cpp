@@ -81,6 +81,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         resize(kRestoredSize.expandedTo(minimumSizeHint()));
 
     FormCreate();
+    AcceptTacticDrops();
 }
 
 QRect RestoredGeometry(const QRect& available, const QSize& minimum) {

@@ -151,6 +151,8 @@ public:
     void MenuExportImageClick();
     void MenuModifierTactiqueClick();
     void MenuImportClick();
+    // Ouvrir once the file is chosen; the command line and a file dropped on the window open through it too.
+    void OpenTacticFile(const QString& fileName);
     void MenuFermerClick();
     void MenuEnregistrerClick();
     // Ctrl+S, Shift or Alt held too or not, saves; the key goes on to whatever else handles it.
@@ -236,6 +238,10 @@ public:
     // The file-open dialog; tests replace it. Returns the chosen file, or empty on cancel.
     using TFileChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
     static TFileChooser OpenDialog1;
+
+    // A tactic file dropped from the file manager anywhere on the window opens as Ouvrir opens it; a drop
+    // of any other file is refused, and a text box still takes dropped text.
+    void AcceptTacticDrops();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

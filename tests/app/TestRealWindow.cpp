@@ -182,12 +182,16 @@ class TestRealWindow : public QObject {
     // Finds the main window and waits until it shows the pitch's left touchline; the frame of the pitch
     // picture is worked out as the program does, from the picture area's size.
     bool WaitForThePitch(const QProcess& program) {
+        // The main window is the largest: a message shown at start-up is a window of the process too.
         const bool found = Poll([&] {
-            const QStringList windows = WindowsOf(program);
-            if (windows.isEmpty())
-                return false;
-            FWindowId = windows.first();
-            FWindow = WindowGeometry(FWindowId);
+            FWindow = QRect();
+            for (const QString& id : WindowsOf(program))
+                if (const QRect window = WindowGeometry(id);
+                    window.isValid() &&
+                    window.width() * window.height() > FWindow.width() * FWindow.height()) {
+                    FWindowId = id;
+                    FWindow = window;
+                }
             return FWindow.isValid();
         });
         if (!found)
@@ -260,6 +264,17 @@ class TestRealWindow : public QObject {
     static QByteArray FileBytes(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The window class that the launcher declares (StartupWMClass).
+    static QString LauncherWindowClass() {
+        QFile launcher(QStringLiteral(KALVORIN_SOURCE_DIR "/assets/org.kalvorin.Kalvorin.desktop"));
+        if (!launcher.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QByteArray& line : launcher.readAll().split('\n'))
+            if (line.startsWith("StartupWMClass="))
+                return QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
+        return QString();
     }
 
     void SaveScreen(const char* name) const {
@@ -498,6 +513,123 @@ private slots:
 
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
+    }
+
+    // "kalvorin Ligne.tac", from the file's folder: the tactic is on the board at start-up; the window's
+    // class is the one the launcher declares, so the desktop puts it under the launcher's icon.
+    void opensTheFileNamedOnTheCommandLine() {
+        QTemporaryDir home;
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", folder.filePath("Ligne.tac")));
+        QProcess program;
+        program.setWorkingDirectory(folder.path());
+        Start(program, home, {"-geometry", "1400x1000+0+0", "Ligne.tac"});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        const bool discs = Poll([&] {
+            FScreen = Screen();
+            return Count(PitchArea(), IsCrimson, 2) > 100;
+        });
+        if (!discs)
+            SaveScreen("kalvorin-command-line.png");
+        QVERIFY2(discs, "the tactic is not on the board");
+        QVERIFY(QDir(home.path() + "/Kalvorin").exists());
+        QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
+
+        const QString windowClass = LauncherWindowClass();
+        QCOMPARE(windowClass, QStringLiteral("Kalvorin"));
+        const QStringList ofClass = XDoTool({"search", "--onlyvisible", "--class", u'^' + windowClass + u'$'})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(ofClass.contains(FWindowId), qPrintable(ofClass.join(u' ')));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // "kalvorin Cassé.tac" with a file that holds no tactic: its message shows over the empty board, and
+    // once it is answered the program goes on with the empty board.
+    void showsTheMessageOfAFileThatCannotBeOpened() {
+        QTemporaryDir home;
+        QTemporaryDir folder;
+        const QString broken = folder.filePath(QStringLiteral("Cassé.tac"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GB\r\nabc\r\n");
+        file.close();
+        QProcess program;
+        Start(program, home, {"-geometry", "1400x1000+0+0", broken});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        QString message;
+        QVERIFY2(Poll([&] { return !(message = QuestionWindow(program, FWindowId)).isEmpty(); }),
+                 "no message showed");
+        QCOMPARE(XDoTool({"getwindowname", message}).trimmed(), QStringLiteral("Kalvorin"));
+        const QRect box = WindowGeometry(message);
+        QVERIFY2(FWindow.contains(box.center()), "the message is not over the window");
+        // No disc on the board; the box's icon is red, so the box is left out.
+        FScreen = Screen();
+        const QRect boxInWindow = box.translated(-FWindow.topLeft());
+        QCOMPARE(Count(QRect(0, FTop, std::min(AreaWidth(), boxInWindow.left()), FWindow.height() - FTop),
+                       IsCrimson, 2),
+                 0);
+
+        XDoTool({"windowfocus", "--sync", message});
+        Keys("Return");
+        QVERIFY2(Poll([&] { return QuestionWindow(program, FWindowId).isEmpty(); }, 5000),
+                 "the message stayed");
+        QVERIFY(!program.waitForFinished(500));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // The answers on the terminal: French help, the version, and status 1 for what the program cannot do.
+    void answersOnTheTerminal_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("output"); // texts found on the standard output
+        QTest::addColumn<QStringList>("errors"); // texts found on the error output
+        QTest::newRow("--version") << QStringList{"--version"} << 0
+                                   << QStringList{"Kalvorin " KALVORIN_VERSION "\n"} << QStringList{};
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << QStringList{"Kalvorin " KALVORIN_VERSION "\n"}
+                            << QStringList{};
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << QStringList{"Utilisation : ",
+                                               " [options] [fichier]",
+                                               "Tableau tactique pour entraîneurs de football.",
+                                               "Afficher cette aide",
+                                               "Afficher les informations de version",
+                                               "Tactique à ouvrir au démarrage (fichier .tac)."}
+                                << QStringList{};
+        QTest::newRow("unknown option")
+            << QStringList{"--inconnue"} << 1 << QStringList{} << QStringList{"Option inconnue"};
+        QTest::newRow("two files") << QStringList{"a.tac", "b.tac"} << 1 << QStringList{}
+                                   << QStringList{"Un seul fichier de tactique s'ouvre à la fois.",
+                                                  "Utilisation : "};
+    }
+
+    void answersOnTheTerminal() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, output);
+        QFETCH(QStringList, errors);
+        QTemporaryDir home;
+        QProcess program;
+        Start(program, home, arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        for (const QString& text : output)
+            QVERIFY2(out.contains(text), qPrintable(text + QStringLiteral(" is not in:\n") + out));
+        for (const QString& text : errors)
+            QVERIFY2(err.contains(text), qPrintable(text + QStringLiteral(" is not in:\n") + err));
+        for (const char* english : {"Display", "Usage", "Unknown"})
+            QVERIFY2(!out.contains(QLatin1String(english)) && !err.contains(QLatin1String(english)), english);
+        if (status == 0 && arguments.front().startsWith(u"-v"))
+            QCOMPARE(out, output.front());
+        QCOMPARE(out.isEmpty(), output.isEmpty());
     }
 
     // A comment typed, then the window asked to close as by its close button: the question comes, Escape

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -156,6 +158,17 @@ private slots:
             QCOMPARE(result.size(), 60);
             QCOMPARE(result.indexOf(u'…'), 30);
         }
+    }
+
+    // The system's reason in a file message is French for every error number, whatever the system's
+    // language (the tests run in the C locale, where the C library speaks English).
+    void systemReasonsAreFrench() {
+        for (int error = 1; error < 134; ++error) {
+            const QString reason = SystemReason(error);
+            const QString english = QString::fromLocal8Bit(std::strerror(error));
+            QVERIFY2(!reason.contains(english, Qt::CaseInsensitive), qPrintable(reason));
+        }
+        QCOMPARE(SystemReason(EPROTO), QStringLiteral("erreur système %1").arg(EPROTO));
     }
 };
 

@@ -1,0 +1,177 @@
+// Files dropped on the main window from the file manager: a tactic file opens as Ouvrir opens it, wherever
+// it is dropped; any other file is refused and changes nothing; text still drops into the text boxes.
+
+#include "BoardFixture.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(KALVORIN_TEST_DATA);
+
+// What a file manager offers: the files' addresses, and their paths as text.
+std::unique_ptr<QMimeData> FilesDrag(const QList<QUrl>& urls) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    data->setText(paths.join(u'\n'));
+    return data;
+}
+
+} // namespace
+
+class TestDropFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FHome;
+    QTemporaryDir FFolder; // where the file manager shows the files
+    QStringList FErrors;
+
+    QWidget* Target(TForm1& form, const QString& name) {
+        return name == u"memo" ? form.Memo2->viewport() : static_cast<QWidget*>(&form);
+    }
+
+    // Drags data over the target and drops it there, as the window system delivers it. Whether the target
+    // took the drag; the drop action it chose is in action.
+    bool DragAndDrop(QWidget* target, const QMimeData& data, Qt::DropAction* action = nullptr) {
+        const QPoint at = target->rect().center();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        if (action)
+            *action = drop.dropAction();
+        return move.isAccepted() && drop.isAccepted();
+    }
+
+    QUrl File(const QString& name) {
+        const QString path = FFolder.filePath(name);
+        if (!QFile::exists(path))
+            QFile::copy(kFixtures + "/FivePlayers.tac", path);
+        return QUrl::fromLocalFile(path);
+    }
+
+private slots:
+    void initTestCase() {
+        UseHome(FHome);
+        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+    }
+
+    void init() {
+        FErrors.clear();
+        AnswerGoOnWithoutSaving();
+    }
+
+    void drops_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("files"); // names in the folder, or addresses
+        QTest::addColumn<QString>("opened");    // the tactic on display after the drop, none when empty
+        QTest::newRow("tactic on the pitch") << "window" << QStringList{"Pressing.tac"} << "Pressing";
+        QTest::newRow("upper-case extension")
+            << "window" << QStringList{"Attaque.4-4-2.TAC"} << "Attaque.4-4-2";
+        QTest::newRow("tactic on the comment box") << "memo" << QStringList{"Pressing.tac"} << "Pressing";
+        QTest::newRow("picture on the pitch") << "window" << QStringList{"plan.png"} << "";
+        QTest::newRow("picture on the comment box") << "memo" << QStringList{"plan.png"} << "";
+        QTest::newRow("tactic without extension") << "window" << QStringList{"Pressing"} << "";
+        QTest::newRow("two tactics") << "window" << QStringList{"Pressing.tac", "Bloc.tac"} << "";
+        QTest::newRow("tactic on the web")
+            << "window" << QStringList{"https://example.org/Pressing.tac"} << "";
+    }
+
+    // Every file holds a tactic: only its name decides.
+    void drops() {
+        QFETCH(QString, target);
+        QFETCH(QStringList, files);
+        QFETCH(QString, opened);
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls.append(file.contains(u':') ? QUrl(file) : File(file));
+        const auto data = FilesDrag(urls);
+
+        Qt::DropAction action = Qt::IgnoreAction;
+        QCOMPARE(DragAndDrop(Target(form, target), *data, &action), !opened.isEmpty());
+        if (opened.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(!form.ActiveTactic);
+            QVERIFY(!form.LabelTactique->isVisible());
+            QCOMPARE(form.Memo2->toPlainText(), QString());
+        } else {
+            // The file manager is told the file was copied, so it never removes a file it moved.
+            QCOMPARE(action, Qt::CopyAction);
+            QTRY_VERIFY(form.ActiveTactic);
+            QCOMPARE(form.ActiveTactic->Name(), opened);
+            QCOMPARE(form.LabelTactique->text(), opened);
+            QVERIFY(form.LabelTactique->isVisible());
+            QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
+            QVERIFY(!form.Modified());
+        }
+        QCOMPARE(FErrors, QStringList());
+        QVERIFY(QFile::exists(urls.front().toLocalFile()) || !urls.front().isLocalFile());
+    }
+
+    // Text dragged from another program still goes into the comment box, and only there.
+    void textStillDropsIntoTheCommentBox() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        QMimeData text;
+        text.setText(QStringLiteral("Pressing haut"));
+        QVERIFY(!DragAndDrop(&form, text));
+        QVERIFY(DragAndDrop(form.Memo2->viewport(), text));
+        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("Pressing haut"));
+        QVERIFY(!form.ActiveTactic);
+    }
+
+    // A drop replaces a modified tactic as Ouvrir does: after the question.
+    void asksAboutUnsavedChangesFirst() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        form.OpenTacticFile(File("Bloc.tac").toLocalFile());
+        form.Memo2->setPlainText(QStringLiteral("Changé"));
+        QVERIFY(form.Modified());
+        QStringList asked;
+        SetQuestionAnswerer([&asked](const QString& text, const QStringList&) {
+            asked.append(text);
+            return 2; // Annuler
+        });
+        const auto data = FilesDrag({File("Pressing.tac")});
+        QVERIFY(DragAndDrop(&form, *data));
+        QTRY_COMPARE(asked.size(), 1);
+        QVERIFY(asked.front().startsWith(QStringLiteral("La tactique « Bloc » a été modifiée.")));
+        QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Bloc"));
+
+        AnswerGoOnWithoutSaving();
+        QVERIFY(DragAndDrop(&form, *data));
+        QTRY_COMPARE(form.ActiveTactic->Name(), QStringLiteral("Pressing"));
+    }
+
+    // A dropped tactic file that cannot be read shows its message; the board stays as it was.
+    void unreadableTacticShowsItsMessage() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        const QString broken = FFolder.filePath(QStringLiteral("Cassé.tac"));
+        WriteFileBytes(broken, "GB\r\nabc\r\n");
+        const auto data = FilesDrag({QUrl::fromLocalFile(broken)});
+        QVERIFY(DragAndDrop(&form, *data));
+        QTRY_COMPARE(FErrors.size(), 1);
+        QVERIFY2(FErrors.front().endsWith(u'.'), qPrintable(FErrors.front()));
+        QVERIFY(!form.ActiveTactic);
+        QVERIFY(!form.LabelTactique->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDropFiles)
+#include "TestDropFiles.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the program sets up before its main window: the names the desktop knows it by, Qt's own texts in
+// French, and its command line.
+
+#include <QString>
+#include <optional>
+
+class QCoreApplication;
+
+// The program's id on the desktop: the launcher, the metainfo and the icons are named after it.
+inline constexpr char kDesktopId[] = "org.kalvorin.Kalvorin";
+
+// Names the application "Kalvorin" with the project's version, and tells the window system which launcher
+// its windows belong to: the window class "Kalvorin" is the launcher's StartupWMClass.
+void SetApplicationIdentity();
+
+// Loads Qt's French translation, qtbase_fr from Qt's translations folder, so that the file and folder
+// dialogs, the context menus of the text boxes and Qt's other texts read in French whatever the system's
+// language. False when the translation is not installed: Qt's texts then stay English.
+bool InstallQtFrench(QCoreApplication& application);
+
+// What the command line, "kalvorin [fichier]", asks for: the tactic file to open at start-up (empty for
+// none), or, when the program answers on the terminal and ends there, its exit status: 0 after printing the
+// French help (-h, --help) or the version (-v, --version), 1 after reporting an unknown option or more than
+// one file on the error output.
+struct TCommandLine {
+    QString TacticFile;
+    std::optional<int> ExitStatus;
+};
+TCommandLine ReadCommandLine(const QCoreApplication& application);
