@@ -69,9 +69,17 @@ bool TForm1::ConfirmDiscardChanges() {
     }
 }
 
+// A second close request while the question is up (the close button pressed again, a slow window manager
+// sending it twice) is let go: one question is asked at a time, and its answer decides.
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (FAskingToClose) {
+        event->ignore();
+        return;
+    }
     bool close = false;
+    FAskingToClose = true;
     Guarded([&] { close = ConfirmDiscardChanges(); })();
+    FAskingToClose = false;
     if (close)
         event->accept();
     else

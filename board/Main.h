@@ -287,6 +287,8 @@ private:
     qreal FTagLineHeight = 0;
 
     bool FFillingMemo = false;
+    // The question about unsaved changes is up for a close request.
+    bool FAskingToClose = false;
     TRecoveryKeeper* FRecovery = nullptr;
     // The comment as last saved or opened: the comment memo keeps its own undo, outside the history.
     QStringList FSavedComment;
