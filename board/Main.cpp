@@ -49,12 +49,7 @@ QWidget* WhitePanel(QWidget* parent, const QString& name) {
 
 } // namespace
 
-static void InitPitchResource() {
-    Q_INIT_RESOURCE(pitch);
-}
-
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    InitPitchResource();
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     // "[*]" shows as a mark while the tactic on display holds unsaved changes.

@@ -402,10 +402,6 @@ void RemoveLeftoverTemporaryFiles(const QString& folder) {
 #endif
 }
 
-void WriteLines(const QString& path, const QStringList& lines) {
-    SaveBytes(path, EncodeLines(lines));
-}
-
 const QString& LineAt(const QStringList& lines, qsizetype index) {
     if (index < 0 || index >= lines.size())
         throw EListError(QStringLiteral("Indice de liste hors limites (%1)").arg(index));

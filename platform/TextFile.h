@@ -20,9 +20,6 @@
 // than maxBytes bytes.
 QStringList ReadLines(const QString& path, qint64 maxBytes);
 
-// Writes the lines to path; raises EFileError naming the file and the system's reason.
-void WriteLines(const QString& path, const QStringList& lines);
-
 // How a save reaches the disk. Durable: the temporary file is synced to the disk before it replaces the old
 // one, so that even a power cut right after leaves one of them whole; for the coach's tactics. Atomic: it
 // replaces the old one once written and the disk catches up by itself, so a power cut in the next seconds may
@@ -31,8 +28,8 @@ enum class TSaveSync { Durable, Atomic };
 
 // Writes bytes to path through a hidden temporary file beside it (".kalvorin-" and six lower-case letters or
 // digits), locked for the whole write, that replaces it only when complete: a failed write leaves no partial
-// file and an existing file whole. A read-only file is not replaced. Raises EFileError naming the file and the
-// reason.
+// file and an existing file whole. A read-only file is not replaced. Raises EFileError naming the file and
+// the reason.
 void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync = TSaveSync::Durable);
 
 // Removes the temporary files that a save cut short (the program killed mid-write) left in folder, whatever
@@ -43,7 +40,7 @@ void RemoveLeftoverTemporaryFiles(const QString& folder);
 // The decoding and line splitting of ReadLines, on bytes already read.
 QStringList DecodeLines(const QByteArray& bytes);
 
-// The bytes that WriteLines writes.
+// The bytes of lines as a tactic file holds them.
 QByteArray EncodeLines(const QStringList& lines);
 
 // Windows-1252 conversions. Every byte decodes (the five bytes the code page leaves unassigned map to the

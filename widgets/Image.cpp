@@ -3,116 +3,9 @@
 #include "widgets/Shapes.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
-#include <algorithm>
 #include <cmath>
-#include <vector>
-
-namespace {
-
-// The source pixels that one output pixel covers when n source pixels shrink to m (n >= m): from first
-// to last, the two ends covered only in part.
-struct TCover {
-    int first;
-    int last;
-    float firstShare;
-    float lastShare;
-};
-
-std::vector<TCover> Covers(int n, int m) {
-    std::vector<TCover> covers(static_cast<size_t>(m));
-    const double scale = static_cast<double>(n) / m;
-    for (int x = 0; x < m; ++x) {
-        const double start = x * scale;
-        const double end = std::min<double>(n, (x + 1) * scale);
-        TCover& cover = covers[static_cast<size_t>(x)];
-        cover.first = static_cast<int>(start);
-        cover.last = std::max(cover.first, static_cast<int>(std::ceil(end)) - 1);
-        if (cover.first == cover.last) {
-            cover.firstShare = static_cast<float>(end - start);
-            cover.lastShare = 0;
-        } else {
-            cover.firstShare = static_cast<float>(cover.first + 1 - start);
-            cover.lastShare = static_cast<float>(end - cover.last);
-        }
-    }
-    return covers;
-}
-
-// Shrinks a greyscale picture by averaging the area that each output pixel covers, in one pass over the
-// picture and without leaving greyscale.
-QImage ShrinkGreyscale(const QImage& picture, QSize size) {
-    const int width = size.width();
-    const int height = size.height();
-    const std::vector<TCover> columns = Covers(picture.width(), width);
-    const std::vector<TCover> rows = Covers(picture.height(), height);
-    const float area = static_cast<float>(picture.width()) / width * picture.height() / height;
-    QImage shrunk(size, QImage::Format_Grayscale8);
-    std::vector<float> line(static_cast<size_t>(width));
-    std::vector<float> sum(static_cast<size_t>(width));
-    int lineY = -1; // the source row that line holds: a row shared by two output rows is read once
-    const auto readLine = [&](int sourceY) {
-        if (sourceY == lineY)
-            return;
-        lineY = sourceY;
-        const uchar* source = picture.constScanLine(sourceY);
-        for (int x = 0; x < width; ++x) {
-            const TCover& c = columns[static_cast<size_t>(x)];
-            unsigned inner = 0;
-            for (int i = c.first + 1; i < c.last; ++i)
-                inner += source[i];
-            line[static_cast<size_t>(x)] =
-                c.firstShare * source[c.first] + static_cast<float>(inner) + c.lastShare * source[c.last];
-        }
-    };
-    for (int y = 0; y < height; ++y) {
-        const TCover& rowCover = rows[static_cast<size_t>(y)];
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int sourceY = rowCover.first; sourceY <= rowCover.last; ++sourceY) {
-            readLine(sourceY);
-            const float share = sourceY == rowCover.first  ? rowCover.firstShare
-                                : sourceY == rowCover.last ? rowCover.lastShare
-                                                           : 1.0f;
-            for (int x = 0; x < width; ++x)
-                sum[static_cast<size_t>(x)] += share * line[static_cast<size_t>(x)];
-        }
-        uchar* out = shrunk.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            out[x] = static_cast<uchar>(std::clamp(sum[static_cast<size_t>(x)] / area + 0.5f, 0.0f, 255.0f));
-    }
-    return shrunk;
-}
-
-// Halves a greyscale picture, each output pixel the mean of a 2 x 2 block.
-QImage HalveGreyscale(const QImage& picture) {
-    QImage half(picture.width() / 2, picture.height() / 2, QImage::Format_Grayscale8);
-    std::vector<quint16> columns(static_cast<size_t>(2 * half.width()));
-    for (int y = 0; y < half.height(); ++y) {
-        const uchar* top = picture.constScanLine(2 * y);
-        const uchar* bottom = picture.constScanLine(2 * y + 1);
-        // Two simple loops rather than one: the compiler turns each into vector instructions.
-        for (size_t x = 0; x < columns.size(); ++x)
-            columns[x] = static_cast<quint16>(top[x] + bottom[x]);
-        uchar* out = half.scanLine(y);
-        for (int x = 0; x < half.width(); ++x)
-            out[x] = static_cast<uchar>((columns[2 * size_t(x)] + columns[2 * size_t(x) + 1] + 2) >> 2);
-    }
-    return half;
-}
-
-// The picture scaled smoothly to size. A greyscale picture that shrinks is averaged in greyscale:
-// smoothing through Qt would first turn the whole picture into 32-bit colour, four times its memory.
-QImage ScaledPicture(const QImage& picture, const QImage& half, QSize size) {
-    if (picture.format() != QImage::Format_Grayscale8 || size.isEmpty() || size.width() > picture.width() ||
-        size.height() > picture.height())
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // The exact half is cheap to start from: the area average then has a quarter of the pixels to go through.
-    if (!half.isNull() && size.width() <= half.width() && size.height() <= half.height())
-        return ShrinkGreyscale(half, size);
-    return ShrinkGreyscale(picture, size);
-}
-
-} // namespace
 
 // The control paints every pixel of its area (the picture, and its background colour around it), so the
 // controls beneath it are not painted first.
@@ -120,19 +13,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TImage::SetPicture(const QImage& picture) {
-    FPicture = picture;
-    FHalf = picture.format() == QImage::Format_Grayscale8 ? HalveGreyscale(picture) : QImage();
-    FDraw = nullptr;
-    FPictureSize = picture.size();
-    FScaled = QPixmap();
-    FComposedFor = QSize();
-    update();
-}
-
 void TImage::SetDrawing(QSize pictureSize, TDrawing draw) {
-    FPicture = QImage();
-    FHalf = QImage();
     FDraw = std::move(draw);
     FPictureSize = pictureSize;
     FScaled = QPixmap();
@@ -141,8 +22,6 @@ void TImage::SetDrawing(QSize pictureSize, TDrawing draw) {
 }
 
 QPixmap TImage::Scaled(QSize devicePixels) const {
-    if (!FDraw)
-        return QPixmap::fromImage(ScaledPicture(FPicture, FHalf, devicePixels));
     QImage drawn(devicePixels, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     QPainter painter(&drawn);
@@ -248,10 +127,6 @@ void TImage::PaintPicture(QPainter& painter) {
 }
 
 void TImage::DrawPicture(QPainter& painter, const QRectF& target) const {
-    if (!FDraw) {
-        painter.drawImage(target, FPicture);
-        return;
-    }
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / FPictureSize.width(), target.height() / FPictureSize.height());

@@ -1,10 +1,9 @@
 #pragma once
 
 // A picture control: shows its picture scaled to fit, centred, keeping its proportions, and reports each
-// change of its size. The picture is either pixels or a drawing of a given size; either way it is made at
-// the drawn size in device pixels once per size, not once per paint.
+// change of its size. The picture is a drawing of a given size, made at the drawn size in device pixels once
+// per size, not once per paint.
 
-#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -17,10 +16,9 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    void SetPicture(const QImage& picture);
-    // Draws the picture instead of scaling pixels: draw paints it in the coordinates of a picture of
-    // pictureSize over a white ground, and is called with the painter scaled to the drawn size in device
-    // pixels, so that its lines are as sharp at every size and scale factor.
+    // The picture: draw paints it in the coordinates of a picture of pictureSize over a white ground, and is
+    // called with the painter scaled to the drawn size in device pixels, so that its lines are as sharp at
+    // every size and scale factor.
     using TDrawing = std::function<void(QPainter&)>;
     void SetDrawing(QSize pictureSize, TDrawing draw);
     bool HasPicture() const { return FPictureSize.isValid(); }
@@ -57,14 +55,12 @@ private:
     QPixmap Scaled(QSize devicePixels) const;
     // The background around the picture and the picture, as the control shows them.
     void PaintPicture(QPainter& painter);
-    // The picture drawn into target: a drawing as its shapes, pixels scaled.
+    // The picture drawn into target as its shapes.
     void DrawPicture(QPainter& painter, const QRectF& target) const;
     // Makes the picture with the overlay, over the area that either covers.
     void Compose(qreal ratio);
 
     QSize FPictureSize;
-    QImage FPicture;
-    QImage FHalf; // a greyscale picture halved, which most screens show it smaller than
     TDrawing FDraw;
     QPixmap FScaled; // the picture at the drawn size in device pixels
     TDrawing FOverlay;

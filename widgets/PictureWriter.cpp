@@ -113,23 +113,6 @@ struct TCellCount {
     std::uint64_t sum[3] = {0, 0, 0};
 };
 
-// Calls visit(row) for each row of the picture, from the top, as 32-bit pixels (0xffRRGGBB), reading 32-bit
-// pictures in place and converting others a band of rows at a time, never the whole picture.
-template <typename Visit> void ForEachRow(const QImage& image, Visit visit) {
-    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
-    constexpr int kBand = 32;
-    for (int top = 0; top < image.height(); top += kBand) {
-        const int rows = std::min(kBand, image.height() - top);
-        QImage band;
-        if (!direct)
-            band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < rows; ++y) {
-            const uchar* line = direct ? image.constScanLine(top + y) : band.constScanLine(y);
-            visit(reinterpret_cast<const QRgb*>(line));
-        }
-    }
-}
-
 // A box of cells for the median cut: the cells [first, last) of the list, all holding pixels.
 struct TBox {
     std::size_t first;
@@ -303,24 +286,6 @@ bool WritesPicture(const QString& path) {
 void RequirePictureFormat(const QString& path) {
     if (!WritesPicture(path))
         BitmapFailure();
-}
-
-QByteArray EncodeGif(const QImage& image) {
-    if (image.isNull())
-        BitmapFailure();
-    return EncodeGifRows(image.size(), [&](auto visit) { ForEachRow(image, visit); });
-}
-
-void WritePicture(const QImage& image, const QString& path) {
-    const QString extension = ExtensionOf(path);
-    QByteArray bytes;
-    if (extension == u".gif")
-        bytes = EncodeGif(image);
-    else if (const QByteArray format = QtFormatOf(extension); !format.isEmpty())
-        bytes = EncodeWithQt(image, format);
-    else
-        BitmapFailure();
-    SaveBytes(path, bytes, TSaveSync::Atomic);
 }
 
 void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QString& path) {

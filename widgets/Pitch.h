@@ -1,8 +1,8 @@
 #pragma once
 
-// The football pitch shown behind the board: one description of its lines, drawn both by the generator of
-// the committed picture (tools/MakePitch) and by the board at the size it shows the pitch, in device
-// pixels. Coordinates are the picture's pixels; its size is the reference of the pitch frame.
+// The football pitch shown behind the board: one description of its lines, drawn by the board at the size it
+// shows the pitch, in device pixels. Coordinates are those of a picture of PitchPictureSize(); that size is
+// the reference of the pitch frame.
 
 #include <QSize>
 

@@ -2,11 +2,11 @@
 // board area's size times two, markers included.
 
 #include "DialogFixture.h"
+#include "PictureFiles.h"
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
-#include "widgets/Application.h"
 #include "platform/Folders.h"
-#include "widgets/PictureWriter.h"
+#include "widgets/Application.h"
 #include "widgets/Shapes.h"
 
 #include <QDir>
@@ -79,7 +79,7 @@ private slots:
         dialog.EditNomFichier->setText(QStringLiteral("bandes.gif"));
         QTest::mouseClick(dialog.ButtonExporter, Qt::LeftButton);
         QCOMPARE(FErrors, QStringList());
-        QVERIFY(FileBytes(FOut + QStringLiteral("/bandes.gif")) == EncodeGif(whole));
+        QVERIFY(FileBytes(FOut + QStringLiteral("/bandes.gif")) == GifBytes(whole));
     }
 };
 

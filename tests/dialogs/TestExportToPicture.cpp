@@ -2,12 +2,12 @@
 // without a dot, refused extensions, the picture's size, and the empty board.
 
 #include "DialogFixture.h"
+#include "PictureFiles.h"
 #include "Unprivileged.h"
 #include "board/Main.h"
 #include "dialogs/ExportToPicture.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
-#include "widgets/PictureWriter.h"
 #include "widgets/Shapes.h"
 
 #include <QDir>
@@ -221,7 +221,7 @@ private slots:
         FMain->Layout1->render(&whole);
         Export(QStringLiteral("bandes.gif"));
         QCOMPARE(FErrors, QStringList());
-        QVERIFY(FileBytes(FOut + "/bandes.gif") == EncodeGif(whole));
+        QVERIFY(FileBytes(FOut + "/bandes.gif") == GifBytes(whole));
     }
 
     void nameWithoutDotGetsJpg() {

@@ -118,7 +118,7 @@ private slots:
     void writesAndReadsFiles() {
         QTemporaryDir dir;
         const QString path = dir.filePath("t.txt");
-        WriteLines(path, {"un", "deux"});
+        SaveBytes(path, EncodeLines({"un", "deux"}));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("un\r\ndeux\r\n"));
@@ -158,7 +158,7 @@ private slots:
         const QString path = dir.filePath(relativePath);
         try {
             if (write)
-                WriteLines(path, {"x"});
+                SaveBytes(path, EncodeLines({"x"}));
             else
                 ReadLines(path, 1000);
             QFAIL("no exception");

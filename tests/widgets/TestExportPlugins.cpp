@@ -5,7 +5,7 @@
 // those it merely asks are not needed. The plugins an export needs are those whose keys name the format of
 // the file it wrote, read from their metadata.
 
-#include "widgets/PictureWriter.h"
+#include "PictureFiles.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -54,7 +54,7 @@ private slots:
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::red);
         const QString path = FOut.filePath(name);
-        WritePicture(picture, path);
+        WriteImage(picture, path);
         const QByteArray format = QImageReader::imageFormat(path);
         QVERIFY2(!format.isEmpty(), "no format recognised");
         for (const QString& plugin : PluginsFor(format))

@@ -1,7 +1,7 @@
-// The GIF encoder: colours reduced to 256 by a median cut over the picture's colour counts, rows read in
-// place or drawn a band at a time.
+// The GIF encoder: colours reduced to 256 by a median cut over the picture's colour counts, rows drawn a
+// band at a time or whole.
 
-#include "widgets/PictureWriter.h"
+#include "PictureFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -60,7 +60,7 @@ class TestGifEncoder : public QObject {
 private slots:
     void fewColoursComeBackExactly() {
         const QImage picture = FewColours();
-        const QImage back = Decode(EncodeGif(picture));
+        const QImage back = Decode(GifBytes(picture));
         QCOMPARE(back.size(), picture.size());
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
@@ -69,7 +69,7 @@ private slots:
 
     void manyColoursComeBackClose() {
         const QImage picture = Gradient(300, 200);
-        const QImage back = Decode(EncodeGif(picture));
+        const QImage back = Decode(GifBytes(picture));
         QCOMPARE(back.size(), picture.size());
         double total = 0;
         int worst = 0;
@@ -84,20 +84,6 @@ private slots:
         const double mean = total / (picture.width() * picture.height());
         QVERIFY2(mean < 15, qPrintable(QString::number(mean)));
         QVERIFY2(worst < 60, qPrintable(QString::number(worst)));
-    }
-
-    void otherFormatsAreReadAsTheirColours_data() {
-        QTest::addColumn<int>("format");
-        QTest::newRow("RGB888") << int(QImage::Format_RGB888);
-        QTest::newRow("Grayscale8") << int(QImage::Format_Grayscale8);
-        QTest::newRow("RGB16") << int(QImage::Format_RGB16);
-    }
-
-    void otherFormatsAreReadAsTheirColours() {
-        QFETCH(int, format);
-        // Taller than one band of converted rows, and not a whole number of them.
-        const QImage picture = Gradient(90, 77).convertToFormat(QImage::Format(format));
-        QCOMPARE(EncodeGif(picture), EncodeGif(picture.convertToFormat(QImage::Format_RGB32)));
     }
 
     void drawnInBandsIsTheWholePicture() {
@@ -119,7 +105,7 @@ private slots:
             path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), EncodeGif(picture));
+        QCOMPARE(file.readAll(), GifBytes(picture));             // drawn whole
         QVERIFY2(calls > 2, qPrintable(QString::number(calls))); // drawn in bands, not whole
     }
 

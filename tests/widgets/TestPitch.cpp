@@ -1,24 +1,18 @@
-// The pitch picture shown behind the board (assets/pitch.png, drawn by tools/MakePitch): its size and
-// storage, where its lines are, and that the committed file is what the generator draws.
+// The pitch shown behind the board, as widgets/Pitch draws it at the size of its picture: where its lines
+// are, how thick, antialiased and symmetric.
 //
 // Expected positions are worked out here from the placement of the lines as fractions of the picture
-// and from real pitch measures, independently of the generator.
+// and from real pitch measures, independently of the drawing code.
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include "widgets/Pitch.h"
+
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QXmlStreamReader>
+#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
 
 namespace {
-
-const QString sourceDir = QStringLiteral(KALVORIN_SOURCE_DIR);
-const QString picturePath = sourceDir + QStringLiteral("/assets/pitch.png");
 
 constexpr int W = 2000;
 constexpr int H = 3027;
@@ -52,29 +46,18 @@ int at(double v) {
     return int(std::floor(v));
 }
 
-QImage loadPicture() {
-    QImage image(picturePath);
-    if (image.isNull())
-        qWarning("cannot load %s", qPrintable(picturePath));
+// The pitch drawn over a white ground at its picture's size, as the board draws it at any other.
+QImage DrawnPitch() {
+    QImage image(PitchPictureSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawPitchLines(painter);
     return image;
-}
-
-// The generator is built next to the tests folder of the build tree.
-QString generatorPath() {
-    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../MakePitch"))
-        .absoluteFilePath();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 } // namespace
 
-class TestPitchPicture : public QObject {
+class TestPitch : public QObject {
     Q_OBJECT
 
 private:
@@ -82,29 +65,8 @@ private:
 
 private slots:
     void initTestCase() {
-        picture = loadPicture();
-        QVERIFY2(!picture.isNull(), qPrintable(picturePath));
-    }
-
-    void sizeIsTheWholePitch() {
-        QCOMPARE(picture.width(), W);
-        QCOMPARE(picture.height(), H);
-    }
-
-    void storedAsEightBitGreyscale() {
-        QVERIFY2(picture.format() == QImage::Format_Grayscale8 || picture.format() == QImage::Format_Indexed8,
-                 qPrintable(QString::number(int(picture.format()))));
-        QCOMPARE(picture.depth(), 8);
-
-        // The file itself: PNG signature, then the IHDR chunk with bit depth 8 and colour type 0 (grey).
-        const QByteArray bytes = readAll(picturePath);
-        QVERIFY(bytes.size() > 33);
-        QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
-        QCOMPARE(bytes.mid(12, 4), QByteArray("IHDR"));
-        QCOMPARE(int(quint8(bytes.at(24))), 8);
-        QCOMPARE(int(quint8(bytes.at(25))), 0);
-        // Lines on a plain background compress well; a large file means it was stored poorly.
-        QVERIFY2(bytes.size() < 256 * 1024, qPrintable(QString::number(bytes.size())));
+        picture = DrawnPitch();
+        QCOMPARE(picture.size(), QSize(W, H));
     }
 
     void linesAreDark_data() {
@@ -231,68 +193,7 @@ private slots:
         }
         QVERIFY2(worst < 32, qPrintable(QString::number(worst)));
     }
-
-    void resourceFileEmbedsThePicture() {
-        const QString qrcPath = sourceDir + QStringLiteral("/assets/pitch.qrc");
-        QFile qrc(qrcPath);
-        QVERIFY2(qrc.open(QIODevice::ReadOnly), qPrintable(qrcPath));
-        QXmlStreamReader xml(&qrc);
-        QString prefix;
-        QStringList underRoot;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("qresource"))
-                prefix = xml.attributes().value(QLatin1String("prefix")).toString();
-            if (xml.isStartElement() && xml.name() == QLatin1String("file")) {
-                const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
-                const QString file = xml.readElementText();
-                if (prefix == QLatin1String("/"))
-                    underRoot << (alias.isEmpty() ? file : alias);
-                QVERIFY2(QFileInfo::exists(QFileInfo(qrcPath).absolutePath() + QLatin1Char('/') + file),
-                         qPrintable(file));
-            }
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QVERIFY2(underRoot.contains(QStringLiteral("pitch.png")), qPrintable(underRoot.join(u',')));
-    }
-
-    void generatorRedrawsTheSameBytes() {
-        const QString generator = generatorPath();
-        if (!QFileInfo(generator).isExecutable())
-            QSKIP(qPrintable(QStringLiteral("generator not built at ") + generator));
-
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QByteArray runs[2];
-        for (int i = 0; i < 2; ++i) {
-            const QString out = dir.filePath(QStringLiteral("pitch%1.png").arg(i));
-            QProcess process;
-            process.start(generator, {out});
-            QVERIFY(process.waitForFinished(60000));
-            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(process.exitCode(), 0);
-            runs[i] = readAll(out);
-            QVERIFY(!runs[i].isEmpty());
-        }
-        QVERIFY2(runs[0] == runs[1], "two runs differ");
-        // The committed picture must be the generator's current output.
-        QVERIFY2(runs[0] == readAll(picturePath), "assets/pitch.png is out of date; run MakePitch");
-    }
-
-    void generatorReportsAnUnwritablePath() {
-        const QString generator = generatorPath();
-        if (!QFileInfo(generator).isExecutable())
-            QSKIP(qPrintable(QStringLiteral("generator not built at ") + generator));
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QProcess process;
-        process.start(generator, {dir.filePath(QStringLiteral("no/such/folder/pitch.png"))});
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QVERIFY(process.exitCode() != 0);
-        QVERIFY(!process.readAllStandardError().isEmpty());
-    }
 };
 
-QTEST_GUILESS_MAIN(TestPitchPicture)
-#include "TestPitchPicture.moc"
+QTEST_GUILESS_MAIN(TestPitch)
+#include "TestPitch.moc"

@@ -1,0 +1,254 @@
+#pragma once
+
+// The real program started in an X server, for the tests that look at what it draws. Keys are typed through
+// XTest with xdotool, which also finds the window and, with no window manager running, gives it the keyboard
+// focus.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+inline bool IsDark(QRgb pixel) {
+    return qGray(pixel) < 96;
+}
+inline bool IsWhite(QRgb pixel) {
+    return qGray(pixel) > 248;
+} // the menu bar is a light grey
+inline bool IsCrimson(QRgb pixel) {
+    return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 100;
+}
+// The highlight colour: the focus ring, the current menu item.
+inline bool IsHighlight(QRgb pixel) {
+    return qBlue(pixel) > 150 && qRed(pixel) < 100 && qBlue(pixel) - qRed(pixel) > 80;
+}
+
+// Right of the picture area: the comment panel (348) and the right-hand panel (288 + 2 x 2).
+inline constexpr int kPanelsWidth = 348 + 292;
+
+// Waits until check holds, for at most ms milliseconds.
+template <class Check> bool Poll(Check check, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!check()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+// Runs xdotool; its output, or nothing when it failed.
+inline QString XDoTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return QString();
+    }
+    return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()) : QString();
+}
+
+inline void Keys(const QString& keys) {
+    XDoTool({QStringLiteral("key"), keys});
+}
+
+// The shown windows of a process, by X id.
+inline QStringList WindowsOf(const QProcess& program) {
+    return XDoTool({"search", "--onlyvisible", "--pid", QString::number(program.processId())})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The place of a window on the screen.
+inline QRect WindowGeometry(const QString& id) {
+    const QStringList shell = XDoTool({"getwindowgeometry", "--shell", id}).split(u'\n');
+    const auto value = [&](const char* key) {
+        for (const QString& line : shell)
+            if (line.startsWith(QLatin1String(key) + u'='))
+                return line.section(u'=', 1).toInt();
+        return -1;
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+// Whether the process shows a dialog window besides the main one (a menu or a completion list is smaller).
+inline bool ShowsADialog(const QProcess& program, const QString& mainWindow) {
+    for (const QString& id : WindowsOf(program))
+        if (const QRect window = WindowGeometry(id);
+            id != mainWindow && window.width() >= 400 && window.height() >= 250)
+            return true;
+    return false;
+}
+
+// The question's window: a shown window of the process other than the main one.
+inline QString QuestionWindow(const QProcess& program, const QString& mainWindow) {
+    for (const QString& id : WindowsOf(program))
+        if (id != mainWindow && WindowGeometry(id).width() >= 200)
+            return id;
+    return QString();
+}
+
+// The program's main window as a test finds it on the screen, and the ways to drive it.
+class TRealWindow {
+protected:
+    QImage FScreen;
+    QRect FWindow; // the main window on the screen
+    QString FWindowId;
+    int FTop = -1; // of the picture area, under the menu bar, in the window
+    QRect FFrame;  // where the pitch picture is drawn, in the window
+
+    QImage Screen() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    // The pixel at a fraction of the pitch picture.
+    QRgb At(double fx, double fy) const {
+        return FScreen.pixel(FWindow.x() + FFrame.x() + int(fx * FFrame.width()),
+                             FWindow.y() + FFrame.y() + int(fy * FFrame.height()));
+    }
+
+    int AreaWidth() const { return FWindow.width() - kPanelsWidth; }
+
+    // Counts the pixels of a region of the window, in window coordinates, that pass a test.
+    template <class Test> int Count(const QRect& region, Test test, int step = 1) const {
+        int count = 0;
+        const QRect onScreen = region.translated(FWindow.topLeft()).intersected(FScreen.rect());
+        for (int y = onScreen.top(); y <= onScreen.bottom(); y += step)
+            for (int x = onScreen.left(); x <= onScreen.right(); x += step)
+                count += test(FScreen.pixel(x, y));
+        return count;
+    }
+    QRect PitchArea() const { return QRect(0, FTop, AreaWidth(), FWindow.height() - FTop); }
+
+    void Start(QProcess& program, const QTemporaryDir& home, const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", home.path());
+        environment.insert("XDG_STATE_HOME", home.path() + "/state");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(environment);
+        program.start(KALVORIN_BINARY, arguments);
+    }
+
+    // Finds the main window and waits until it shows the pitch's left touchline; the frame of the pitch
+    // picture is worked out as the program does, from the picture area's size.
+    bool WaitForThePitch(const QProcess& program) {
+        // The main window is the largest: a message shown at start-up is a window of the process too.
+        const bool found = Poll([&] {
+            FWindow = QRect();
+            for (const QString& id : WindowsOf(program))
+                if (const QRect window = WindowGeometry(id);
+                    window.isValid() &&
+                    window.width() * window.height() > FWindow.width() * FWindow.height()) {
+                    FWindowId = id;
+                    FWindow = window;
+                }
+            return FWindow.isValid();
+        });
+        if (!found)
+            return false;
+        return Poll([&] {
+            FScreen = Screen();
+            FTop = -1;
+            for (int y = 0; y < 100 && FTop < 0; ++y)
+                if (IsWhite(FScreen.pixel(FWindow.x() + 2, FWindow.y() + y)) &&
+                    IsWhite(FScreen.pixel(FWindow.x() + 2, FWindow.y() + y + 1)))
+                    FTop = y;
+            if (FTop < 0)
+                return false;
+            const int W = AreaWidth();
+            const int H = FWindow.height() - FTop;
+            if (W > 351) {
+                const int drawnWidth = int(std::nearbyint(2000.0 * H / 3027));
+                FFrame = QRect((W - drawnWidth) / 2, FTop, drawnWidth, H);
+            } else {
+                const int drawnHeight = int(std::nearbyint(3027.0 * W / 2000));
+                FFrame = QRect(0, FTop + (H - drawnHeight) / 2, W, drawnHeight);
+            }
+            return IsDark(At(0.025, 0.30));
+        });
+    }
+
+    // Only the keyboard: Alt+F, O for Ouvrir, the file's name and Enter in the open dialog. True once the
+    // tactic's discs show.
+    bool OpenByKeyboard(const QProcess& program, const QString& fileName) {
+        // The window manager's part: the window gets the keyboard.
+        XDoTool({"windowfocus", "--sync", FWindowId});
+        const QRect menuArea(0, 0, 300, 150);
+        Keys("alt+f");
+        const bool menu = Poll([&] {
+            FScreen = Screen();
+            return Count(menuArea, IsHighlight) > 100;
+        });
+        if (!menu) {
+            SaveScreen("kalvorin-keyboard-menu.png");
+            return false;
+        }
+        // A key typed while the menu is still taking the keyboard may be lost: it is typed again then. A
+        // second "o" reaching the dialog is replaced by the name.
+        bool dialog = false;
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            Keys("o");
+            dialog = Poll([&] { return ShowsADialog(program, FWindowId); }, 3000);
+        }
+        if (!dialog)
+            return false;
+        Keys("ctrl+a");
+        XDoTool({"type", "--delay", "20", fileName});
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            Keys("Return");
+            opened = Poll(
+                [&] {
+                    if (ShowsADialog(program, FWindowId))
+                        return false;
+                    FScreen = Screen();
+                    return Count(PitchArea(), IsCrimson, 2) > 100;
+                },
+                3000);
+        }
+        if (!opened)
+            SaveScreen("kalvorin-keyboard-open.png");
+        return opened;
+    }
+
+    // Tab until a marker's focus ring shows; true once it does.
+    bool TabToAMarker() {
+        bool ring = false;
+        for (int tab = 0; tab < 12 && !ring; ++tab) {
+            Keys("Tab");
+            ring = Poll(
+                [&] {
+                    FScreen = Screen();
+                    return Count(PitchArea(), IsHighlight) > 50;
+                },
+                600);
+        }
+        return ring;
+    }
+
+    static QByteArray FileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The window class that the launcher declares (StartupWMClass).
+    static QString LauncherWindowClass() {
+        QFile launcher(QStringLiteral(KALVORIN_SOURCE_DIR "/assets/org.kalvorin.Kalvorin.desktop"));
+        if (!launcher.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QByteArray& line : launcher.readAll().split('\n'))
+            if (line.startsWith("StartupWMClass="))
+                return QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
+        return QString();
+    }
+
+    void SaveScreen(const char* name) const {
+        FScreen.save(QDir::temp().filePath(QString::fromLatin1(name)));
+    }
+};

@@ -1,0 +1,184 @@
+// The program as it starts: the board, its restored size, a file named on the command line, a file that
+// cannot be opened, and the answers on the terminal.
+
+#include "RealWindow.h"
+
+class TestRealStartup : public QObject, public TRealWindow {
+    Q_OBJECT
+
+private slots:
+    void showsThePitchAndNoMarker() {
+        QTemporaryDir home;
+        QProcess program;
+        // -geometry is Qt's own option: without a window manager nothing would maximise the window.
+        Start(program, home, {"-geometry", "1400x1000+0+0"});
+        QVERIFY(program.waitForStarted());
+
+        const bool drawn = WaitForThePitch(program);
+        if (!drawn)
+            SaveScreen("kalvorin-real-window.png");
+        QVERIFY2(drawn, "the window did not show the pitch");
+        QCOMPARE(FWindow, QRect(0, 0, 1400, 1000));
+        QVERIFY(QDir(home.path() + "/Kalvorin").exists());
+
+        QVERIFY2(IsDark(At(0.025, 0.30)), "left touchline");
+        QVERIFY2(IsDark(At(0.975, 0.70)), "right touchline");
+        QVERIFY2(IsDark(At(0.20, 0.50)), "halfway line");
+        QVERIFY2(IsDark(At(0.10, 0.033)), "top goal line");
+        QVERIFY2(IsWhite(At(0.5, 0.16)), "inside the top penalty area");
+        QVERIFY2(IsWhite(At(0.5, 0.84)), "inside the bottom penalty area");
+        QVERIFY2(IsWhite(At(0.3, 0.30)), "open pitch");
+
+        // No marker before a tactic is opened.
+        QCOMPARE(Count(PitchArea(), IsCrimson, 2), 0);
+        // The first colour button is crimson.
+        QVERIFY(Count(QRect(FWindow.width() - 290, FTop, 90, 80), IsCrimson) > 500);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // Without -geometry and without a window manager to maximise it, the window opens at its restored
+    // size, centred on the 1600 x 1200 screen, and the board is there.
+    void startsWithTheBoardVisible() {
+        QTemporaryDir home;
+        QProcess program;
+        Start(program, home, {});
+        QVERIFY(program.waitForStarted());
+
+        const bool drawn = WaitForThePitch(program);
+        if (!drawn)
+            SaveScreen("kalvorin-restored-window.png");
+        QVERIFY2(drawn, "the window did not show the pitch");
+        QVERIFY2(AreaWidth() >= 240, qPrintable(QString::number(AreaWidth())));
+        QVERIFY(FScreen.rect().contains(FWindow));
+        QVERIFY(qAbs(FWindow.center().x() - FScreen.rect().center().x()) <= 1);
+        QVERIFY(qAbs(FWindow.center().y() - FScreen.rect().center().y()) <= 1);
+        QVERIFY2(IsDark(At(0.025, 0.30)), "left touchline");
+        QVERIFY2(IsDark(At(0.975, 0.70)), "right touchline");
+        QVERIFY2(IsDark(At(0.20, 0.50)), "halfway line");
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // "kalvorin Ligne.tac", from the file's folder: the tactic is on the board at start-up; the window's
+    // class is the one the launcher declares, so the desktop puts it under the launcher's icon.
+    void opensTheFileNamedOnTheCommandLine() {
+        QTemporaryDir home;
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", folder.filePath("Ligne.tac")));
+        QProcess program;
+        program.setWorkingDirectory(folder.path());
+        Start(program, home, {"-geometry", "1400x1000+0+0", "Ligne.tac"});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        const bool discs = Poll([&] {
+            FScreen = Screen();
+            return Count(PitchArea(), IsCrimson, 2) > 100;
+        });
+        if (!discs)
+            SaveScreen("kalvorin-command-line.png");
+        QVERIFY2(discs, "the tactic is not on the board");
+        QVERIFY(QDir(home.path() + "/Kalvorin").exists());
+        QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
+
+        const QString windowClass = LauncherWindowClass();
+        QCOMPARE(windowClass, QStringLiteral("Kalvorin"));
+        const QStringList ofClass = XDoTool({"search", "--onlyvisible", "--class", u'^' + windowClass + u'$'})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(ofClass.contains(FWindowId), qPrintable(ofClass.join(u' ')));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // "kalvorin Cassé.tac" with a file that holds no tactic: its message shows over the empty board, and
+    // once it is answered the program goes on with the empty board.
+    void showsTheMessageOfAFileThatCannotBeOpened() {
+        QTemporaryDir home;
+        QTemporaryDir folder;
+        const QString broken = folder.filePath(QStringLiteral("Cassé.tac"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GB\r\nabc\r\n");
+        file.close();
+        QProcess program;
+        Start(program, home, {"-geometry", "1400x1000+0+0", broken});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        QString message;
+        QVERIFY2(Poll([&] { return !(message = QuestionWindow(program, FWindowId)).isEmpty(); }),
+                 "no message showed");
+        QCOMPARE(XDoTool({"getwindowname", message}).trimmed(), QStringLiteral("Kalvorin"));
+        const QRect box = WindowGeometry(message);
+        QVERIFY2(FWindow.contains(box.center()), "the message is not over the window");
+        // No disc on the board; the box's icon is red, so the box is left out.
+        FScreen = Screen();
+        const QRect boxInWindow = box.translated(-FWindow.topLeft());
+        QCOMPARE(Count(QRect(0, FTop, std::min(AreaWidth(), boxInWindow.left()), FWindow.height() - FTop),
+                       IsCrimson, 2),
+                 0);
+
+        XDoTool({"windowfocus", "--sync", message});
+        Keys("Return");
+        QVERIFY2(Poll([&] { return QuestionWindow(program, FWindowId).isEmpty(); }, 5000),
+                 "the message stayed");
+        QVERIFY(!program.waitForFinished(500));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // The answers on the terminal: French help, the version, and status 1 for what the program cannot do.
+    void answersOnTheTerminal_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("output"); // texts found on the standard output
+        QTest::addColumn<QStringList>("errors"); // texts found on the error output
+        QTest::newRow("--version") << QStringList{"--version"} << 0
+                                   << QStringList{"Kalvorin " KALVORIN_VERSION "\n"} << QStringList{};
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << QStringList{"Kalvorin " KALVORIN_VERSION "\n"}
+                            << QStringList{};
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << QStringList{"Utilisation : ",
+                                               " [options] [fichier]",
+                                               "Tableau tactique pour entraîneurs de football.",
+                                               "Afficher cette aide",
+                                               "Afficher les informations de version",
+                                               "Tactique à ouvrir au démarrage (fichier .tac)."}
+                                << QStringList{};
+        QTest::newRow("unknown option")
+            << QStringList{"--inconnue"} << 1 << QStringList{} << QStringList{"Option inconnue"};
+        QTest::newRow("two files") << QStringList{"a.tac", "b.tac"} << 1 << QStringList{}
+                                   << QStringList{"Un seul fichier de tactique s'ouvre à la fois.",
+                                                  "Utilisation : "};
+    }
+
+    void answersOnTheTerminal() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, output);
+        QFETCH(QStringList, errors);
+        QTemporaryDir home;
+        QProcess program;
+        Start(program, home, arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        for (const QString& text : output)
+            QVERIFY2(out.contains(text), qPrintable(text + QStringLiteral(" is not in:\n") + out));
+        for (const QString& text : errors)
+            QVERIFY2(err.contains(text), qPrintable(text + QStringLiteral(" is not in:\n") + err));
+        for (const char* english : {"Display", "Usage", "Unknown"})
+            QVERIFY2(!out.contains(QLatin1String(english)) && !err.contains(QLatin1String(english)), english);
+        if (status == 0 && arguments.front().startsWith(u"-v"))
+            QCOMPARE(out, output.front());
+        QCOMPARE(out.isEmpty(), output.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRealStartup)
+#include "TestRealStartup.moc"
