@@ -7,7 +7,7 @@
 //                                 or scale factor run in child processes)
 //   KalvorinBench --probe NAME    one start-up, ended at the first painted frame (NAME: kalvorin, bare)
 //   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
-//                                 (NAME: refresh, files, export, gif)
+//                                 (NAME: refresh, files, export, gif, typing)
 
 #include "bench/DragStep.h"
 #include "bench/Measures.h"
@@ -460,6 +460,8 @@ int RunPartHere(int argc, char** argv, const std::string& part) {
         Files(board.form, home.path() + QStringLiteral("/Kalvorin"));
     else if (part == "export")
         Export(board.form, board.exportDialog, home.path());
+    else if (part == "typing")
+        Typing(board.form);
     else if (part == "gif")
         GifExport(board.form, board.exportDialog, home.path());
     else

@@ -12,12 +12,20 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QThread>
+#include <QWindow>
 
 TPitchOnly::TPitchOnly(TForm1& form) {
     FImage.SetDrawing(PitchPictureSize(), DrawPitchLines);
     FImage.setGeometry(QRect(form.Image1->mapTo(&form, QPoint(0, 0)), form.Image1->size()));
     FWindow.setGeometry(form.frameGeometry().right() + 1, 0, form.width(), form.height());
     FWindow.show();
+    // Until the window is on the screen: an unexposed window paints nothing there.
+    for (int wait = 0; wait < 100 && !(FWindow.windowHandle() && FWindow.windowHandle()->isExposed());
+         ++wait) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
     QApplication::processEvents();
 }
 
@@ -58,8 +66,7 @@ void NameAndColourChanges(TForm1& form, TPitchOnly& pitch, int w, int h) {
     TPaintCount paints(form.Image1);
     const std::string platform = Platform();
 
-    TPlayer& player = form.ActiveTactic->TabPlayer()[0];
-    const QString names[2] = {player.Titulaire(), QStringLiteral("Nouveau nom du joueur")};
+    const QString names[2] = {QStringLiteral("Titulaire numéro 1"), QStringLiteral("Nouveau nom du joueur")};
     int turn = 0;
     const auto [name, floor] = Alternate(
         kRuns,
