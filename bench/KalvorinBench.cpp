@@ -7,10 +7,11 @@
 //                                 or scale factor run in child processes)
 //   KalvorinBench --probe NAME    one start-up, ended at the first painted frame (NAME: kalvorin, bare)
 //   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
-//                                 (NAME: refresh, files, export, gif)
+//                                 (NAME: refresh, files, export, gif, typing)
 
 #include "bench/DragStep.h"
 #include "bench/Measures.h"
+#include "bench/Scenes.h"
 #include "board/Main.h"
 #include "dialogs/AddTactic.h"
 #include "dialogs/EditTactic.h"
@@ -117,10 +118,10 @@ void StartUp(const char* self) {
     Report("goals", Format("start-up wall / bare window (%s)", platform.c_str()), Median(ours) / Median(bare),
            1.10, Format("%.1f / %.1f ms, %d runs", Median(ours), Median(bare), kRuns));
     Report("goals", Format("start-up CPU user+sys / bare window (%s)", platform.c_str()),
-           Median(oursCpu) / Median(bareCpu), 1.25,
+           Median(oursCpu) / Median(bareCpu), 1.15,
            Format("%.1f / %.1f ms", Median(oursCpu), Median(bareCpu)));
     Report("goals", Format("peak memory - bare window (%s), MiB", platform.c_str()),
-           Median(oursMem) - Median(bareMem), 6.0,
+           Median(oursMem) - Median(bareMem), 5.0,
            Format("VmHWM %.1f / %.1f MiB", Median(oursMem), Median(bareMem)));
 }
 
@@ -156,18 +157,10 @@ void BoardRefresh(TForm1& form) {
     for (const auto& [w, h] :
          {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         SizePictureArea(form, w, h);
-        // The pitch alone, painted where the board paints it: a pitch control at the pitch area's place in a
-        // window of the main window's size. A control inside a large window costs more to bring to the screen
-        // than the same control filling a window of its size, and both sides must pay the same for it.
-        QWidget pitchWindow;
-        TImage pitchOnly(&pitchWindow);
-        pitchOnly.SetDrawing(PitchPictureSize(), DrawPitchLines);
-        pitchOnly.setGeometry(QRect(form.Image1->mapTo(&form, QPoint(0, 0)), form.Image1->size()));
-        // Beside the main window, not over it: a window lying over the other would spare it the copy to the
-        // screen of what it hides.
-        pitchWindow.setGeometry(form.frameGeometry().right() + 1, 0, form.width(), form.height());
-        pitchWindow.show();
-        QApplication::processEvents();
+        // A control inside a large window costs more to bring to the screen than the same control filling a
+        // window of its size, and both sides must pay the same for it.
+        TPitchOnly pitch(form);
+        TImage& pitchOnly = pitch.Image();
         const auto [ours, floor] = Alternate(
             60,
             [&] {
@@ -191,6 +184,7 @@ void BoardRefresh(TForm1& form) {
         if (w != 1280)
             Report("growth", figure, ours / floor, 1.3, detail);
         DragStep(form, pitchOnly, w, h);
+        NameAndColourChanges(form, pitch, w, h);
     }
 }
 
@@ -265,6 +259,36 @@ void Files(TForm1& form, const QString& storage) {
     Report("info", "  of which the read alone / plain read", importOnly / read2, 0,
            Format("%.3f / %.3f ms", importOnly, read2));
 
+    // The same until the board's pixels are on the screen, against a plain read and the pitch painted alone.
+    {
+        TPitchOnly pitch(form);
+        TPaintCount paints(form.Image1);
+        const auto sized = TacticsOfSize(storage, 1024, QStringLiteral("Court"));
+        for (const auto& [pair, what, goal] :
+             {std::tuple{paths, "", 1.5}, std::tuple{sized.data(), ", 1 KB comment", 2.0}}) {
+            paints.Count = 0;
+            const auto [shown, floor] = Alternate(
+                100,
+                [&] {
+                    openAndDisplay(pair, turn);
+                    QApplication::processEvents();
+                    WaitForTheServer();
+                },
+                [&] {
+                    QFile file(pair[0]);
+                    file.open(QIODevice::ReadOnly);
+                    volatile qsizetype size = file.readAll().size();
+                    (void)size;
+                    pitch.Paint();
+                });
+            const bool painted = paints.Count >= 100;
+            Report("goals", Format("open + display until painted / plain read + pitch-only paint%s", what),
+                   painted ? shown / floor : 99, goal,
+                   Format("%.3f / %.3f ms, %lld bytes%s", shown, floor,
+                          static_cast<long long>(QFileInfo(pair[0]).size()), painted ? "" : "; NOT PAINTED"));
+        }
+    }
+
     QFile source(path);
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
@@ -285,11 +309,25 @@ void Files(TForm1& form, const QString& storage) {
     const TRecoveryLabel label{form.ActiveTactic->Name(), path};
     const QByteArray copyBytes = EncodeLines(form.ActiveTactic->ToStringList());
     const QString safePath = storage + QStringLiteral("/safe.tac");
-    const auto [recovery, safe] = Alternate(
+    const QString plainCopyPath = storage + QStringLiteral("/plaincopy.tac");
+    const auto [recovery, plainCopy] = Alternate(
         200, [&] { copy.Write(label, EncodeLines(form.ActiveTactic->ToStringList())); },
+        [&] {
+            QFile file(plainCopyPath);
+            file.open(QIODevice::WriteOnly);
+            file.write(copyBytes);
+        });
+    // The copy must be there, holding the tactic, for the figure to count.
+    const bool there = copy.ReadTacticLines() == form.ActiveTactic->ToStringList();
+    Report("goals", "recovery copy write / plain write of the same bytes", there ? recovery / plainCopy : 99,
+           1.5,
+           Format("%.3f / %.3f ms, %lld bytes%s", recovery, plainCopy,
+                  static_cast<long long>(copyBytes.size()), there ? "" : "; NO COPY WRITTEN"));
+    const auto [recovery2, safe] = Alternate(
+        100, [&] { copy.Write(label, EncodeLines(form.ActiveTactic->ToStringList())); },
         [&] { SaveBytes(safePath, copyBytes); });
-    Report("goals", "recovery copy / safe write of the same bytes", recovery / safe, 1.5,
-           Format("%.3f / %.3f ms, %lld bytes", recovery, safe, static_cast<long long>(copyBytes.size())));
+    Report("info", "  recovery copy / safe write (temporary file + rename)", recovery2 / safe, 0,
+           Format("%.3f / %.3f ms", recovery2, safe));
     copy.Remove();
 
     for (const auto& [size, label, runs] :
@@ -393,8 +431,8 @@ void GifExport(TForm1& form, TForm4& dialog, const QString& folder) {
            peak * 1024.0 / pictureBytes, 3.0,
            Format("peak %.0f MiB, before %.0f MiB, picture %.0f MiB", peak / mib, before / mib,
                   pictureBytes / (1 << 20)));
-    Report("goals", "GIF export: memory after / before", static_cast<double>(after) / before, 1.02,
-           Format("after %.0f MiB, before %.0f MiB", after / mib, before / mib));
+    Report("goals", "GIF export: memory after - before, MiB", (after - before) / mib, 2.0,
+           Format("after %.1f MiB, before %.1f MiB", after / mib, before / mib));
 }
 
 struct TBoard {
@@ -422,6 +460,8 @@ int RunPartHere(int argc, char** argv, const std::string& part) {
         Files(board.form, home.path() + QStringLiteral("/Kalvorin"));
     else if (part == "export")
         Export(board.form, board.exportDialog, home.path());
+    else if (part == "typing")
+        Typing(board.form);
     else if (part == "gif")
         GifExport(board.form, board.exportDialog, home.path());
     else
@@ -449,6 +489,8 @@ int main(int argc, char* argv[]) {
         BoardRefresh(board.form);
         Files(board.form, storage);
         Export(board.form, board.exportDialog, home.path());
+        SheetExport(board.form, home.path());
+        Typing(board.form);
     }
     RunPart(argv[0], "refresh", "QT_QPA_PLATFORM=offscreen");
     RunPart(argv[0], "export", "QT_SCALE_FACTOR=2");

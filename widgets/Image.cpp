@@ -95,8 +95,12 @@ void TImage::Compose(qreal ratio) {
     QPainter painter(&FComposed);
     painter.translate(-FComposedArea.topLeft());
     PaintPicture(painter);
-    // The picture alone is made again at the next composition, not kept for it.
-    FScaled = QPixmap();
+    // The picture alone is kept for the next composition, which then copies it instead of drawing it again
+    // (a marker or a colour changed); past the pixels of a 4K screen it is made again instead, so that a
+    // huge board does not hold it twice.
+    constexpr qint64 kKeptPixels = 3840 * 2160;
+    if (qint64(FScaled.width()) * FScaled.height() > kKeptPixels)
+        FScaled = QPixmap();
     FOverlay(painter);
 }
 

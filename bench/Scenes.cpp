@@ -1,0 +1,180 @@
+#include "bench/Scenes.h"
+
+#include "bench/Measures.h"
+#include "board/Main.h"
+#include "board/MatchSheet.h"
+#include "widgets/Pitch.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QThread>
+#include <QWindow>
+
+TPitchOnly::TPitchOnly(TForm1& form) {
+    FImage.SetDrawing(PitchPictureSize(), DrawPitchLines);
+    FImage.setGeometry(QRect(form.Image1->mapTo(&form, QPoint(0, 0)), form.Image1->size()));
+    FWindow.setGeometry(form.frameGeometry().right() + 1, 0, form.width(), form.height());
+    FWindow.show();
+    // Until the window is on the screen: an unexposed window paints nothing there.
+    for (int wait = 0; wait < 100 && !(FWindow.windowHandle() && FWindow.windowHandle()->isExposed());
+         ++wait) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    QApplication::processEvents();
+}
+
+void TPitchOnly::Paint() {
+    FImage.repaint();
+    WaitForTheServer();
+}
+
+TPaintCount::TPaintCount(QWidget* watched) {
+    watched->installEventFilter(this);
+}
+
+bool TPaintCount::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        ++Count;
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+void UntilOnScreen() {
+    QApplication::processEvents();
+    WaitForTheServer();
+}
+
+// The figure, or 99 when the timed work painted less than once a run: then it was not measured.
+void ReportPainted(const std::string& figure, double ours, double floor, double goal, int paints, int runs) {
+    const bool painted = paints >= runs;
+    Report("goals", figure, painted ? ours / floor : 99, goal,
+           Format("%.3f / %.3f ms%s", ours, floor, painted ? "" : "; NOT PAINTED"));
+}
+
+} // namespace
+
+void NameAndColourChanges(TForm1& form, TPitchOnly& pitch, int w, int h) {
+    constexpr int kRuns = 60;
+    // The pitch control keeps the pitch with the markers drawn on it: a change shows as its paint.
+    TPaintCount paints(form.Image1);
+    const std::string platform = Platform();
+
+    const QString names[2] = {QStringLiteral("Titulaire numéro 1"), QStringLiteral("Nouveau nom du joueur")};
+    int turn = 0;
+    const auto [name, floor] = Alternate(
+        kRuns,
+        [&] {
+            form.ActiveTactic->TabPlayer()[0].SetTitulaire(names[++turn % 2]);
+            form.Image1Resize();
+            UntilOnScreen();
+        },
+        [&] { pitch.Paint(); });
+    ReportPainted(
+        Format("name changed, refresh + repaint / pitch-only paint, %dx%d (%s)", w, h, platform.c_str()),
+        name, floor, 1.5, paints.Count, kRuns);
+
+    paints.Count = 0;
+    const QString colours[2] = {form.ActiveTactic->Color()[0], QStringLiteral("C03030")};
+    const auto [colour, floor2] = Alternate(
+        kRuns,
+        [&] {
+            form.ApplyColor(1, colours[++turn % 2]);
+            UntilOnScreen();
+        },
+        [&] { pitch.Paint(); });
+    ReportPainted(Format("colour changed, repaint / pitch-only paint, %dx%d (%s)", w, h, platform.c_str()),
+                  colour, floor2, 1.5, paints.Count, kRuns);
+}
+
+void SheetExport(TForm1& form, const QString& folder) {
+    const QString sheetPath = folder + QStringLiteral("/sheet.pdf");
+    const QString pitchPath = folder + QStringLiteral("/pitch.pdf");
+    const auto [ours, floor] = Alternate(
+        25, [&] { form.ExportMatchSheet(sheetPath); },
+        [&] {
+            QPdfWriter writer(pitchPath);
+            writer.setPageLayout(MatchSheetPageLayout());
+            QPainter painter(&writer);
+            // The pitch across the page's width, as large as the sheet draws the board at most.
+            const QSizeF pitch = PitchPictureSize();
+            const qreal scale = writer.width() / pitch.width();
+            painter.scale(scale, scale);
+            DrawPitchLines(painter);
+        });
+    const qint64 bytes = QFileInfo(sheetPath).size();
+    Report("goals", "match sheet PDF export / QPdfWriter, pitch alone on the page", ours / floor, 2.0,
+           Format("%.2f / %.2f ms", ours, floor));
+    Report("goals", "match sheet PDF file, KB", bytes / 1000.0, 100,
+           Format("%lld bytes; the pitch alone %lld bytes", static_cast<long long>(bytes),
+                  static_cast<long long>(QFileInfo(pitchPath).size())));
+}
+
+namespace {
+
+void Key(QWidget* target, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// The tactic on display with the given comment, the cursor in its middle.
+void ShowComment(TForm1& form, const QStringList& comment) {
+    auto tactic = std::make_unique<TTactic>(QStringLiteral("Commentaire"));
+    tactic->SetCommentaire(comment);
+    form.ShowTactic(std::move(tactic));
+    QTextCursor cursor = form.Memo2->textCursor();
+    cursor.setPosition(form.Memo2->document()->characterCount() / 2);
+    form.Memo2->setTextCursor(cursor);
+    form.Memo2->ensureCursorVisible();
+    UntilOnScreen();
+}
+
+} // namespace
+
+void Typing(TForm1& form) {
+    // A letter, then Backspace: the comment keeps its length.
+    int turn = 0;
+    const auto keystroke = [&turn](QWidget* memo) {
+        if (++turn % 2)
+            Key(memo, Qt::Key_E, QStringLiteral("e"));
+        else
+            Key(memo, Qt::Key_Backspace, QString());
+        UntilOnScreen();
+    };
+    // The empty comment in a second main window of the same size, so that both are timed alternately.
+    TForm1 empty;
+    empty.setGeometry(form.frameGeometry().right() + 1, 0, form.width(), form.height());
+    empty.show();
+    ShowComment(empty, {});
+    TPaintCount emptyPaints(empty.Memo2->viewport());
+
+    const QString line =
+        QStringLiteral("Pressing haut sur le porteur, bloc compact, sortie par l'axe central.");
+    QStringList lines;
+    for (qsizetype size = 0; size < 1024 * 1024; size += line.size() + 1)
+        lines << line;
+    ShowComment(form, lines);
+    TPaintCount paints(form.Memo2->viewport());
+    constexpr int kRuns = 30;
+    const auto [ours, floor] = Alternate(
+        kRuns, [&] { keystroke(form.Memo2); }, [&] { keystroke(empty.Memo2); });
+    ReportPainted(Format("keystroke, 1 MiB comment in %d-char lines / empty comment", int(line.size())), ours,
+                  floor, 2.0, std::min(paints.Count, emptyPaints.Count), kRuns);
+
+    // The same megabyte as one line: Qt lays out the whole paragraph again at every key.
+    ShowComment(form, {lines.join(u' ')});
+    paints.Count = emptyPaints.Count = 0;
+    const auto [oneLine, floor2] = Alternate(
+        3, [&] { keystroke(form.Memo2); }, [&] { keystroke(empty.Memo2); });
+    Report("info", "keystroke, 1 MiB comment as one line / empty comment", oneLine / floor2, 0,
+           Format("%.1f / %.3f ms; %.3f ms per KiB of the line", oneLine, floor2, oneLine / 1024));
+    form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Banc")));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The board's work after a change, each against the cheapest way Qt brings the same pixels to the screen:
+// the pitch painted alone, at the same place in a window of the same size, or a plain write of the same
+// bytes, or an empty page of the same PDF with the pitch alone on it.
+
+#include "widgets/Image.h"
+
+#include <QWidget>
+
+class QString;
+class TForm1;
+
+// The pitch alone, painted where the board paints it: a pitch control at the pitch area's place in a window
+// of the main window's size, beside it (a window lying over the other would spare it the copy to the screen
+// of what it hides).
+class TPitchOnly {
+public:
+    explicit TPitchOnly(TForm1& form);
+    // Paints the pitch and waits until its pixels are on the screen.
+    void Paint();
+    TImage& Image() { return FImage; }
+
+private:
+    QWidget FWindow;
+    TImage FImage{&FWindow};
+};
+
+// Counts the paints a widget receives, so that a figure timed "until painted" shows when nothing was.
+class TPaintCount : public QObject {
+public:
+    explicit TPaintCount(QWidget* watched);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int Count = 0;
+};
+
+// A player's name changed, the board refreshed and repainted; a team colour changed and repainted.
+void NameAndColourChanges(TForm1& form, TPitchOnly& pitch, int w, int h);
+
+// The match sheet exported as PDF against QPdfWriter drawing the pitch alone on the same page; the file's
+// size.
+void SheetExport(TForm1& form, const QString& folder);
+
+// One keystroke in the comment memo holding a long comment, against the same keystroke in an empty comment.
+void Typing(TForm1& form);
