@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -86,7 +87,11 @@ QRect RestoredGeometry(const QRect& available, const QSize& minimum) {
     return QRect(QPoint(x, y), size);
 }
 
+// The history is one of the window's children, destroyed after this body with the rest of them: as it
+// empties itself it must not report to a window that is no longer one.
 TForm1::~TForm1() {
+    if (UndoStack)
+        UndoStack->disconnect(this);
     if (Form1 == this)
         Form1 = nullptr;
 }
