@@ -7,7 +7,7 @@
 //                                 or scale factor run in child processes)
 //   KalvorinBench --probe NAME    one start-up, ended at the first painted frame (NAME: kalvorin, bare)
 //   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
-//                                 (NAME: refresh, files, export, gif, typing)
+//                                 (NAME: refresh, files, export, gif, typing, sheet)
 
 #include "bench/DragStep.h"
 #include "bench/Measures.h"
@@ -271,8 +271,7 @@ void Files(TForm1& form, const QString& storage) {
                 100,
                 [&] {
                     openAndDisplay(pair, turn);
-                    QApplication::processEvents();
-                    WaitForTheServer();
+                    UntilOnScreen();
                 },
                 [&] {
                     QFile file(pair[0]);
@@ -462,6 +461,8 @@ int RunPartHere(int argc, char** argv, const std::string& part) {
         Export(board.form, board.exportDialog, home.path());
     else if (part == "typing")
         Typing(board.form);
+    else if (part == "sheet")
+        SheetExport(board.form, home.path());
     else if (part == "gif")
         GifExport(board.form, board.exportDialog, home.path());
     else

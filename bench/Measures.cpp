@@ -1,4 +1,5 @@
 #include "bench/Measures.h"
+#include <QApplication>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -169,4 +170,12 @@ void PrintTable(const char* table, const char* title) {
                     hasGoal ? Format("<= %.2f", f.goal).c_str() : "",
                     hasGoal ? (f.value <= f.goal ? "OK" : "over") : "", f.detail.c_str());
     }
+}
+
+// A change reaches the board once the program is back in its events, and is painted at the next round of
+// them: both rounds, then the server's copy to the screen.
+void UntilOnScreen() {
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    WaitForTheServer();
 }

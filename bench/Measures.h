@@ -56,5 +56,8 @@ void RunPart(const char* self, const char* part, const char* environment);
 // Under X, waits for the server's round trip; elsewhere does nothing.
 void WaitForTheServer();
 
+// Lets the program paint what a change asked for, and waits until it is on the screen.
+void UntilOnScreen();
+
 // Prints the figures of one table with their goals.
 void PrintTable(const char* table, const char* title);

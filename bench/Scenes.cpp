@@ -46,11 +46,6 @@ bool TPaintCount::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-void UntilOnScreen() {
-    QApplication::processEvents();
-    WaitForTheServer();
-}
-
 // The figure, or 99 when the timed work painted less than once a run: then it was not measured.
 void ReportPainted(const std::string& figure, double ours, double floor, double goal, int paints, int runs) {
     const bool painted = paints >= runs;

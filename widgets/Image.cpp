@@ -39,21 +39,32 @@ QRectF TImage::DrawnRect() const {
     return QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
 }
 
-void TImage::SetOverlay(TDrawing overlay, TOverlayBounds bounds) {
+void TImage::SetOverlay(TDrawing overlay, TOverlayBounds bounds, TOverlayChanges changes) {
     FOverlay = std::move(overlay);
     FOverlayBounds = std::move(bounds);
+    FOverlayChanges = std::move(changes);
     FComposed = QPixmap();
     FComposedFor = QSize();
+    FStaleArea = QRegion();
     FScaled = QPixmap();
     update();
 }
 
-// One request covers every change until the next paint.
 void TImage::OverlayChanged() {
+    if (!FOverlay)
+        return;
+    const TOverlayChange change = FOverlayChanges ? FOverlayChanges() : TOverlayChange{true, {}};
+    // One request covers every change until the next paint.
     if (FComposedStale)
         return;
-    FComposedStale = true;
-    update();
+    if (change.whole) {
+        FComposedStale = true;
+        FStaleArea = QRegion();
+        update();
+    } else if (!change.area.isEmpty()) {
+        FStaleArea |= change.area;
+        update(change.area);
+    }
 }
 
 void TImage::paintEvent(QPaintEvent*) {
@@ -66,8 +77,18 @@ void TImage::paintEvent(QPaintEvent*) {
         return;
     }
     const qreal ratio = devicePixelRatioF();
-    if (FOverlay && (FComposedStale || FComposedFor != size() || FComposedRatio != ratio))
-        Compose(ratio);
+    if (FOverlay) {
+        // Changes the overlay has not reported yet (a picture rendered before the program went back to its
+        // events) are in this paint too.
+        OverlayChanged();
+        const bool stale = FComposedStale || FComposedFor != size() || FComposedRatio != ratio;
+        if (stale || (!FStaleArea.isEmpty() &&
+                      (FComposed.isNull() || !FComposedArea.contains(FStaleArea.boundingRect()))))
+            Compose(ratio);
+        else if (!FStaleArea.isEmpty())
+            ComposeArea(FStaleArea);
+        FStaleArea = QRegion();
+    }
     // With nothing in the overlay, the picture is painted as it is without one.
     if (FComposed.isNull()) {
         PaintPicture(painter);
@@ -95,13 +116,30 @@ void TImage::Compose(qreal ratio) {
     QPainter painter(&FComposed);
     painter.translate(-FComposedArea.topLeft());
     PaintPicture(painter);
-    // The picture alone is kept for the next composition, which then copies it instead of drawing it again
-    // (a marker or a colour changed); past the pixels of a 4K screen it is made again instead, so that a
-    // huge board does not hold it twice.
+    DropLargePicture();
+    FOverlay(painter);
+    painter.end();
+    // Whatever the overlay changed by now is in this picture.
+    if (FOverlayChanges)
+        FOverlayChanges();
+}
+
+void TImage::ComposeArea(const QRegion& area) {
+    QPainter painter(&FComposed);
+    painter.translate(-FComposedArea.topLeft());
+    painter.setClipRegion(area);
+    PaintPicture(painter);
+    DropLargePicture();
+    FOverlay(painter);
+}
+
+// The picture alone is kept for the next composition, which then copies it instead of drawing it again (a
+// marker or a colour changed); past the pixels of a 4K screen it is made again instead, so that a huge board
+// does not hold it twice.
+void TImage::DropLargePicture() {
     constexpr qint64 kKeptPixels = 3840 * 2160;
     if (qint64(FScaled.width()) * FScaled.height() > kKeptPixels)
         FScaled = QPixmap();
-    FOverlay(painter);
 }
 
 void TImage::PaintPicture(QPainter& painter) {

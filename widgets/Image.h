@@ -5,6 +5,7 @@
 // per size, not once per paint.
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -25,11 +26,18 @@ public:
 
     // Draws over the picture, in the control's coordinates, whatever lies over the control (the markers of
     // the board); bounds gives where the overlay draws. The control then keeps one picture of the picture and
-    // the overlay together, made again after OverlayChanged or a change of size: a repaint with nothing
-    // changed is one copy, however much the overlay holds. The picture alone is not kept beside it. While
-    // the overlay draws nothing, the picture is painted as without one.
+    // the overlay together. OverlayChanged asks the overlay what changed since it was last asked: only that
+    // area of the kept picture is made again, and only that area is painted to the screen; the whole
+    // picture is made again after a change of size, or when the overlay says it all changed. A repaint with
+    // nothing changed is one copy, however much the overlay holds. While the overlay draws nothing, the
+    // picture is painted as without one.
+    struct TOverlayChange {
+        bool whole = false;
+        QRegion area; // in the control's coordinates
+    };
     using TOverlayBounds = std::function<QRect()>;
-    void SetOverlay(TDrawing overlay, TOverlayBounds bounds);
+    using TOverlayChanges = std::function<TOverlayChange()>;
+    void SetOverlay(TDrawing overlay, TOverlayBounds bounds, TOverlayChanges changes);
     void OverlayChanged();
     // The picture's size in pixels.
     QSize PictureSize() const { return FPictureSize; }
@@ -59,15 +67,21 @@ private:
     void DrawPicture(QPainter& painter, const QRectF& target) const;
     // Makes the picture with the overlay, over the area that either covers.
     void Compose(qreal ratio);
+    // Makes that area of the kept picture again.
+    void ComposeArea(const QRegion& area);
+    // Drops the picture alone when it is too large to be kept beside the composed one.
+    void DropLargePicture();
 
     QSize FPictureSize;
     TDrawing FDraw;
     QPixmap FScaled; // the picture at the drawn size in device pixels
     TDrawing FOverlay;
     TOverlayBounds FOverlayBounds;
+    TOverlayChanges FOverlayChanges;
     QPixmap FComposed; // the picture and the overlay over FComposedArea; none while the overlay draws nothing
     QRect FComposedArea;
     QSize FComposedFor; // the control's size when FComposed was made; invalid when it must be made again
     qreal FComposedRatio = 0;
-    bool FComposedStale = false; // an overlay change since FComposed was made; a repaint is then pending
+    bool FComposedStale = false; // FComposed must be made again whole; a repaint is then pending
+    QRegion FStaleArea;          // the area of FComposed to make again; a repaint of it is pending
 };

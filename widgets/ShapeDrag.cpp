@@ -76,8 +76,9 @@ bool TShapeCanvas::event(QEvent* event) {
 
 void TShapeCanvas::Lift() {
     FDrag.lifted = true;
-    // The kept picture is made once more, without the part; it is not made again until the drop.
-    RequestPaint();
+    // The kept picture is made again where the part was, without it; it is not made again until the drop.
+    MarkShown(FDrag.root);
+    RequestPaint(false);
     grabKeyboard();
     setCursor(Qt::ClosedHandCursor);
 }
@@ -91,13 +92,15 @@ void TShapeCanvas::CancelDrag() {
 void TShapeCanvas::EndDrag() {
     const bool lifted = FDrag.lifted;
     const QRect where = lifted ? LiftedBounds() : QRect();
+    const TShape* root = FDrag.root;
     FDrag = TDrag();
     if (!lifted)
         return;
     releaseKeyboard();
     unsetCursor();
     update(where);
-    RequestPaint();
+    MarkShown(root);
+    RequestPaint(false);
 }
 
 QRect TShapeCanvas::LiftedBounds() {

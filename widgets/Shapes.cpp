@@ -123,7 +123,7 @@ void TShape::Realign() {
 
 void TShape::Repaint() const {
     if (FCanvas)
-        FCanvas->Invalidate(FRoot);
+        FCanvas->Invalidate(this);
 }
 
 void TRectangle::SetFill(QColor fill) {
@@ -251,7 +251,7 @@ TShapeCanvas::TShapeCanvas(QWidget* parent) : QWidget(parent) {
 
 TShapeCanvas::~TShapeCanvas() {
     if (FBackdrop)
-        FBackdrop->SetOverlay(nullptr, nullptr);
+        FBackdrop->SetOverlay(nullptr, nullptr, nullptr);
 }
 
 void TShapeCanvas::DrawOnto(TImage* backdrop) {
@@ -264,7 +264,12 @@ void TShapeCanvas::DrawOnto(TImage* backdrop) {
             PaintParts(painter);
             painter.restore();
         },
-        [this, offset] { return PartsBounds().translated(offset()); });
+        [this, offset] { return PartsBounds().translated(offset()); },
+        [this, offset] {
+            TImage::TOverlayChange change = TakeChanges();
+            change.area.translate(offset());
+            return change;
+        });
     update();
 }
 
@@ -328,10 +333,28 @@ QRectF DrawnBounds(const TShape& shape, QPointF origin) {
 
 } // namespace
 
-void TShapeCanvas::Invalidate(const TShape* root) {
-    if (auto it = FCache.find(root); it != FCache.end())
+QRect TShapeCanvas::PieceArea(const TPiece& piece) {
+    return QRect(piece.origin, piece.picture.deviceIndependentSize().toSize());
+}
+
+void TShapeCanvas::Invalidate(const TShape* shape) {
+    const TShape* root = shape->FRoot;
+    if (auto it = FCache.find(root); it != FCache.end()) {
+        // The piece that holds the part: a top-level part's own change (its place, its size, its visibility)
+        // takes all of its pieces.
+        const TShape* part = shape;
+        while (part != root && part->ParentShape() != root)
+            part = part->ParentShape();
+        for (TPiece& piece : it->second.pieces) {
+            if (piece.valid && (part == root || piece.part == part)) {
+                piece.valid = false;
+                if (FBackdrop)
+                    FChangedArea |= PieceArea(piece);
+            }
+        }
         it->second.valid = false;
-    RequestPaint();
+    }
+    RequestPaint(false);
     if (FWatchingNames && !FReportPending) {
         FReportPending = true;
         QMetaObject::invokeMethod(
@@ -344,9 +367,28 @@ void TShapeCanvas::Invalidate(const TShape* root) {
     }
 }
 
-void TShapeCanvas::RequestPaint() {
+void TShapeCanvas::MarkShown(const TShape* root) {
+    if (auto it = FCache.find(root); it != FCache.end() && FBackdrop)
+        for (const TPiece& piece : it->second.pieces)
+            FChangedArea |= PieceArea(piece);
+}
+
+void TShapeCanvas::RequestPaint(bool whole) {
     if (FBackdrop) {
-        FBackdrop->OverlayChanged();
+        // Every change until then is told at once: which pieces changed and where they now draw are known
+        // only when the program has finished changing the parts.
+        FWholeChanged = FWholeChanged || whole;
+        if (!FSettlePending) {
+            FSettlePending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FSettlePending = false;
+                    if (FBackdrop)
+                        FBackdrop->OverlayChanged();
+                },
+                Qt::QueuedConnection);
+        }
         return;
     }
     // One request covers every change until the next paint: Qt keeps it until then, and it is asked again
@@ -355,6 +397,18 @@ void TShapeCanvas::RequestPaint() {
         update();
         FPaintRequested = isVisible() && updatesEnabled();
     }
+}
+
+TImage::TOverlayChange TShapeCanvas::TakeChanges() {
+    // The changed pieces are drawn now, so that where they draw is known.
+    UpdatePieces();
+    TImage::TOverlayChange change{FWholeChanged, FWholeChanged ? QRegion() : FChangedArea & rect()};
+    FWholeChanged = false;
+    FChangedArea = QRegion();
+    // A dragged part is drawn by the canvas itself, over the backdrop.
+    if (FDrag.lifted && !change.whole)
+        update(LiftedBounds());
+    return change;
 }
 
 void TShapeCanvas::paintEvent(QPaintEvent*) {
@@ -381,11 +435,22 @@ void TShapeCanvas::UpdatePieces() {
             continue;
         // The part's own drawing and each shown child's tree (a marker's disc, its tags) are pictures of
         // their own, each as small as what it draws: the transparent space around the disc and beside the
-        // tags is not blended again at every paint.
+        // tags is not blended again at every paint, and a change draws again only the piece it is in.
+        std::vector<TPiece> kept = std::move(cached.pieces);
         cached.pieces.clear();
-        AddPiece(cached, *shape, nullptr, ratio);
+        const auto keep = [&](const TShape* part) {
+            for (TPiece& piece : kept) {
+                if (piece.part == part && piece.valid && cached.ratio == ratio) {
+                    cached.pieces.push_back(std::move(piece));
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!keep(shape))
+            AddPiece(cached, *shape, nullptr, ratio);
         for (const TShape* child : shape->ChildShapes())
-            if (child->Visible())
+            if (child->Visible() && !keep(child))
                 AddPiece(cached, *shape, child, ratio);
         cached.ratio = ratio;
         cached.valid = true;
@@ -398,7 +463,7 @@ QRect TShapeCanvas::PartsBounds() {
     for (const TShape* shape : FOrder)
         if (shape->Visible() && shape != LiftedShape())
             for (const TPiece& piece : FCache[shape].pieces)
-                bounds |= QRect(piece.origin, piece.picture.deviceIndependentSize().toSize());
+                bounds |= PieceArea(piece);
     return bounds;
 }
 
@@ -443,14 +508,13 @@ void TShapeCanvas::PaintFocusRing(QPainter& painter) {
 
 // Draws the root part itself (child none) or one child's tree into a picture of what it draws. Only what lies
 // on the canvas is drawn: a tag holding a whole page of text stays a small picture.
-void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child,
-                            qreal ratio) const {
+void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio) {
     const QPointF origin = root.Position();
     const QRectF drawn = child ? DrawnBounds(*child, origin) : OwnDrawnBounds(root, origin);
     const QRect bounds = drawn.isEmpty() ? QRect() : drawn.toAlignedRect() & rect();
     if (bounds.isEmpty())
         return;
-    TPiece piece{QPixmap((QSizeF(bounds.size()) * ratio).toSize()), bounds.topLeft()};
+    TPiece piece{child ? child : &root, QPixmap((QSizeF(bounds.size()) * ratio).toSize()), bounds.topLeft()};
     piece.picture.setDevicePixelRatio(ratio);
     piece.picture.fill(Qt::transparent);
     QPainter painter(&piece.picture);
@@ -462,6 +526,8 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TS
     else
         root.Paint(painter);
     painter.end();
+    if (FBackdrop)
+        FChangedArea |= bounds;
     cached.pieces.push_back(std::move(piece));
 }
 

@@ -7,6 +7,8 @@
 // Parts are not widgets: a child is never clipped by its parent, so a name tag wider than its marker is
 // drawn whole, and a whole board of parts is painted in one pass.
 
+#include "widgets/Image.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -19,7 +21,6 @@
 #include <vector>
 
 class QPainter;
-class TImage;
 class TShapeCanvas;
 
 enum class TAlign {
@@ -197,8 +198,9 @@ public:
     void SetPaintOrder(std::vector<TShape*> order);
     // The topmost part that takes a press at a point of the canvas, or none.
     TShape* ShapeAt(QPointF point) const;
-    // Something in the tree of a top-level part changed: it is drawn again at the next paint.
-    void Invalidate(const TShape* root);
+    // A part changed: the piece of the picture that holds it is drawn again at the next paint (all of its
+    // top-level part's pieces when the part is a top-level one).
+    void Invalidate(const TShape* shape);
 
     // Adds a stop after those already added; name gives what a screen reader calls it, from what it shows.
     void AddFocusStop(TShape* stop, std::function<QString()> name);
@@ -272,15 +274,17 @@ private:
     std::vector<std::pair<const TShape*, QString>> FReportedNames;
 
     struct TPiece {
+        const TShape* part; // the top-level part for its own drawing, or the shown child whose tree it holds
         QPixmap picture;
         QPoint origin;
+        bool valid = true;
     };
     struct TCachedPicture {
         std::vector<TPiece> pieces;
         qreal ratio = 0;
         bool valid = false;
     };
-    void AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio) const;
+    void AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio);
     // Draws again the pictures of the parts that changed.
     void UpdatePieces();
     // Where the shown parts draw, in the canvas's coordinates.
@@ -288,11 +292,23 @@ private:
     // The shown parts in the canvas's coordinates: from their pictures, or as shapes for a painter that
     // keeps shapes.
     void PaintParts(QPainter& painter);
-    // A new paint of the parts, wherever they are drawn.
-    void RequestPaint();
+    // A new paint of the parts, wherever they are drawn: all of them, or over a backdrop only where pieces
+    // changed (FChangedArea).
+    void RequestPaint(bool whole = true);
+    // Over a backdrop: where pieces changed since the last call, in the backdrop's coordinates.
+    TImage::TOverlayChange TakeChanges();
+    // Where a piece draws, in the canvas's coordinates.
+    static QRect PieceArea(const TPiece& piece);
+    // What a top-level part shows is to be painted again.
+    void MarkShown(const TShape* root);
     void PaintFocusRing(QPainter& painter);
 
     QPointer<TImage> FBackdrop;
+    // Where pieces drew before a change and draw after it, still to be painted over the backdrop; or all.
+    QRegion FChangedArea;
+    bool FWholeChanged = false;
+    bool FSettlePending =
+        false; // the changes are told to the backdrop once the program is back in its events
 
     // The press on a drag handle and, once the pointer went beyond the drag distance, the lifted part.
     struct TDrag {

@@ -399,6 +399,61 @@ private slots:
         }
     }
 
+    // A change draws again only where it shows; the board it leaves is the one drawn from scratch.
+    void changedBoardIsTheBoardDrawnAfresh() {
+        const std::vector<std::pair<const char*, std::function<void(TForm1&)>>> changes = {
+            {"name",
+             [](TForm1& f) {
+                 f.ActiveTactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Nom bien plus long"));
+             }},
+            {"number", [](TForm1& f) { f.ActiveTactic->TabPlayer()[4].SetNumero(77); }},
+            {"substitute",
+             [](TForm1& f) { f.ActiveTactic->TabPlayer()[6].SetRemp1(QStringLiteral("Remplaçant")); }},
+            {"name removed", [](TForm1& f) { f.ActiveTactic->TabPlayer()[2].SetTitulaire(QString()); }},
+            {"moved",
+             [](TForm1& f) {
+                 f.ActiveTactic->TabPlayer()[3].SetPosLat(12);
+                 f.ActiveTactic->TabPlayer()[3].SetPosLon(40);
+             }},
+            {"moved past the touchline", [](TForm1& f) { f.ActiveTactic->TabPlayer()[5].SetPosLat(0); }},
+            {"colours",
+             [](TForm1& f) {
+                 f.ActiveTactic->SetColor({"C03030", "203080", "F0F0A0"});
+             }},
+            {"fewer players",
+             [](TForm1& f) {
+                 f.ActiveTactic->SetnbPlayer(8);
+                 f.ActiveTactic->Edit({3, 2, 1, 1, 0});
+             }},
+        };
+        const auto build = [&](TForm1& form, std::size_t applied) {
+            auto tactic = NamedTactic();
+            for (int i = 0; i < tactic->nbPlayer(); ++i)
+                tactic->TabPlayer()[i].SetTitulaire(QStringLiteral("Joueur %1").arg(i));
+            form.ShowTactic(std::move(tactic));
+            for (std::size_t k = 0; k < applied; ++k)
+                changes[k].second(form);
+            form.Image1Resize();
+        };
+        TForm1 changed;
+        QVERIFY(SizePictureArea(changed, 800, 600));
+        build(changed, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&changed));
+        for (std::size_t k = 0; k < changes.size(); ++k) {
+            changes[k].second(changed);
+            changed.Image1Resize();
+            QTest::qWait(20);
+            const QImage shown = changed.Image1->grab().toImage();
+            TForm1 afresh;
+            QVERIFY(SizePictureArea(afresh, 800, 600));
+            build(afresh, k + 1);
+            QVERIFY(QTest::qWaitForWindowExposed(&afresh));
+            QCOMPARE(afresh.Image1->size(), changed.Image1->size());
+            const QImage drawn = afresh.Image1->grab().toImage();
+            QVERIFY2(shown == drawn, changes[k].first);
+        }
+    }
+
     void errorBoxText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
