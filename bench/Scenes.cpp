@@ -163,6 +163,26 @@ void Typing(TForm1& form) {
         kRuns, [&] { keystroke(form.Memo2); }, [&] { keystroke(empty.Memo2); });
     ReportPainted(Format("keystroke, 1 MiB comment in %d-char lines / empty comment", int(line.size())), ours,
                   floor, 2.0, std::min(paints.Count, emptyPaints.Count), kRuns);
+    {
+        // Qt's own text box alone, with the same text and the same size, for what the length costs in Qt.
+        QPlainTextEdit full, blank;
+        for (QPlainTextEdit* edit : {&full, &blank}) {
+            edit->resize(form.Memo2->size());
+            edit->show();
+        }
+        full.setPlainText(lines.join(u'\n'));
+        for (QPlainTextEdit* edit : {&full, &blank}) {
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(edit->document()->characterCount() / 2);
+            edit->setTextCursor(cursor);
+            edit->ensureCursorVisible();
+        }
+        UntilOnScreen();
+        const auto [bare, bareFloor] =
+            Alternate(kRuns, [&] { keystroke(&full); }, [&] { keystroke(&blank); });
+        Report("info", "  Qt's text box alone: keystroke in the same 1 MiB / empty", bare / bareFloor, 0,
+               Format("%.3f / %.3f ms", bare, bareFloor));
+    }
 
     // The same megabyte as one line: Qt lays out the whole paragraph again at every key.
     ShowComment(form, {lines.join(u' ')});

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -164,18 +166,52 @@ void TForm1::FillCommentMemo(const QStringList& lines) {
         return;
     FFillingMemo = true;
     Memo2->setPlainText(lines.join(u'\n'));
+    FMemoLinesSpanBlocks = false;
     QTextBlock block = Memo2->document()->begin();
     for (const QString& line : lines) {
         for (qsizetype pieces = line.count(QChar::ParagraphSeparator); pieces > 0; --pieces) {
             block = block.next();
             block.setUserState(kContinuesLine);
+            FMemoLinesSpanBlocks = true;
         }
         block = block.next();
     }
     FFillingMemo = false;
 }
 
-// What the coach types in the comment memo is the comment of the tactic on display.
+// What the coach types in the comment memo is the comment of the tactic on display. Only the lines of the
+// blocks a change touched are read, so that a key costs the same in a comment of any length; the whole memo
+// is read again where lines and blocks do not go one for one.
+void TForm1::Memo2ContentsChange(int position, int added) {
+    const QTextDocument* document = Memo2->document();
+    const int blocks = document->blockCount();
+    const int before = std::exchange(FMemoBlockCount, blocks);
+    if (FFillingMemo || !ActiveTactic)
+        return;
+    const QStringList& comment = ActiveTactic->Commentaire();
+    if (FMemoLinesSpanBlocks || document->isEmpty() || comment.size() != before) {
+        Memo2Change();
+        return;
+    }
+    const QTextBlock first = document->findBlock(position);
+    const QTextBlock last = document->findBlock(std::min(position + added, document->characterCount() - 1));
+    const int replaced = last.blockNumber() - first.blockNumber() + 1 - (blocks - before);
+    if (!first.isValid() || !last.isValid() || replaced < 0) {
+        Memo2Change();
+        return;
+    }
+    QStringList lines;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        lines.append(block.text());
+        if (block == last)
+            break;
+    }
+    if (lines == comment.mid(first.blockNumber(), replaced))
+        return;
+    ActiveTactic->ReplaceCommentLines(first.blockNumber(), replaced, lines);
+    SetModified(true);
+}
+
 void TForm1::Memo2Change() {
     if (FFillingMemo || !ActiveTactic)
         return;

@@ -146,7 +146,8 @@ void TForm1::CreateBoardArea() {
     Memo2->setTabChangesFocus(true);
     Label8->setBuddy(Memo2);
     AddWithMargin(commentColumn, Memo2, 2, 1);
-    connect(Memo2, &QPlainTextEdit::textChanged, this, Guarded([this] { Memo2Change(); }));
+    connect(Memo2->document(), &QTextDocument::contentsChange, this,
+            Guarded([this](int position, int, int added) { Memo2ContentsChange(position, added); }));
     columns->addWidget(PanelCommentaire);
 }
 

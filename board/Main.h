@@ -276,6 +276,7 @@ private:
     void ApplyTeamColor(int k, QRgb color);
     void FillCommentMemo(const QStringList& lines);
     void Memo2Change();
+    void Memo2ContentsChange(int position, int added);
 
     // Measured text widths and line height of the tags at the font size FTagWidthsSize: a refresh at the
     // same size measures each name once and the font once.
@@ -287,6 +288,10 @@ private:
     qreal FTagLineHeight = 0;
 
     bool FFillingMemo = false;
+    // The memo's blocks after the last change it reported, and whether one of them goes on the line of the
+    // block before it (a paragraph separator inside a comment line).
+    int FMemoBlockCount = 1;
+    bool FMemoLinesSpanBlocks = false;
     // The question about unsaved changes is up for a close request.
     bool FAskingToClose = false;
     TRecoveryKeeper* FRecovery = nullptr;

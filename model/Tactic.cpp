@@ -176,6 +176,17 @@ void TTactic::SetColor(const PColor& value) {
     Fcolor = value;
 }
 
+void TTactic::ReplaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines) {
+    const qsizetype common = std::min(count, lines.size());
+    for (qsizetype i = 0; i < common; ++i)
+        Fcommentaire[first + i] = lines[i];
+    if (count > common)
+        Fcommentaire.remove(first + common, count - common);
+    else
+        for (qsizetype i = common; i < lines.size(); ++i)
+            Fcommentaire.insert(first + i, lines[i]);
+}
+
 void TTactic::SetColorEntry(int index, const QString& value) {
     CheckColorText(value);
     Fcolor.at(static_cast<std::size_t>(index)) = value;

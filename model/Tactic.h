@@ -44,6 +44,8 @@ public:
 
     const QStringList& Commentaire() const { return Fcommentaire; }
     void SetCommentaire(const QStringList& value) { Fcommentaire = value; }
+    // Lines first to first + count - 1 of the comment become the given lines; the others are not copied.
+    void ReplaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines);
 
     // A new formation with every player placed again; numbers, names and substitutes stay per slot.
     void Edit(const PPostes& post);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class TApplication : public QApplication {
@@ -49,11 +50,15 @@ QString ReplaceQuestion(const QString& path);
 // asked when no file has that path.
 bool ConfirmReplaceFile(QWidget* parent, const QString& path, const QString& question);
 
-// Wraps a handler so that a failure it raises is reported instead of leaving it.
+// Wraps a handler so that a failure it raises is reported instead of leaving it. The handler takes the
+// signal's arguments, or none.
 template <class Handler> auto Guarded(Handler handler) {
-    return [handler = std::move(handler)](auto&&...) {
+    return [handler = std::move(handler)](auto&&... arguments) {
         try {
-            handler();
+            if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>)
+                handler(arguments...);
+            else
+                handler();
         } catch (const std::exception& failure) {
             ReportException(failure);
         }

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <functional>
 
 using TIntList = QList<int>;
 
@@ -321,6 +324,82 @@ private slots:
         QCOMPARE(form.ActiveTactic->Commentaire(), (QStringList{"!un", "deux", "trois"}));
         QVERIFY(SizePictureArea(form, 700, 600));
         QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("!un\ndeux\ntrois"));
+    }
+
+    // Each edit reads back only the lines it touched: after every one, the comment is what the memo shows,
+    // read whole.
+    void commentFollowsEveryEdit() {
+        using TEdit = std::function<void(QTextCursor&)>;
+        const auto at = [](int position, int anchorShift = 0) {
+            return [=](QTextCursor& c) {
+                c.setPosition(position);
+                if (anchorShift)
+                    c.setPosition(position + anchorShift, QTextCursor::KeepAnchor);
+            };
+        };
+        const std::vector<std::pair<const char*, TEdit>> edits = {
+            {"letter",
+             [&](QTextCursor& c) {
+                 at(1)(c);
+                 c.insertText("x");
+             }},
+            {"line break",
+             [&](QTextCursor& c) {
+                 at(3)(c);
+                 c.insertText("\n");
+             }},
+            {"break at the start",
+             [&](QTextCursor& c) {
+                 at(0)(c);
+                 c.insertText("\n");
+             }},
+            {"break at the end",
+             [&](QTextCursor& c) {
+                 c.movePosition(QTextCursor::End);
+                 c.insertText("\n");
+             }},
+            {"lines pasted",
+             [&](QTextCursor& c) {
+                 at(5)(c);
+                 c.insertText("a\nb\nc");
+             }},
+            {"across lines removed",
+             [&](QTextCursor& c) {
+                 at(2, 9)(c);
+                 c.removeSelectedText();
+             }},
+            {"breaks joined",
+             [&](QTextCursor& c) {
+                 at(0, 4)(c);
+                 c.insertText("y");
+             }},
+            {"no-break space",
+             [&](QTextCursor& c) {
+                 at(1)(c);
+                 c.insertText(QString(QChar(0x00A0)));
+             }},
+            {"undone", [](QTextCursor& c) { c.document()->undo(&c); }},
+            {"redone", [](QTextCursor& c) { c.document()->redo(&c); }},
+            {"all removed",
+             [](QTextCursor& c) {
+                 c.select(QTextCursor::Document);
+                 c.removeSelectedText();
+             }},
+            {"typed into nothing", [](QTextCursor& c) { c.insertText("z"); }},
+        };
+        TForm1 form;
+        auto tactic = NamedTactic();
+        tactic->SetCommentaire({"un", "deux", "trois", "", "quatre"});
+        form.ShowTactic(std::move(tactic));
+        for (const auto& [name, edit] : edits) {
+            QTextCursor cursor(form.Memo2->document());
+            edit(cursor);
+            QVERIFY2(form.ActiveTactic->Commentaire() == MemoLines(form.Memo2),
+                     qPrintable(QStringLiteral("%1: %2 / %3")
+                                    .arg(name, form.ActiveTactic->Commentaire().join(u'|'),
+                                         MemoLines(form.Memo2).join(u'|'))));
+        }
+        QCOMPARE(form.ActiveTactic->Commentaire(), QStringList{"z"});
     }
 
     void refreshWithoutTacticShowsNoMarker() {
