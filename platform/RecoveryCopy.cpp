@@ -87,6 +87,41 @@ void RemoveFile(const QString& path) {
     QFile::remove(path);
 }
 
+// A copy's files are the program's own, in a folder only its user can enter, under the copy's lock: each is
+// written whole to "<file>.new" and renamed over the one before, so that a copy is never half-written. The
+// disk is asked to take the bytes at once, but the program does not wait for it, as it writes the copy while
+// the coach types: a program that ends, however it ends, leaves the copy whole; a power cut may take the
+// last seconds of changes.
+void WriteCopyFile(const QString& path, const QByteArray& bytes) {
+#ifdef Q_OS_UNIX
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray next = target + ".new";
+    const int fd = ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        throw EFileError(FileCreateMessage(path, SystemReason(errno)));
+    bool written = WriteAll(fd, bytes);
+    int error = written ? 0 : errno;
+#ifdef Q_OS_LINUX
+    if (written)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(next.constData(), target.constData()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(next.constData());
+        throw EFileError(FileCreateMessage(path, SystemReason(error)));
+    }
+#else
+    SaveBytes(path, bytes);
+#endif
+}
+
 } // namespace
 
 QString RecoveryFolder() {
@@ -195,10 +230,10 @@ void TRecoveryCopy::Write(const TRecoveryLabel& label, const QByteArray& tacticB
                                                             {QStringLiteral("file"), label.FileName}})
                                       .toJson();
     if (labelBytes != FWrittenLabel) {
-        SaveBytes(LabelPath(), labelBytes);
+        WriteCopyFile(LabelPath(), labelBytes);
         FWrittenLabel = labelBytes;
     }
-    SaveBytes(TacticPath(), tacticBytes);
+    WriteCopyFile(TacticPath(), tacticBytes);
 }
 
 TRecoveryLabel TRecoveryCopy::ReadLabel() const {
@@ -231,7 +266,8 @@ void TRecoveryCopy::Remove() {
     if (FName.isEmpty())
         return;
     for (const QString& extension :
-         {QStringLiteral(".tac"), QStringLiteral(".json"), QStringLiteral(".lock")})
+         {QStringLiteral(".tac"), QStringLiteral(".json"), QStringLiteral(".tac.new"),
+          QStringLiteral(".json.new"), QStringLiteral(".lock")})
         RemoveFile(FilePath(extension));
     Release();
     FName.clear();

@@ -9,8 +9,9 @@
 // - <name>.json: what the tactic file does not hold: {"format": 1, "name": the tactic's name, "file": the
 //   file the tactic belongs to, or "" for none}; written before the first tactic file;
 // - <name>.tac: the tactic file itself, byte for byte what Enregistrer would write.
-// Every file but the lock is written through SaveBytes, so a copy is never half-written. A copy whose lock
-// can be taken belongs to no running program: it is a copy that a program ended without removing.
+// Every file but the lock is written whole beside it ("<file>.new") and renamed over it, so a copy is never
+// half-written. A copy whose lock can be taken belongs to no running program: it is a copy that a program
+// ended without removing.
 
 #include <QByteArray>
 #include <QString>

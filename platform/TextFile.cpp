@@ -248,19 +248,6 @@ bool IsTemporaryFileName(const QString& name) {
     return true;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written =
-            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 #endif
 
 // Reads up to limit bytes with read(buffer, count), which returns the count read, 0 at the end or -1. The
@@ -331,6 +318,19 @@ QStringList ReadLines(const QString& path, qint64 maxBytes) {
 
 // The new bytes go to a temporary file beside the target, reach the disk, then take the target's name in one
 // rename: an existing file stays whole until the new one is complete, and a failure removes the temporary.
+bool WriteAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync) {
     const QFileInfo target(path);
     if (target.isDir())

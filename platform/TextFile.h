@@ -32,6 +32,11 @@ enum class TSaveSync { Durable, Atomic };
 // the reason.
 void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync = TSaveSync::Durable);
 
+#ifdef Q_OS_UNIX
+// Writes all the bytes to the file descriptor, going on after an interrupted write; false with errno set.
+bool WriteAll(int fd, const QByteArray& bytes);
+#endif
+
 // Removes the temporary files that a save cut short (the program killed mid-write) left in folder, whatever
 // their age: a file with the exact name of a temporary that no running save holds locked. Nothing else is
 // touched.

@@ -339,6 +339,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(CopyFiles(QStringLiteral("tac")).size() == 1, 2500);
     }
 
+    // A copy is written whole beside itself and renamed over the one before: the copy read back is always
+    // a whole one, and what a write cut short left beside it goes with the copy.
+    void aCopyIsReplacedWholeAndLeavesNothingBeside() {
+        TRecoveryCopy copy = TRecoveryCopy::Create(RecoveryFolder());
+        copy.Write({QStringLiteral("Plan"), QString()}, "Plan\n");
+        const ino_t first = Inode(copy.TacticPath());
+        copy.Write({QStringLiteral("Plan"), QString()}, "Plan B\n");
+        QCOMPARE(FileBytes(copy.TacticPath()), QByteArray("Plan B\n"));
+        QVERIFY(Inode(copy.TacticPath()) != first);
+        QCOMPARE(QFileInfo(copy.TacticPath()).permissions() & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(!QFileInfo::exists(copy.TacticPath() + ".new"));
+        // A program killed in the middle of a write.
+        WriteFileBytes(copy.TacticPath() + ".new", "Pl");
+        WriteFileBytes(copy.LabelPath() + ".new", "{");
+        QCOMPARE(CopyFiles(QStringLiteral("tac")).size(), 1);
+        copy.Remove();
+        QCOMPARE(QDir(RecoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // The folder: under an absolute XDG_STATE_HOME, else ~/.local/state, made with its parents, private.
     void theFolderIsPrivate() {
         const QByteArray state = qgetenv("XDG_STATE_HOME");
