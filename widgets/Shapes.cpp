@@ -8,6 +8,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 TShape::TShape(QObject* parent, const QString& name, TAlign align)
     : QObject(parent), FParentShape(qobject_cast<TShape*>(parent)),
@@ -189,12 +193,97 @@ bool TCircle::Contains(QPointF localPoint) const {
     return dx * dx + dy * dy <= 1.0;
 }
 
+namespace {
+
+// A disc as it lands on device pixels: its size and colours, and where it starts within a pixel.
+struct TDiscLook {
+    QSizeF size;
+    QPointF offset; // the fraction of a device pixel the disc starts at
+    qreal scale;
+    QRgb fill;
+    QRgb stroke;
+    float thickness;
+    QPainter::RenderHints hints;
+    bool operator==(const TDiscLook&) const = default;
+};
+
+// The discs of a board look alike: one is drawn, and copied for the others. A few looks are kept, the
+// latest used first.
+class TDiscPictures {
+public:
+    const QImage& Picture(const TDiscLook& look) {
+        auto found =
+            std::find_if(FKept.begin(), FKept.end(), [&](const auto& kept) { return kept.first == look; });
+        if (found == FKept.end()) {
+            if (FKept.size() == kKept)
+                FKept.pop_back();
+            FKept.insert(FKept.begin(), {look, Draw(look)});
+        } else if (found != FKept.begin()) {
+            std::rotate(FKept.begin(), found, found + 1);
+        }
+        return FKept.front().second;
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+    // Two device pixels around the disc hold its antialiased edge.
+    static constexpr int kMargin = 2;
+
+    static QImage Draw(const TDiscLook& look) {
+        const QSize pixels(int(std::ceil(look.offset.x() + look.size.width() * look.scale)) + 2 * kMargin,
+                           int(std::ceil(look.offset.y() + look.size.height() * look.scale)) + 2 * kMargin);
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHints(look.hints);
+        painter.translate(look.offset + QPointF(kMargin, kMargin));
+        painter.scale(look.scale, look.scale);
+        DrawDisc(painter, look.size, QColor::fromRgba(look.fill), QColor::fromRgba(look.stroke),
+                 look.thickness);
+        return picture;
+    }
+
+public:
+    static void DrawDisc(QPainter& painter, QSizeF size, QColor fill, QColor stroke, float thickness) {
+        const double half = thickness / 2.0;
+        const QRectF area = QRectF(QPointF(0, 0), size).adjusted(half, half, -half, -half);
+        painter.setPen(thickness > 0 ? QPen(stroke, thickness) : QPen(Qt::NoPen));
+        painter.setBrush(fill);
+        painter.drawEllipse(area);
+    }
+    static QPoint Origin(QPointF deviceTopLeft) {
+        return QPoint(int(std::floor(deviceTopLeft.x())) - kMargin,
+                      int(std::floor(deviceTopLeft.y())) - kMargin);
+    }
+
+private:
+    std::vector<std::pair<TDiscLook, QImage>> FKept;
+};
+
+} // namespace
+
+// On screen, a disc is copied from the picture of its look; into a painter that keeps shapes, or under a
+// turn or a shear, it is drawn.
 void TCircle::Paint(QPainter& painter) const {
-    const double half = FStrokeThickness / 2.0;
-    const QRectF area = QRectF(QPointF(0, 0), Bounds().size()).adjusted(half, half, -half, -half);
-    painter.setPen(FStrokeThickness > 0 ? QPen(FStroke, FStrokeThickness) : QPen(Qt::NoPen));
-    painter.setBrush(FFill);
-    painter.drawEllipse(area);
+    const QTransform device = painter.deviceTransform();
+    if (PaintsShapes(painter) || device.type() > QTransform::TxScale || device.m11() != device.m22() ||
+        device.m11() <= 0) {
+        TDiscPictures::DrawDisc(painter, Bounds().size(), FFill, FStroke, FStrokeThickness);
+        return;
+    }
+    static TDiscPictures pictures;
+    const QPointF topLeft = device.map(QPointF(0, 0));
+    const QPoint origin = TDiscPictures::Origin(topLeft);
+    const QPointF within(topLeft.x() - std::floor(topLeft.x()), topLeft.y() - std::floor(topLeft.y()));
+    const QImage& picture = pictures.Picture({Bounds().size(), within, device.m11(), FFill.rgba(),
+                                              FStroke.rgba(), FStrokeThickness, painter.renderHints()});
+    // Drawn at its device pixels: the painter's own scale for the device's pixel ratio is undone.
+    painter.save();
+    painter.resetTransform();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.drawImage(origin, picture);
+    painter.restore();
 }
 
 void TText::SetText(const QString& text) {
