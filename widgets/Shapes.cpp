@@ -290,6 +290,7 @@ void TText::SetText(const QString& text) {
     if (FText == text)
         return;
     FText = text;
+    FMeasuredFor = QSizeF(-1, -1);
     Repaint();
 }
 
@@ -297,6 +298,7 @@ void TText::SetFontSize(float size) {
     if (FFontSize == size)
         return;
     FFontSize = size;
+    FMeasuredFor = QSizeF(-1, -1);
     Repaint();
 }
 
@@ -324,7 +326,11 @@ QRectF TText::PaintedBounds() const {
     if (FText.isEmpty())
         return {};
     const QRectF own = TShape::PaintedBounds();
-    return own | QFontMetricsF(Font()).boundingRect(own, Qt::AlignCenter | Qt::TextDontClip, FText);
+    if (FMeasuredFor != own.size()) {
+        FMeasured = own | QFontMetricsF(Font()).boundingRect(own, Qt::AlignCenter | Qt::TextDontClip, FText);
+        FMeasuredFor = own.size();
+    }
+    return FMeasured;
 }
 
 QFont FontOfSize(float pixelSize) {

@@ -166,6 +166,9 @@ private:
     QString FText;
     float FFontSize = 12;
     QColor FColor = Qt::black;
+    // Where the text drew when last measured, and at which part size: measuring lays the text out.
+    mutable QRectF FMeasured;
+    mutable QSizeF FMeasuredFor{-1, -1};
 };
 
 // The default font at a pixel size, as texts are drawn and measured.
