@@ -262,12 +262,14 @@ private:
 
 } // namespace
 
-// On screen, a disc is copied from the picture of its look; into a painter that keeps shapes, or under a
-// turn or a shear, it is drawn.
+// On screen, a disc is copied from the picture of its look; into a painter that keeps shapes, under a turn or
+// a shear, or when very large, it is drawn.
 void TCircle::Paint(QPainter& painter) const {
     const QTransform device = painter.deviceTransform();
+    // A disc larger than a board on a 4K screen shows is drawn each time rather than kept.
+    constexpr qreal kLargestKept = 256;
     if (PaintsShapes(painter) || device.type() > QTransform::TxScale || device.m11() != device.m22() ||
-        device.m11() <= 0) {
+        device.m11() <= 0 || std::max(Width(), Height()) * device.m11() > kLargestKept) {
         TDiscPictures::DrawDisc(painter, Bounds().size(), FFill, FStroke, FStrokeThickness);
         return;
     }
