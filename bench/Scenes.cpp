@@ -3,6 +3,7 @@
 #include "bench/Measures.h"
 #include "board/Main.h"
 #include "board/MatchSheet.h"
+#include "model/Tactic.h"
 #include "widgets/Pitch.h"
 
 #include <QApplication>
@@ -88,24 +89,73 @@ void NameAndColourChanges(TForm1& form, TPitchOnly& pitch, int w, int h) {
                   colour, floor2, 1.5, paints.Count, kRuns);
 }
 
+namespace {
+
+// The texts the match sheet shows, each drawn once where it falls, in the sheet's fonts: the title, the
+// headings, the comment and the line-up table, and the board's numbers and names.
+void DrawSheetTexts(QPainter& painter, const TTactic& tactic, qreal point) {
+    const auto font = [point](qreal points, bool bold) {
+        QFont font;
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        font.setPixelSize(qRound(points * point));
+        font.setBold(bold);
+        return font;
+    };
+    qreal y = 20 * point;
+    const auto line = [&](const QString& text, qreal points, bool bold, qreal x = 0) {
+        painter.setFont(font(points, bold));
+        painter.drawText(QPointF(x, y), text);
+        y += points * point * 1.4;
+    };
+    line(tactic.Name(), 18, true);
+    line(QStringLiteral("Commentaire"), 12, true);
+    for (const QString& text : tactic.Commentaire())
+        line(text, 10, false);
+    line(QStringLiteral("Composition"), 12, true);
+    line(QStringLiteral("N° Poste Titulaire Remplaçants"), 9, true);
+    for (int i = 0; i < tactic.nbPlayer(); ++i) {
+        const TPlayer& player = tactic.TabPlayer()[i];
+        const QString number = QString::number(player.Numero());
+        line(number + u' ' + player.Poste() + u' ' + player.Titulaire() + u' ' + player.Remp1() + u' ' +
+                 player.Remp2() + u' ' + player.Remp3(),
+             9, false);
+        // On the board: the number in the disc, the names in the tags.
+        line(number, 9, false, 200 * point);
+        line(player.Titulaire(), 7, false, 200 * point);
+    }
+}
+
+} // namespace
+
 void SheetExport(TForm1& form, const QString& folder) {
     const QString sheetPath = folder + QStringLiteral("/sheet.pdf");
     const QString pitchPath = folder + QStringLiteral("/pitch.pdf");
+    const QString textsPath = folder + QStringLiteral("/texts.pdf");
+    // QPdfWriter drawing the pitch across the page's width, as large as the sheet draws the board at most;
+    // with the sheet's texts, or alone.
+    const auto plainPage = [&](const QString& path, bool withTexts) {
+        QPdfWriter writer(path);
+        writer.setPageLayout(MatchSheetPageLayout());
+        QPainter painter(&writer);
+        const QSizeF pitch = PitchPictureSize();
+        const qreal scale = writer.width() / pitch.width();
+        painter.save();
+        painter.scale(scale, scale);
+        DrawPitchLines(painter);
+        painter.restore();
+        if (withTexts)
+            DrawSheetTexts(painter, *form.ActiveTactic, writer.logicalDpiY() / 72.0);
+    };
     const auto [ours, floor] = Alternate(
-        25, [&] { form.ExportMatchSheet(sheetPath); },
-        [&] {
-            QPdfWriter writer(pitchPath);
-            writer.setPageLayout(MatchSheetPageLayout());
-            QPainter painter(&writer);
-            // The pitch across the page's width, as large as the sheet draws the board at most.
-            const QSizeF pitch = PitchPictureSize();
-            const qreal scale = writer.width() / pitch.width();
-            painter.scale(scale, scale);
-            DrawPitchLines(painter);
-        });
+        25, [&] { form.ExportMatchSheet(sheetPath); }, [&] { plainPage(textsPath, true); });
     const qint64 bytes = QFileInfo(sheetPath).size();
-    Report("goals", "match sheet PDF export / QPdfWriter, pitch alone on the page", ours / floor, 2.0,
-           Format("%.2f / %.2f ms", ours, floor));
+    Report("goals", "match sheet PDF export / QPdfWriter, pitch and the sheet's texts", ours / floor, 2.0,
+           Format("%.2f / %.2f ms; texts page %lld bytes", ours, floor,
+                  static_cast<long long>(QFileInfo(textsPath).size())));
+    const auto [ours2, pitchOnly] = Alternate(
+        25, [&] { form.ExportMatchSheet(sheetPath); }, [&] { plainPage(pitchPath, false); });
+    Report("info", "  match sheet PDF export / QPdfWriter, pitch alone (no font to embed)", ours2 / pitchOnly,
+           0, Format("%.2f / %.2f ms", ours2, pitchOnly));
     Report("goals", "match sheet PDF file, KB", bytes / 1000.0, 100,
            Format("%lld bytes; the pitch alone %lld bytes", static_cast<long long>(bytes),
                   static_cast<long long>(QFileInfo(pitchPath).size())));
@@ -178,8 +228,8 @@ void Typing(TForm1& form) {
             edit->ensureCursorVisible();
         }
         UntilOnScreen();
-        const auto [bare, bareFloor] =
-            Alternate(kRuns, [&] { keystroke(&full); }, [&] { keystroke(&blank); });
+        const auto [bare, bareFloor] = Alternate(
+            kRuns, [&] { keystroke(&full); }, [&] { keystroke(&blank); });
         Report("info", "  Qt's text box alone: keystroke in the same 1 MiB / empty", bare / bareFloor, 0,
                Format("%.3f / %.3f ms", bare, bareFloor));
     }
