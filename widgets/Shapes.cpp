@@ -145,11 +145,21 @@ void TRectangle::SetStroke(QColor stroke, float thickness) {
     Repaint();
 }
 
+// On screen the border is four bands along the inside of the edges, which the painter fills without
+// stroking a path (the same pixels, square corners); a painter that keeps shapes gets the stroked rectangle.
 void TRectangle::Paint(QPainter& painter) const {
     const QRectF area(QPointF(0, 0), Bounds().size());
     if (FFill.alpha() > 0)
         painter.fillRect(area, FFill);
-    if (FStrokeThickness > 0) {
+    const qreal t = FStrokeThickness;
+    if (t > 0 && !PaintsShapes(painter) && 2 * t < std::min(area.width(), area.height())) {
+        const qreal w = area.width();
+        const qreal h = area.height();
+        painter.fillRect(QRectF(0, 0, w, t), FStroke);
+        painter.fillRect(QRectF(0, h - t, w, t), FStroke);
+        painter.fillRect(QRectF(0, t, t, h - 2 * t), FStroke);
+        painter.fillRect(QRectF(w - t, t, t, h - 2 * t), FStroke);
+    } else if (t > 0) {
         const double half = FStrokeThickness / 2.0;
         painter.setPen(QPen(FStroke, FStrokeThickness));
         painter.setBrush(Qt::NoBrush);
