@@ -1,8 +1,9 @@
 #include "dialogs/ExportToPicture.h"
 
 #include "board/Main.h"
-#include "widgets/Application.h"
 #include "platform/Errors.h"
+#include "platform/Memory.h"
+#include "widgets/Application.h"
 #include "widgets/Layouts.h"
 #include "widgets/PictureWriter.h"
 #include "widgets/VectorWriter.h"
@@ -93,4 +94,8 @@ void TForm4::ButtonExporterClick() {
             [area](QImage& band, int top) { PaintBoard(area, band, top); }, path);
     }
     close();
+    // A picture past the pixels of a few 4K screens leaves the heap it was written through.
+    constexpr qint64 kLargePixels = 4 * 3840 * 2160;
+    if (qint64(size.width()) * size.height() > kLargePixels)
+        ReturnFreedMemory();
 }
