@@ -510,6 +510,11 @@ TImage::TOverlayChange TShapeCanvas::TakeChanges() {
     // The changed pieces are drawn now, so that where they draw is known.
     UpdatePieces();
     TImage::TOverlayChange change{FWholeChanged, FWholeChanged ? QRegion() : FChangedArea & rect()};
+    // Past a few places, one rectangle around them all: the painter clips to a rectangle and the screen
+    // takes it in one copy, where many small ones cost more than the pixels between them.
+    constexpr int kMostPlaces = 8;
+    if (change.area.rectCount() > kMostPlaces)
+        change.area = change.area.boundingRect();
     FWholeChanged = false;
     FChangedArea = QRegion();
     // A dragged part is drawn by the canvas itself, over the backdrop.
