@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -67,7 +68,7 @@ void TImage::OverlayChanged() {
     }
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Rendered into a PDF or an SVG picture: shapes, with no picture kept.
     if (PaintsShapes(painter)) {
@@ -85,7 +86,13 @@ void TImage::paintEvent(QPaintEvent*) {
         if (stale || (!FStaleArea.isEmpty() &&
                       (FComposed.isNull() || !FComposedArea.contains(FStaleArea.boundingRect()))))
             Compose(ratio);
-        else if (!FStaleArea.isEmpty())
+        else if (!FStaleArea.isEmpty() && (event->region() - FStaleArea).isEmpty()) {
+            // A paint of changed places only: the pitch and the markers are drawn there straight to the
+            // screen, and the kept picture is brought up to date when a paint needs it.
+            PaintPicture(painter);
+            FOverlay(painter);
+            return;
+        } else if (!FStaleArea.isEmpty())
             ComposeArea(FStaleArea);
         FStaleArea = QRegion();
     }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
@@ -522,6 +523,14 @@ private slots:
             changes[k].second(changed);
             changed.Image1Resize();
             QTest::qWait(20);
+            // What reached the window (the changed places drawn straight to it), and the board's kept
+            // picture (brought up to date when rendered).
+            const QPoint at = changed.Image1->mapTo(&changed, QPoint());
+            const QImage onScreen = changed.screen()
+                                        ->grabWindow(changed.winId(), at.x(), at.y(), changed.Image1->width(),
+                                                     changed.Image1->height())
+                                        .toImage()
+                                        .convertToFormat(QImage::Format_RGB32);
             const QImage shown = changed.Image1->grab().toImage();
             TForm1 afresh;
             QVERIFY(SizePictureArea(afresh, 800, 600));
@@ -530,6 +539,7 @@ private slots:
             QCOMPARE(afresh.Image1->size(), changed.Image1->size());
             const QImage drawn = afresh.Image1->grab().toImage();
             QVERIFY2(shown == drawn, changes[k].first);
+            QVERIFY2(onScreen == drawn.convertToFormat(QImage::Format_RGB32), changes[k].first);
         }
     }
 
