@@ -34,11 +34,19 @@ inline bool IsHighlight(QRgb pixel) {
 inline constexpr int kPanelsWidth = 348 + 292;
 
 // Waits until check holds, for at most ms milliseconds.
+// How many times longer than usual the program may take to answer: a program built with the sanitizers is
+// several times slower (KALVORIN_TEST_TIME_SCALE, set by the sanitized test run).
+inline int TimeScale() {
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("KALVORIN_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 ? scale : 1;
+}
+
 template <class Check> bool Poll(Check check, int ms = 10000) {
     QElapsedTimer clock;
     clock.start();
     while (!check()) {
-        if (clock.elapsed() > ms)
+        if (clock.elapsed() > qint64(ms) * TimeScale())
             return false;
         QTest::qWait(100);
     }
@@ -176,6 +184,17 @@ protected:
 
     // Only the keyboard: Alt+F, O for Ouvrir, the file's name and Enter in the open dialog. True once the
     // tactic's discs show.
+    // Waits until the board shows the tactic's discs (a tactic opened from the command line).
+    bool ShowsTheTactic() {
+        const bool shown = Poll([&] {
+            FScreen = Screen();
+            return Count(PitchArea(), IsCrimson, 2) > 100;
+        });
+        if (!shown)
+            SaveScreen("kalvorin-tactic.png");
+        return shown;
+    }
+
     bool OpenByKeyboard(const QProcess& program, const QString& fileName) {
         // The window manager's part: the window gets the keyboard.
         XDoTool({"windowfocus", "--sync", FWindowId});
@@ -198,6 +217,13 @@ protected:
         }
         if (!dialog)
             return false;
+        // The dialog shows before it takes the keyboard: a name typed in between would go to the main window.
+        Poll(
+            [&] {
+                const QString focus = XDoTool({"getwindowfocus"}).trimmed();
+                return !focus.isEmpty() && focus != FWindowId;
+            },
+            3000);
         Keys("ctrl+a");
         XDoTool({"type", "--delay", "20", fileName});
         bool opened = false;

@@ -64,10 +64,10 @@ private slots:
         const QString stored = home.path() + "/Kalvorin/Fermeture.tac";
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", stored));
         QProcess program;
-        Start(program, home, {});
+        Start(program, home, {stored});
         QVERIFY(program.waitForStarted());
         QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        QVERIFY2(OpenByKeyboard(program, QStringLiteral("Fermeture.tac")), "the tactic did not open");
+        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
         QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
 
         // Into the comment memo, right of the picture area.
@@ -126,10 +126,10 @@ private slots:
         const QString stored = home.path() + "/Kalvorin/Reprise.tac";
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", stored));
         QProcess killed;
-        Start(killed, home, {});
+        Start(killed, home, {stored});
         QVERIFY(killed.waitForStarted());
         QVERIFY2(WaitForThePitch(killed), "the window did not show the pitch");
-        QVERIFY2(OpenByKeyboard(killed, QStringLiteral("Reprise.tac")), "the tactic did not open");
+        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
 
         // The disc colour: its button, then a click into the picker that opens under it.
         XDoTool({"windowfocus", "--sync", FWindowId});

@@ -52,10 +52,10 @@ private slots:
         QDir().mkpath(home.path() + "/Kalvorin");
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", home.path() + "/Kalvorin/Feuille.tac"));
         QProcess program;
-        Start(program, home, {});
+        Start(program, home, {home.path() + "/Kalvorin/Feuille.tac"});
         QVERIFY(program.waitForStarted());
         QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        QVERIFY2(OpenByKeyboard(program, QStringLiteral("Feuille.tac")), "the tactic did not open");
+        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
 
         const auto dialog = [&] {
             QString id;
@@ -111,10 +111,10 @@ private slots:
         const QByteArray before = original.readAll();
         original.close();
         QProcess program;
-        Start(program, home, {"-geometry", "1400x1000+0+0"});
+        Start(program, home, {"-geometry", "1400x1000+0+0", stored});
         QVERIFY(program.waitForStarted());
         QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        QVERIFY2(OpenByKeyboard(program, QStringLiteral("Glisser.tac")), "the tactic did not open");
+        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
         XDoTool({"windowfocus", "--sync", FWindowId});
 
         // Slot 2 stands at 25 % of the width, 78 % of the height.
