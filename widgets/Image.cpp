@@ -88,9 +88,14 @@ void TImage::paintEvent(QPaintEvent* event) {
             Compose(ratio);
         else if (!FStaleArea.isEmpty() && (event->region() - FStaleArea).isEmpty()) {
             // A paint of changed places only: the pitch and the markers are drawn there straight to the
-            // screen, and the kept picture is brought up to date when a paint needs it.
-            PaintPicture(painter);
-            FOverlay(painter);
+            // screen, and the kept picture is brought up to date when a paint needs it. One place at a
+            // time: clipped to one rectangle, the pitch is a plain copy of its pixels, where a clip to many
+            // goes the painter's slow way.
+            for (const QRect& place : event->region()) {
+                painter.setClipRect(place);
+                PaintPicture(painter);
+                FOverlay(painter);
+            }
             return;
         } else if (!FStaleArea.isEmpty())
             ComposeArea(FStaleArea);

@@ -290,19 +290,18 @@ void TCircle::Paint(QPainter& painter) const {
     const QImage& picture = pictures.Picture({Bounds().size(), within, device.m11(), FFill.rgba(),
                                               FStroke.rgba(), FStrokeThickness, painter.renderHints()});
     // Drawn at its device pixels: the painter's own scale for the device's pixel ratio is undone.
-    painter.save();
-    painter.resetTransform();
+    const QTransform placed = painter.transform();
     const qreal ratio = painter.device()->devicePixelRatioF();
-    painter.scale(1 / ratio, 1 / ratio);
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     painter.drawImage(origin, picture);
-    painter.restore();
+    painter.setTransform(placed);
 }
 
 void TText::SetText(const QString& text) {
     if (FText == text)
         return;
     FText = text;
-    FMeasuredFor = QSizeF(-1, -1);
+    FLaidOut.reset();
     Repaint();
 }
 
@@ -310,7 +309,7 @@ void TText::SetFontSize(float size) {
     if (FFontSize == size)
         return;
     FFontSize = size;
-    FMeasuredFor = QSizeF(-1, -1);
+    FLaidOut.reset();
     Repaint();
 }
 
@@ -325,12 +324,26 @@ QFont TText::Font() const {
     return FontOfSize(FFontSize);
 }
 
+// Laid out in the direction a painter of a picture has (taken from the text itself), remade for another.
+const TCenteredText& TText::LaidOut(Qt::LayoutDirection direction) const {
+    if (!FLaidOut || FLaidOut->Direction() != direction)
+        FLaidOut = std::make_unique<TCenteredText>(FText, Font(), direction);
+    return *FLaidOut;
+}
+
+// On screen the text is drawn from its layout, made once; a painter that keeps text (a PDF, an SVG
+// picture) gets it from drawText, as text it can hold.
 void TText::Paint(QPainter& painter) const {
     if (FText.isEmpty())
         return;
-    painter.setFont(Font());
     painter.setPen(FColor);
-    painter.drawText(QRectF(QPointF(0, 0), Bounds().size()), Qt::AlignCenter | Qt::TextDontClip, FText);
+    const QRectF box(QPointF(0, 0), Bounds().size());
+    if (PaintsShapes(painter) || !TCenteredText::LaysOutPlainly(FText)) {
+        painter.setFont(Font());
+        painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, FText);
+        return;
+    }
+    LaidOut(painter.layoutDirection()).Draw(painter, box);
 }
 
 // A text wider or taller than its part is not clipped: it draws where its lines reach.
@@ -338,11 +351,10 @@ QRectF TText::PaintedBounds() const {
     if (FText.isEmpty())
         return {};
     const QRectF own = TShape::PaintedBounds();
-    if (FMeasuredFor != own.size()) {
-        FMeasured = own | QFontMetricsF(Font()).boundingRect(own, Qt::AlignCenter | Qt::TextDontClip, FText);
-        FMeasuredFor = own.size();
-    }
-    return FMeasured;
+    if (!TCenteredText::LaysOutPlainly(FText))
+        return own | QFontMetricsF(Font()).boundingRect(own, Qt::AlignCenter | Qt::TextDontClip, FText);
+    // The direction orders the text's runs, not how wide or tall its lines are.
+    return own | LaidOut(FLaidOut ? FLaidOut->Direction() : Qt::LayoutDirectionAuto).Bounds(own);
 }
 
 QFont FontOfSize(float pixelSize) {
@@ -387,14 +399,15 @@ void TShapeCanvas::SetPaintOrder(std::vector<TShape*> order) {
 
 namespace {
 
+// Every part sets the pen, brush and font it draws with: from one part to the next only the place changes.
 void PaintTree(QPainter& painter, const TShape& shape) {
-    painter.save();
+    const QTransform placed = painter.transform();
     painter.translate(shape.Position());
     shape.Paint(painter);
     for (const TShape* child : shape.ChildShapes())
         if (child->Visible())
             PaintTree(painter, *child);
-    painter.restore();
+    painter.setTransform(placed);
 }
 
 TShape* HitTree(TShape& shape, QPointF local) {
@@ -462,16 +475,27 @@ void TShapeCanvas::Invalidate(const TShape* shape) {
         it->second.valid = false;
     }
     RequestPaint(false);
-    if (FWatchingNames && !FReportPending) {
+    if (FWatchingNames) {
         FReportPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                FReportPending = false;
-                FReportedNames = ReportStopChanges(*this, FReportedNames);
-            },
-            Qt::QueuedConnection);
+        SettleLater();
     }
+}
+
+// What the changes ask for once the program is back in its events, in one call however many parts changed:
+// the backdrop told where pieces changed, then a screen reader told which names changed.
+void TShapeCanvas::SettleLater() {
+    if (std::exchange(FSettlePending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FSettlePending = false;
+            if (std::exchange(FBackdropPending, false) && FBackdrop)
+                FBackdrop->OverlayChanged();
+            if (std::exchange(FReportPending, false))
+                FReportedNames = ReportStopChanges(*this, FReportedNames);
+        },
+        Qt::QueuedConnection);
 }
 
 void TShapeCanvas::MarkShown(const TShape* root) {
@@ -485,17 +509,8 @@ void TShapeCanvas::RequestPaint(bool whole) {
         // Every change until then is told at once: which pieces changed and where they now draw are known
         // only when the program has finished changing the parts.
         FWholeChanged = FWholeChanged || whole;
-        if (!FSettlePending) {
-            FSettlePending = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    FSettlePending = false;
-                    if (FBackdrop)
-                        FBackdrop->OverlayChanged();
-                },
-                Qt::QueuedConnection);
-        }
+        FBackdropPending = true;
+        SettleLater();
         return;
     }
     // One request covers every change until the next paint: Qt keeps it until then, and it is asked again
@@ -512,7 +527,7 @@ TImage::TOverlayChange TShapeCanvas::TakeChanges() {
     TImage::TOverlayChange change{FWholeChanged, FWholeChanged ? QRegion() : FChangedArea & rect()};
     // Past a few places, one rectangle around them all: the painter clips to a rectangle and the screen
     // takes it in one copy, where many small ones cost more than the pixels between them.
-    constexpr int kMostPlaces = 8;
+    constexpr int kMostPlaces = 64;
     if (change.area.rectCount() > kMostPlaces)
         change.area = change.area.boundingRect();
     FWholeChanged = false;
@@ -550,20 +565,26 @@ void TShapeCanvas::UpdatePieces() {
         // tags is not blended again at every paint, and a change draws again only the piece it is in.
         std::vector<TPiece> kept = std::move(cached.pieces);
         cached.pieces.clear();
-        const auto keep = [&](const TShape* part) {
+        // A piece still valid is kept; a changed one gives its picture to be drawn over, when of the same
+        // size.
+        const auto keep = [&](const TShape* part, QPixmap& reused) {
             for (TPiece& piece : kept) {
-                if (piece.part == part && piece.valid && cached.ratio == ratio) {
+                if (piece.part != part)
+                    continue;
+                if (piece.valid && cached.ratio == ratio) {
                     cached.pieces.push_back(std::move(piece));
                     return true;
                 }
+                reused = std::move(piece.picture);
+                return false;
             }
             return false;
         };
-        if (!keep(shape))
-            AddPiece(cached, *shape, nullptr, ratio);
+        if (QPixmap reused; !keep(shape, reused))
+            AddPiece(cached, *shape, nullptr, ratio, std::move(reused));
         for (const TShape* child : shape->ChildShapes())
-            if (child->Visible() && !keep(child))
-                AddPiece(cached, *shape, child, ratio);
+            if (QPixmap reused; child->Visible() && !keep(child, reused))
+                AddPiece(cached, *shape, child, ratio, std::move(reused));
         cached.ratio = ratio;
         cached.valid = true;
     }
@@ -597,10 +618,13 @@ void TShapeCanvas::PaintParts(QPainter& painter) {
         return;
     }
     UpdatePieces();
+    // A paint of a few places draws only the pieces there.
+    const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : rect();
     for (const TShape* shape : FOrder)
         if (shape->Visible() && shape != LiftedShape())
             for (const TPiece& piece : FCache[shape].pieces)
-                painter.drawPixmap(piece.origin, piece.picture);
+                if (PieceArea(piece).intersects(clip))
+                    painter.drawPixmap(piece.origin, piece.picture);
 }
 
 void TShapeCanvas::PaintFocusRing(QPainter& painter) {
@@ -620,14 +644,18 @@ void TShapeCanvas::PaintFocusRing(QPainter& painter) {
 
 // Draws the root part itself (child none) or one child's tree into a picture of what it draws. Only what lies
 // on the canvas is drawn: a tag holding a whole page of text stays a small picture.
-void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio) {
+void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio,
+                            QPixmap reused) {
     const QPointF origin = root.Position();
     const QRectF drawn = child ? DrawnBounds(*child, origin) : OwnDrawnBounds(root, origin);
     const QRect bounds = drawn.isEmpty() ? QRect() : drawn.toAlignedRect() & rect();
     if (bounds.isEmpty())
         return;
-    TPiece piece{child ? child : &root, QPixmap((QSizeF(bounds.size()) * ratio).toSize()), bounds.topLeft()};
-    piece.picture.setDevicePixelRatio(ratio);
+    const QSize pixels = (QSizeF(bounds.size()) * ratio).toSize();
+    if (reused.size() != pixels)
+        reused = QPixmap(pixels);
+    reused.setDevicePixelRatio(ratio);
+    TPiece piece{child ? child : &root, std::move(reused), bounds.topLeft()};
     piece.picture.fill(Qt::transparent);
     QPainter painter(&piece.picture);
     painter.setRenderHint(QPainter::Antialiasing);

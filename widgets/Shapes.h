@@ -7,6 +7,7 @@
 // Parts are not widgets: a child is never clipped by its parent, so a name tag wider than its marker is
 // drawn whole, and a whole board of parts is painted in one pass.
 
+#include "widgets/CenteredText.h"
 #include "widgets/Image.h"
 
 #include <QColor>
@@ -17,6 +18,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -166,9 +168,9 @@ private:
     QString FText;
     float FFontSize = 12;
     QColor FColor = Qt::black;
-    // Where the text drew when last measured, and at which part size: measuring lays the text out.
-    mutable QRectF FMeasured;
-    mutable QSizeF FMeasuredFor{-1, -1};
+    // The text laid out in its font, made when first needed after the text or its size change.
+    const TCenteredText& LaidOut(Qt::LayoutDirection direction) const;
+    mutable std::unique_ptr<TCenteredText> FLaidOut;
 };
 
 // The default font at a pixel size, as texts are drawn and measured.
@@ -287,7 +289,8 @@ private:
         qreal ratio = 0;
         bool valid = false;
     };
-    void AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio);
+    void AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio,
+                  QPixmap reused);
     // Draws again the pictures of the parts that changed.
     void UpdatePieces();
     // Where the shown parts draw, in the canvas's coordinates.
@@ -298,6 +301,7 @@ private:
     // A new paint of the parts, wherever they are drawn: all of them, or over a backdrop only where pieces
     // changed (FChangedArea).
     void RequestPaint(bool whole = true);
+    void SettleLater();
     // Over a backdrop: where pieces changed since the last call, in the backdrop's coordinates.
     TImage::TOverlayChange TakeChanges();
     // Where a piece draws, in the canvas's coordinates.
@@ -310,8 +314,9 @@ private:
     // Where pieces drew before a change and draw after it, still to be painted over the backdrop; or all.
     QRegion FChangedArea;
     bool FWholeChanged = false;
-    bool FSettlePending =
-        false; // the changes are told to the backdrop once the program is back in its events
+    // The changes are told once the program is back in its events (SettleLater).
+    bool FSettlePending = false;
+    bool FBackdropPending = false;
 
     // The press on a drag handle and, once the pointer went beyond the drag distance, the lifted part.
     struct TDrag {

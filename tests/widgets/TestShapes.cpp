@@ -1,5 +1,6 @@
 // The drawing parts: a disc on screen is copied from a picture of its look, and must land on exactly the
-// pixels a disc drawn in place would cover, wherever it starts within a pixel and at every pixel ratio.
+// pixels a disc drawn in place would cover, wherever it starts within a pixel and at every pixel ratio. A
+// text on screen is drawn from a layout made once, and must land where drawText puts it.
 
 #include "widgets/Shapes.h"
 
@@ -33,6 +34,21 @@ QImage PaintedByTheShape(QSize pixels, qreal ratio, QPointF at, const TCircle& d
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(at);
     disc.Paint(painter);
+    return picture;
+}
+
+// A text of the given size drawn by drawText, centred in its part and not clipped, as a PDF gets it.
+QImage TextDrawnInPlace(QSize pixels, qreal ratio, QPointF at, QSizeF box, const QString& text, float size) {
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(at);
+    painter.setPen(Qt::darkBlue);
+    painter.setFont(FontOfSize(size));
+    painter.drawText(QRectF(QPointF(0, 0), box), Qt::AlignCenter | Qt::TextDontClip, text);
     return picture;
 }
 
@@ -71,6 +87,75 @@ private slots:
         for (int time = 0; time < 2; ++time)
             QCOMPARE(PaintedByTheShape(pixels, ratio, at, disc),
                      DrawnInPlace(pixels, ratio, at, size, disc.Fill(), disc.Stroke(), thickness));
+    }
+
+    void textIsDrawnWhereDrawTextPutsIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("size");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("number") << QStringLiteral("7") << 14.0f << QSizeF(30, 30) << QPointF(20, 20) << 1.0;
+        QTest::newRow("two digits, odd place")
+            << QStringLiteral("10") << 13.4f << QSizeF(27.4, 27.4) << QPointF(21.3, 17.8) << 1.0;
+        QTest::newRow("name wider than its tag")
+            << QStringLiteral("Jérôme Lefèvre-Dubœuf") << 12.0f << QSizeF(40, 16) << QPointF(60, 40) << 1.0;
+        QTest::newRow("lines") << QStringLiteral("Gardien\nremplaçant\r\tcapitaine") << 11.0f
+                               << QSizeF(60, 20) << QPointF(50, 30.5) << 1.0;
+        QTest::newRow("trailing spaces, tab")
+            << QStringLiteral("Ali  \t") << 12.0f << QSizeF(50, 18) << QPointF(40, 40) << 1.0;
+        QTest::newRow("right to left")
+            << QStringLiteral("محمد صلاح") << 12.0f << QSizeF(60, 18) << QPointF(40, 40.25) << 1.0;
+        QTest::newRow("ratio 1.25") << QStringLiteral("Mbappé") << 12.0f << QSizeF(50, 18)
+                                    << QPointF(33.1, 40) << 1.25;
+        QTest::newRow("ratio 2") << QStringLiteral("11") << 20.0f << QSizeF(36, 36) << QPointF(30.5, 30.25)
+                                 << 2.0;
+    }
+
+    void textIsDrawnWhereDrawTextPutsIt() {
+        QFETCH(QString, text);
+        QFETCH(float, size);
+        QFETCH(QSizeF, box);
+        QFETCH(QPointF, at);
+        QFETCH(qreal, ratio);
+        TShapeCanvas canvas;
+        TText shape(&canvas, QStringLiteral("Texte"));
+        shape.SetText(text);
+        shape.SetFontSize(size);
+        shape.SetSize(box.width(), box.height());
+        shape.SetColor(Qt::darkBlue);
+        const QSize pixels = (QSizeF(200, 100) * ratio).toSize();
+        QImage painted(pixels, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(at);
+        // Twice over the same picture: the second time from the layout kept.
+        shape.Paint(painter);
+        shape.Paint(painter);
+        painter.end();
+        QImage twice = TextDrawnInPlace(pixels, ratio, at, box, text, size);
+        {
+            QPainter again(&twice);
+            again.setRenderHint(QPainter::Antialiasing);
+            again.setRenderHint(QPainter::TextAntialiasing);
+            again.translate(at);
+            again.setPen(Qt::darkBlue);
+            again.setFont(FontOfSize(size));
+            again.drawText(QRectF(QPointF(0, 0), box), Qt::AlignCenter | Qt::TextDontClip, text);
+        }
+        QCOMPARE(painted, twice);
+        // Its measure holds every pixel drawn.
+        const QRect measured = QRectF(shape.PaintedBounds().translated(at).topLeft() * ratio,
+                                      shape.PaintedBounds().size() * ratio)
+                                   .toAlignedRect()
+                                   .adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (qAlpha(painted.pixel(x, y)) != 0 && !measured.contains(x, y))
+                    QFAIL(qPrintable(QStringLiteral("drawn outside its measure at %1, %2").arg(x).arg(y)));
     }
 };
 
