@@ -139,10 +139,12 @@ void TImage::Compose(qreal ratio) {
 void TImage::ComposeArea(const QRegion& area) {
     QPainter painter(&FComposed);
     painter.translate(-FComposedArea.topLeft());
-    painter.setClipRegion(area);
-    PaintPicture(painter);
+    for (const QRect& place : area) {
+        painter.setClipRect(place);
+        PaintPicture(painter);
+        FOverlay(painter);
+    }
     DropLargePicture();
-    FOverlay(painter);
 }
 
 // The picture alone is kept for the next composition, which then copies it instead of drawing it again (a
@@ -164,9 +166,10 @@ void TImage::PaintPicture(QPainter& painter) {
     // The background up to the picture's whole pixels; the picture covers the rest.
     const QRect inside(QPoint(int(std::ceil(target.left())), int(std::ceil(target.top()))),
                        QPoint(int(std::floor(target.right())) - 1, int(std::floor(target.bottom())) - 1));
-    const QRegion around = QRegion(rect()) - inside;
-    for (const QRect& part : around)
-        painter.fillRect(part, background);
+    // A paint of places within the picture has no background to paint.
+    if (!painter.hasClipping() || !inside.contains(painter.clipBoundingRect().toAlignedRect()))
+        for (const QRect& part : QRegion(rect()) - inside)
+            painter.fillRect(part, background);
     if (PaintsShapes(painter)) {
         DrawPicture(painter, target);
         return;

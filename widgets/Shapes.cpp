@@ -454,7 +454,7 @@ QRectF DrawnBounds(const TShape& shape, QPointF origin) {
 } // namespace
 
 QRect TShapeCanvas::PieceArea(const TPiece& piece) {
-    return QRect(piece.origin, piece.picture.deviceIndependentSize().toSize());
+    return piece.area;
 }
 
 void TShapeCanvas::Invalidate(const TShape* shape) {
@@ -505,6 +505,7 @@ void TShapeCanvas::MarkShown(const TShape* root) {
 }
 
 void TShapeCanvas::RequestPaint(bool whole) {
+    FPiecesUpToDate = false;
     if (FBackdrop) {
         // Every change until then is told at once: which pieces changed and where they now draw are known
         // only when the program has finished changing the parts.
@@ -525,8 +526,8 @@ TImage::TOverlayChange TShapeCanvas::TakeChanges() {
     // The changed pieces are drawn now, so that where they draw is known.
     UpdatePieces();
     TImage::TOverlayChange change{FWholeChanged, FWholeChanged ? QRegion() : FChangedArea & rect()};
-    // Past a few places, one rectangle around them all: the painter clips to a rectangle and the screen
-    // takes it in one copy, where many small ones cost more than the pixels between them.
+    // Each place is painted alone (a plain copy clipped to a rectangle); past many of them, one rectangle
+    // around them all, where so many small copies would cost more than the pixels between them.
     constexpr int kMostPlaces = 64;
     if (change.area.rectCount() > kMostPlaces)
         change.area = change.area.boundingRect();
@@ -554,6 +555,8 @@ void TShapeCanvas::paintEvent(QPaintEvent*) {
 // parts changes.
 void TShapeCanvas::UpdatePieces() {
     const qreal ratio = devicePixelRatioF();
+    if (FPiecesUpToDate && FPiecesRatio == ratio)
+        return;
     for (const TShape* shape : FOrder) {
         if (!shape->Visible())
             continue;
@@ -588,6 +591,8 @@ void TShapeCanvas::UpdatePieces() {
         cached.ratio = ratio;
         cached.valid = true;
     }
+    FPiecesUpToDate = true;
+    FPiecesRatio = ratio;
 }
 
 QRect TShapeCanvas::PartsBounds() {
@@ -655,7 +660,7 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TS
     if (reused.size() != pixels)
         reused = QPixmap(pixels);
     reused.setDevicePixelRatio(ratio);
-    TPiece piece{child ? child : &root, std::move(reused), bounds.topLeft()};
+    TPiece piece{child ? child : &root, std::move(reused), bounds.topLeft(), bounds};
     piece.picture.fill(Qt::transparent);
     QPainter painter(&piece.picture);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -282,6 +282,7 @@ private:
         const TShape* part; // the top-level part for its own drawing, or the shown child whose tree it holds
         QPixmap picture;
         QPoint origin;
+        QRect area; // where it draws, in the canvas's coordinates
         bool valid = true;
     };
     struct TCachedPicture {
@@ -293,6 +294,9 @@ private:
                   QPixmap reused);
     // Draws again the pictures of the parts that changed.
     void UpdatePieces();
+    // No part changed since the pieces were last drawn, at that pixel ratio.
+    bool FPiecesUpToDate = false;
+    qreal FPiecesRatio = 0;
     // Where the shown parts draw, in the canvas's coordinates.
     QRect PartsBounds();
     // The shown parts in the canvas's coordinates: from their pictures, or as shapes for a painter that
