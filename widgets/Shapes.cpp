@@ -130,11 +130,16 @@ void TShape::Repaint() const {
         FCanvas->Invalidate(this);
 }
 
+void TShape::RepaintLook() const {
+    if (FCanvas)
+        FCanvas->Invalidate(this, true);
+}
+
 void TRectangle::SetFill(QColor fill) {
     if (FFill == fill)
         return;
     FFill = fill;
-    Repaint();
+    RepaintLook();
 }
 
 void TRectangle::SetStroke(QColor stroke, float thickness) {
@@ -175,14 +180,14 @@ void TCircle::SetFill(QColor fill) {
     if (FFill == fill)
         return;
     FFill = fill;
-    Repaint();
+    RepaintLook();
 }
 
 void TCircle::SetStroke(QColor stroke) {
     if (FStroke == stroke)
         return;
     FStroke = stroke;
-    Repaint();
+    RepaintLook();
 }
 
 void TCircle::SetStrokeThickness(float thickness) {
@@ -317,7 +322,7 @@ void TText::SetColor(QColor color) {
     if (FColor == color)
         return;
     FColor = color;
-    Repaint();
+    RepaintLook();
 }
 
 QFont TText::Font() const {
@@ -375,7 +380,7 @@ TShapeCanvas::~TShapeCanvas() {
 
 void TShapeCanvas::DrawOnto(TImage* backdrop) {
     FBackdrop = backdrop;
-    const auto offset = [this] { return FBackdrop->mapFrom(window(), mapTo(window(), QPoint(0, 0))); };
+    const auto offset = [this] { return BackdropOffset(); };
     backdrop->SetOverlay(
         [this, offset](QPainter& painter) {
             painter.save();
@@ -457,16 +462,31 @@ QRect TShapeCanvas::PieceArea(const TPiece& piece) {
     return piece.area;
 }
 
-void TShapeCanvas::Invalidate(const TShape* shape) {
+void TShapeCanvas::Invalidate(const TShape* shape, bool lookOnly) {
     const TShape* root = shape->FRoot;
     if (auto it = FCache.find(root); it != FCache.end()) {
-        // The piece that holds the part: a top-level part's own change (its place, its size, its visibility)
-        // takes all of its pieces.
-        const TShape* part = shape;
-        while (part != root && part->ParentShape() != root)
-            part = part->ParentShape();
-        for (TPiece& piece : it->second.pieces) {
-            if (piece.valid && (part == root || piece.part == part)) {
+        // The child of the top-level part the part is in, and the child of that child.
+        const TShape* child = shape;
+        const TShape* grandchild = nullptr;
+        while (child != root && child->ParentShape() != root) {
+            grandchild = child;
+            child = child->ParentShape();
+        }
+        // A top-level part's own change (its place, its size, its visibility) takes all of its pieces; a
+        // child's takes its own drawing and its children's pieces, its own drawing alone after a change of
+        // colour; a part further down takes the piece of its tree.
+        const auto holds = [&](const TPiece& piece) {
+            if (shape == root)
+                return true;
+            if (grandchild)
+                return piece.part == grandchild;
+            return piece.part == child || (!lookOnly && piece.part->ParentShape() == child);
+        };
+        std::vector<TPiece>& pieces = it->second.pieces;
+        const bool held = std::any_of(pieces.begin(), pieces.end(), holds);
+        // A part with no piece of its own yet (shown only now, or drawn in its parent's) takes them all.
+        for (TPiece& piece : pieces) {
+            if (piece.valid && (!held || holds(piece))) {
                 piece.valid = false;
                 if (FBackdrop)
                     FChangedArea |= PieceArea(piece);
@@ -481,21 +501,50 @@ void TShapeCanvas::Invalidate(const TShape* shape) {
     }
 }
 
-// What the changes ask for once the program is back in its events, in one call however many parts changed:
-// the backdrop told where pieces changed, then a screen reader told which names changed.
+// What the changes ask for once the program has finished changing the parts, in one call however many
+// parts changed: the backdrop told where pieces changed, then a screen reader told which names changed.
+// Over a shown backdrop this is done when the window is about to paint: a place the change is known to
+// take is marked for painting, which asks the window for its paint (or joins one already asked for), and
+// the window's paint request settles the rest first, so that the window paints once for everything.
+// Otherwise it is a call posted to the program's events.
 void TShapeCanvas::SettleLater() {
     if (std::exchange(FSettlePending, true))
         return;
+    if (FBackdrop && FBackdropPending && FBackdrop->isVisible() && FBackdrop->updatesEnabled()) {
+        const QRegion known = FChangedArea & rect();
+        if (!known.isEmpty()) {
+            QWidget* window = FBackdrop->window();
+            if (window != FWatchedWindow) {
+                if (FWatchedWindow)
+                    FWatchedWindow->removeEventFilter(this);
+                window->installEventFilter(this);
+                FWatchedWindow = window;
+            }
+            FBackdrop->update(known.begin()->translated(BackdropOffset()));
+            return;
+        }
+    }
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FSettlePending = false;
-            if (std::exchange(FBackdropPending, false) && FBackdrop)
-                FBackdrop->OverlayChanged();
-            if (std::exchange(FReportPending, false))
-                FReportedNames = ReportStopChanges(*this, FReportedNames);
-        },
-        Qt::QueuedConnection);
+        this, [this] { Settle(); }, Qt::QueuedConnection);
+}
+
+void TShapeCanvas::Settle() {
+    if (!std::exchange(FSettlePending, false))
+        return;
+    if (std::exchange(FBackdropPending, false) && FBackdrop)
+        FBackdrop->OverlayChanged();
+    if (std::exchange(FReportPending, false))
+        FReportedNames = ReportStopChanges(*this, FReportedNames);
+}
+
+bool TShapeCanvas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FWatchedWindow && event->type() == QEvent::UpdateRequest)
+        Settle();
+    return QWidget::eventFilter(watched, event);
+}
+
+QPoint TShapeCanvas::BackdropOffset() const {
+    return FBackdrop->mapFrom(window(), mapTo(window(), QPoint(0, 0)));
 }
 
 void TShapeCanvas::MarkShown(const TShape* root) {
@@ -563,31 +612,44 @@ void TShapeCanvas::UpdatePieces() {
         TCachedPicture& cached = FCache[shape];
         if (cached.valid && cached.ratio == ratio)
             continue;
-        // The part's own drawing and each shown child's tree (a marker's disc, its tags) are pictures of
-        // their own, each as small as what it draws: the transparent space around the disc and beside the
-        // tags is not blended again at every paint, and a change draws again only the piece it is in.
-        std::vector<TPiece> kept = std::move(cached.pieces);
+        // The part's own drawing, each shown child's own drawing and each shown grandchild's tree (a
+        // marker's disc, its number, each of its tags) are pictures of their own, each as small as what it
+        // draws: the transparent space around the disc and beside the tags is not blended again at every
+        // paint, and a change draws again only the pieces it is in (a new colour for the discs leaves their
+        // numbers as they were). A child with no shown children is one piece with its tree.
+        std::vector<TPiece> old = std::move(cached.pieces);
         cached.pieces.clear();
         // A piece still valid is kept; a changed one gives its picture to be drawn over, when of the same
         // size.
-        const auto keep = [&](const TShape* part, QPixmap& reused) {
-            for (TPiece& piece : kept) {
-                if (piece.part != part)
+        const auto piece = [&](const TShape& part, bool tree) {
+            QPixmap reused;
+            for (TPiece& kept : old) {
+                if (kept.part != &part)
                     continue;
-                if (piece.valid && cached.ratio == ratio) {
-                    cached.pieces.push_back(std::move(piece));
-                    return true;
+                if (kept.valid && cached.ratio == ratio) {
+                    cached.pieces.push_back(std::move(kept));
+                    return;
                 }
-                reused = std::move(piece.picture);
-                return false;
+                reused = std::move(kept.picture);
+                break;
             }
-            return false;
+            AddPiece(cached, part, tree, ratio, std::move(reused));
         };
-        if (QPixmap reused; !keep(shape, reused))
-            AddPiece(cached, *shape, nullptr, ratio, std::move(reused));
-        for (const TShape* child : shape->ChildShapes())
-            if (QPixmap reused; child->Visible() && !keep(child, reused))
-                AddPiece(cached, *shape, child, ratio, std::move(reused));
+        piece(*shape, false);
+        for (const TShape* child : shape->ChildShapes()) {
+            if (!child->Visible())
+                continue;
+            const auto& grandchildren = child->ChildShapes();
+            if (std::none_of(grandchildren.begin(), grandchildren.end(),
+                             [](const TShape* g) { return g->Visible(); })) {
+                piece(*child, true);
+                continue;
+            }
+            piece(*child, false);
+            for (const TShape* grandchild : grandchildren)
+                if (grandchild->Visible())
+                    piece(*grandchild, true);
+        }
         cached.ratio = ratio;
         cached.valid = true;
     }
@@ -649,10 +711,14 @@ void TShapeCanvas::PaintFocusRing(QPainter& painter) {
 
 // Draws the root part itself (child none) or one child's tree into a picture of what it draws. Only what lies
 // on the canvas is drawn: a tag holding a whole page of text stays a small picture.
-void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio,
+void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& part, bool tree, qreal ratio,
                             QPixmap reused) {
-    const QPointF origin = root.Position();
-    const QRectF drawn = child ? DrawnBounds(*child, origin) : OwnDrawnBounds(root, origin);
+    // Where the part's parent starts on the canvas (the canvas's origin for a top-level part).
+    QPointF parentOrigin(0, 0);
+    for (const TShape* p = part.ParentShape(); p; p = p->ParentShape())
+        parentOrigin += p->Position();
+    const QPointF topLeft = parentOrigin + part.Position();
+    const QRectF drawn = tree ? DrawnBounds(part, parentOrigin) : OwnDrawnBounds(part, topLeft);
     const QRect bounds = drawn.isEmpty() ? QRect() : drawn.toAlignedRect() & rect();
     if (bounds.isEmpty())
         return;
@@ -660,16 +726,18 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& root, const TS
     if (reused.size() != pixels)
         reused = QPixmap(pixels);
     reused.setDevicePixelRatio(ratio);
-    TPiece piece{child ? child : &root, std::move(reused), bounds.topLeft(), bounds};
+    TPiece piece{&part, tree, std::move(reused), bounds.topLeft(), bounds};
     piece.picture.fill(Qt::transparent);
     QPainter painter(&piece.picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(origin - bounds.topLeft());
-    if (child)
-        PaintTree(painter, *child);
-    else
-        root.Paint(painter);
+    if (tree) {
+        painter.translate(parentOrigin - bounds.topLeft());
+        PaintTree(painter, part);
+    } else {
+        painter.translate(topLeft - bounds.topLeft());
+        part.Paint(painter);
+    }
     painter.end();
     if (FBackdrop)
         FChangedArea |= bounds;

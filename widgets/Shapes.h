@@ -76,8 +76,10 @@ public:
     // Where Paint draws, in the part's own coordinates; empty when it draws nothing.
     virtual QRectF PaintedBounds() const;
 
-    // Asks the canvas that holds the part to paint again.
+    // Asks the canvas that holds the part to paint again; after a change of colour only, the part's own
+    // drawing alone (its place, its size and its children are as they were).
     void Repaint() const;
+    void RepaintLook() const;
 
 signals:
     void Click();
@@ -203,9 +205,9 @@ public:
     void SetPaintOrder(std::vector<TShape*> order);
     // The topmost part that takes a press at a point of the canvas, or none.
     TShape* ShapeAt(QPointF point) const;
-    // A part changed: the piece of the picture that holds it is drawn again at the next paint (all of its
-    // top-level part's pieces when the part is a top-level one).
-    void Invalidate(const TShape* shape);
+    // A part changed: the pieces of the picture that hold it are drawn again at the next paint (see
+    // UpdatePieces); lookOnly when only its colours changed.
+    void Invalidate(const TShape* shape, bool lookOnly = false);
 
     // Adds a stop after those already added; name gives what a screen reader calls it, from what it shows.
     void AddFocusStop(TShape* stop, std::function<QString()> name);
@@ -279,7 +281,8 @@ private:
     std::vector<std::pair<const TShape*, QString>> FReportedNames;
 
     struct TPiece {
-        const TShape* part; // the top-level part for its own drawing, or the shown child whose tree it holds
+        const TShape* part; // the part whose own drawing, or whose tree, it holds
+        bool tree;
         QPixmap picture;
         QPoint origin;
         QRect area; // where it draws, in the canvas's coordinates
@@ -290,8 +293,7 @@ private:
         qreal ratio = 0;
         bool valid = false;
     };
-    void AddPiece(TCachedPicture& cached, const TShape& root, const TShape* child, qreal ratio,
-                  QPixmap reused);
+    void AddPiece(TCachedPicture& cached, const TShape& part, bool tree, qreal ratio, QPixmap reused);
     // Draws again the pictures of the parts that changed.
     void UpdatePieces();
     // No part changed since the pieces were last drawn, at that pixel ratio.
@@ -306,6 +308,10 @@ private:
     // changed (FChangedArea).
     void RequestPaint(bool whole = true);
     void SettleLater();
+    void Settle();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Where the canvas's origin lies on the backdrop.
+    QPoint BackdropOffset() const;
     // Over a backdrop: where pieces changed since the last call, in the backdrop's coordinates.
     TImage::TOverlayChange TakeChanges();
     // Where a piece draws, in the canvas's coordinates.
@@ -321,6 +327,7 @@ private:
     // The changes are told once the program is back in its events (SettleLater).
     bool FSettlePending = false;
     bool FBackdropPending = false;
+    QPointer<QWidget> FWatchedWindow; // whose paint requests settle the changes first
 
     // The press on a drag handle and, once the pointer went beyond the drag distance, the lifted part.
     struct TDrag {
