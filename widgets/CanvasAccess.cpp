@@ -154,12 +154,18 @@ TStopNames StopNames(const TShapeCanvas& canvas) {
     return names;
 }
 
-TStopNames ReportStopChanges(const TShapeCanvas& canvas, const TStopNames& before) {
-    TStopNames now = StopNames(canvas);
+TStopNames ReportStopChanges(const TShapeCanvas& canvas, const TStopNames& before,
+                             const std::function<bool(const TShape*)>& mayHaveChanged) {
     const auto find = [](const TStopNames& list, const TShape* shape) {
         return std::find_if(list.begin(), list.end(),
                             [shape](const auto& entry) { return entry.first == shape; });
     };
+    TStopNames now;
+    for (const TShape* stop : canvas.ShownFocusStops()) {
+        const auto earlier = find(before, stop);
+        now.emplace_back(stop, earlier == before.end() || mayHaveChanged(stop) ? canvas.AccessibleName(stop)
+                                                                               : earlier->second);
+    }
     const auto report = [](const TShape* shape, QAccessible::Event type) {
         QAccessibleEvent event(const_cast<TShape*>(shape), type);
         QAccessible::updateAccessibility(&event);

@@ -5,6 +5,7 @@
 // function), its press action is the stop's Click, and it has the focus when the stop has.
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,5 +19,7 @@ void InstallCanvasAccessibility();
 using TStopNames = std::vector<std::pair<const TShape*, QString>>;
 TStopNames StopNames(const TShapeCanvas& canvas);
 // Tells screen readers which stops came and went and which changed their names since before; returns the
-// stops and names now.
-TStopNames ReportStopChanges(const TShapeCanvas& canvas, const TStopNames& before);
+// stops and names now. A stop's name is read again only where mayHaveChanged says its top-level part
+// changed (a name comes from what that part shows); other stops keep their names from before.
+TStopNames ReportStopChanges(const TShapeCanvas& canvas, const TStopNames& before,
+                             const std::function<bool(const TShape*)>& mayHaveChanged);

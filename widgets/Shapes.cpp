@@ -275,25 +275,44 @@ private:
     std::vector<std::pair<TDiscLook, QImage>> FKept;
 };
 
+TDiscPictures& DiscPictures() {
+    static TDiscPictures pictures;
+    return pictures;
+}
+
 } // namespace
+
+// A disc larger than a board on a 4K screen shows is drawn each time rather than kept.
+bool TCircle::Kept(qreal scale) const {
+    constexpr qreal kLargestKept = 256;
+    return scale > 0 && std::max(Width(), Height()) * scale <= kLargestKept;
+}
+
+bool TCircle::KeptPicture(QPointF deviceTopLeft, QImage& picture, QPoint& origin) const {
+    if (!Kept(1))
+        return false;
+    const QPointF within(deviceTopLeft.x() - std::floor(deviceTopLeft.x()),
+                         deviceTopLeft.y() - std::floor(deviceTopLeft.y()));
+    picture = DiscPictures().Picture({Bounds().size(), within, 1, FFill.rgba(), FStroke.rgba(),
+                                      FStrokeThickness, QPainter::Antialiasing | QPainter::TextAntialiasing});
+    origin = TDiscPictures::Origin(deviceTopLeft);
+    return true;
+}
 
 // On screen, a disc is copied from the picture of its look; into a painter that keeps shapes, under a turn or
 // a shear, or when very large, it is drawn.
 void TCircle::Paint(QPainter& painter) const {
     const QTransform device = painter.deviceTransform();
-    // A disc larger than a board on a 4K screen shows is drawn each time rather than kept.
-    constexpr qreal kLargestKept = 256;
     if (PaintsShapes(painter) || device.type() > QTransform::TxScale || device.m11() != device.m22() ||
-        device.m11() <= 0 || std::max(Width(), Height()) * device.m11() > kLargestKept) {
+        !Kept(device.m11())) {
         TDiscPictures::DrawDisc(painter, Bounds().size(), FFill, FStroke, FStrokeThickness);
         return;
     }
-    static TDiscPictures pictures;
     const QPointF topLeft = device.map(QPointF(0, 0));
     const QPoint origin = TDiscPictures::Origin(topLeft);
     const QPointF within(topLeft.x() - std::floor(topLeft.x()), topLeft.y() - std::floor(topLeft.y()));
-    const QImage& picture = pictures.Picture({Bounds().size(), within, device.m11(), FFill.rgba(),
-                                              FStroke.rgba(), FStrokeThickness, painter.renderHints()});
+    const QImage& picture = DiscPictures().Picture({Bounds().size(), within, device.m11(), FFill.rgba(),
+                                                    FStroke.rgba(), FStrokeThickness, painter.renderHints()});
     // Drawn at its device pixels: the painter's own scale for the device's pixel ratio is undone.
     const QTransform placed = painter.transform();
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -458,6 +477,13 @@ QRectF DrawnBounds(const TShape& shape, QPointF origin) {
 
 } // namespace
 
+// Whether a piece of the part draws any child: a piece of its own drawing draws none.
+static bool HasShownChildren(const TShape& part, bool tree) {
+    const auto& children = part.ChildShapes();
+    return tree &&
+           std::any_of(children.begin(), children.end(), [](const TShape* c) { return c->Visible(); });
+}
+
 QRect TShapeCanvas::PieceArea(const TPiece& piece) {
     return piece.area;
 }
@@ -497,6 +523,7 @@ void TShapeCanvas::Invalidate(const TShape* shape, bool lookOnly) {
     RequestPaint(false);
     if (FWatchingNames) {
         FReportPending = true;
+        FNamesToRead.insert(root);
         SettleLater();
     }
 }
@@ -533,8 +560,12 @@ void TShapeCanvas::Settle() {
         return;
     if (std::exchange(FBackdropPending, false) && FBackdrop)
         FBackdrop->OverlayChanged();
-    if (std::exchange(FReportPending, false))
-        FReportedNames = ReportStopChanges(*this, FReportedNames);
+    if (std::exchange(FReportPending, false)) {
+        FReportedNames = ReportStopChanges(*this, FReportedNames, [this](const TShape* stop) {
+            return FNamesToRead.count(stop->FRoot) > 0;
+        });
+        FNamesToRead.clear();
+    }
 }
 
 bool TShapeCanvas::eventFilter(QObject* watched, QEvent* event) {
@@ -722,6 +753,19 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& part, bool tre
     const QRect bounds = drawn.isEmpty() ? QRect() : drawn.toAlignedRect() & rect();
     if (bounds.isEmpty())
         return;
+    // A disc alone is its kept picture itself, as it would be copied into a picture of its own.
+    if (const auto* disc = qobject_cast<const TCircle*>(&part);
+        disc && ratio == 1 && !HasShownChildren(part, tree)) {
+        QImage kept;
+        QPoint origin;
+        if (disc->KeptPicture(topLeft, kept, origin) && rect().contains(QRect(origin, kept.size()))) {
+            const QRect area(origin, kept.size());
+            cached.pieces.push_back(TPiece{&part, tree, QPixmap::fromImage(kept), origin, area});
+            if (FBackdrop)
+                FChangedArea |= area;
+            return;
+        }
+    }
     const QSize pixels = (QSizeF(bounds.size()) * ratio).toSize();
     if (reused.size() != pixels)
         reused = QPixmap(pixels);

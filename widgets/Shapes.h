@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QPainter;
@@ -143,8 +144,13 @@ public:
     void SetStrokeThickness(float thickness);
     bool Contains(QPointF localPoint) const override;
     void Paint(QPainter& painter) const override;
+    // The picture Paint copies for a disc whose top left corner lies at that point of a device of pixel ratio
+    // 1 (drawn with antialiasing), and where its top left pixel goes; none where Paint draws the disc itself.
+    bool KeptPicture(QPointF deviceTopLeft, QImage& picture, QPoint& origin) const;
 
 private:
+    // Whether a disc this size at that scale is copied from a kept picture rather than drawn.
+    bool Kept(qreal scale) const;
     QColor FFill = Qt::white;
     QColor FStroke = Qt::black;
     float FStrokeThickness = 1;
@@ -279,6 +285,7 @@ private:
     bool FReportPending = false;
     bool FPaintRequested = false; // an update() since the last paint, still pending
     std::vector<std::pair<const TShape*, QString>> FReportedNames;
+    std::unordered_set<const TShape*> FNamesToRead; // top-level parts changed since the names were read
 
     struct TPiece {
         const TShape* part; // the part whose own drawing, or whose tree, it holds
