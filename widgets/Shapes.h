@@ -226,6 +226,9 @@ public:
     void FocusStop(TShape* stop);
     // What a screen reader calls a stop.
     QString AccessibleName(const TShape* stop) const;
+    // The shown stops and their names as screen readers were last told of them (once a screen reader asked
+    // for the canvas); read again after the parts change.
+    const std::vector<std::pair<const TShape*, QString>>& ToldNames() const { return FReportedNames; }
     // From now on a change of the shown stops or of their names is reported to screen readers; called when
     // one first asks for the canvas.
     void WatchAccessibleNames();

@@ -218,6 +218,41 @@ private slots:
         QCOMPARE(Board()->child(6)->text(QAccessible::Name), QStringLiteral("10"));
     }
 
+    // What screen readers are told follows the buttons' names: a player renamed renames the button, a new
+    // colour renames none, two players renamed at once rename their two buttons and no other.
+    void readersAreToldOfRenamedButtons() {
+        QVERIFY(Board());
+        const auto told = [this](int marker) {
+            for (const auto& [stop, name] : FCanvas->ToldNames())
+                if (stop == Form().TabCircle[marker])
+                    return name;
+            return QStringLiteral("(none)");
+        };
+        const auto settle = [] {
+            for (int round = 0; round < 3; ++round)
+                QApplication::processEvents();
+        };
+        const std::span<TPlayer> players = Form().ActiveTactic->TabPlayer();
+        players[6].SetTitulaire(QStringLiteral("Griezmann"));
+        Form().Image1Resize();
+        settle();
+        QCOMPARE(told(6), QStringLiteral("10 Griezmann, remplaçants Coman, Dembélé"));
+        Form().ApplyColor(1, QStringLiteral("112233"));
+        settle();
+        QCOMPARE(told(6), QStringLiteral("10 Griezmann, remplaçants Coman, Dembélé"));
+        players[0].SetTitulaire(QStringLiteral("Lloris"));
+        players[6].SetTitulaire(QStringLiteral("Mbappé"));
+        players[6].SetRemp2(QString());
+        Form().Image1Resize();
+        settle();
+        QCOMPARE(told(0), Board()->child(0)->text(QAccessible::Name));
+        QVERIFY(told(0).contains(QStringLiteral("Lloris")));
+        QCOMPARE(told(6), QStringLiteral("10 Mbappé, remplaçant Coman"));
+        for (int i = 1; i < 6; ++i)
+            QCOMPARE(told(i), Board()->child(i)->text(QAccessible::Name));
+        QCOMPARE(FCanvas->ToldNames().size(), size_t(7));
+    }
+
     // The press action does what a click does.
     void accessibleActions() {
         QAccessibleActionInterface* actions = Board()->child(3)->actionInterface();
