@@ -521,7 +521,8 @@ void TShapeCanvas::Invalidate(const TShape* shape, bool lookOnly) {
         it->second.valid = false;
     }
     RequestPaint(false);
-    if (FWatchingNames) {
+    // A name comes from the texts a part shows and which of its parts are shown, never from a colour.
+    if (FWatchingNames && !lookOnly) {
         FReportPending = true;
         FNamesToRead.insert(root);
         SettleLater();
@@ -652,8 +653,10 @@ void TShapeCanvas::UpdatePieces() {
         cached.pieces.clear();
         // A piece still valid is kept; a changed one gives its picture to be drawn over, when of the same
         // size.
+        // Where a changed piece was is marked already.
         const auto piece = [&](const TShape& part, bool tree) {
             QPixmap reused;
+            QRect marked;
             for (TPiece& kept : old) {
                 if (kept.part != &part)
                     continue;
@@ -662,9 +665,11 @@ void TShapeCanvas::UpdatePieces() {
                     return;
                 }
                 reused = std::move(kept.picture);
+                if (!kept.valid)
+                    marked = kept.area;
                 break;
             }
-            AddPiece(cached, part, tree, ratio, std::move(reused));
+            AddPiece(cached, part, tree, ratio, std::move(reused), marked);
         };
         piece(*shape, false);
         for (const TShape* child : shape->ChildShapes()) {
@@ -743,7 +748,7 @@ void TShapeCanvas::PaintFocusRing(QPainter& painter) {
 // Draws the root part itself (child none) or one child's tree into a picture of what it draws. Only what lies
 // on the canvas is drawn: a tag holding a whole page of text stays a small picture.
 void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& part, bool tree, qreal ratio,
-                            QPixmap reused) {
+                            QPixmap reused, const QRect& marked) {
     // Where the part's parent starts on the canvas (the canvas's origin for a top-level part).
     QPointF parentOrigin(0, 0);
     for (const TShape* p = part.ParentShape(); p; p = p->ParentShape())
@@ -761,7 +766,7 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& part, bool tre
         if (disc->KeptPicture(topLeft, kept, origin) && rect().contains(QRect(origin, kept.size()))) {
             const QRect area(origin, kept.size());
             cached.pieces.push_back(TPiece{&part, tree, QPixmap::fromImage(kept), origin, area});
-            if (FBackdrop)
+            if (FBackdrop && area != marked)
                 FChangedArea |= area;
             return;
         }
@@ -783,7 +788,7 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& part, bool tre
         part.Paint(painter);
     }
     painter.end();
-    if (FBackdrop)
+    if (FBackdrop && bounds != marked)
         FChangedArea |= bounds;
     cached.pieces.push_back(std::move(piece));
 }

@@ -303,7 +303,9 @@ private:
         qreal ratio = 0;
         bool valid = false;
     };
-    void AddPiece(TCachedPicture& cached, const TShape& part, bool tree, qreal ratio, QPixmap reused);
+    // marked: where the piece drew before, already among the changed places.
+    void AddPiece(TCachedPicture& cached, const TShape& part, bool tree, qreal ratio, QPixmap reused,
+                  const QRect& marked);
     // Draws again the pictures of the parts that changed.
     void UpdatePieces();
     // No part changed since the pieces were last drawn, at that pixel ratio.
