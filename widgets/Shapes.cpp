@@ -675,14 +675,12 @@ void TShapeCanvas::UpdatePieces() {
         for (const TShape* child : shape->ChildShapes()) {
             if (!child->Visible())
                 continue;
-            const auto& grandchildren = child->ChildShapes();
-            if (std::none_of(grandchildren.begin(), grandchildren.end(),
-                             [](const TShape* g) { return g->Visible(); })) {
+            if (!HasShownChildren(*child, true)) {
                 piece(*child, true);
                 continue;
             }
             piece(*child, false);
-            for (const TShape* grandchild : grandchildren)
+            for (const TShape* grandchild : child->ChildShapes())
                 if (grandchild->Visible())
                     piece(*grandchild, true);
         }

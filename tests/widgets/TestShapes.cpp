@@ -7,38 +7,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
-// A disc of the given look drawn straight onto a transparent picture, as a painter draws an ellipse.
-QImage DrawnInPlace(QSize pixels, qreal ratio, QPointF at, QSizeF size, QColor fill, QColor stroke,
-                    float thickness) {
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(at);
-    const double half = thickness / 2.0;
-    painter.setPen(thickness > 0 ? QPen(stroke, thickness) : QPen(Qt::NoPen));
-    painter.setBrush(fill);
-    painter.drawEllipse(QRectF(QPointF(0, 0), size).adjusted(half, half, -half, -half));
-    return picture;
-}
-
-QImage PaintedByTheShape(QSize pixels, qreal ratio, QPointF at, const TCircle& disc) {
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(at);
-    disc.Paint(painter);
-    return picture;
-}
-
-// A text of the given size drawn by drawText, centred in its part and not clipped, as a PDF gets it.
-QImage TextDrawnInPlace(QSize pixels, qreal ratio, QPointF at, QSizeF box, const QString& text, float size) {
+// What draw paints onto a transparent picture of that many pixels at that pixel ratio, from the point at,
+// with antialiasing.
+QImage Drawn(QSize pixels, qreal ratio, QPointF at, const std::function<void(QPainter&)>& draw) {
     QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
@@ -46,10 +21,34 @@ QImage TextDrawnInPlace(QSize pixels, qreal ratio, QPointF at, QSizeF box, const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(at);
-    painter.setPen(Qt::darkBlue);
-    painter.setFont(FontOfSize(size));
-    painter.drawText(QRectF(QPointF(0, 0), box), Qt::AlignCenter | Qt::TextDontClip, text);
+    draw(painter);
     return picture;
+}
+
+// A disc of the given look drawn straight onto a transparent picture, as a painter draws an ellipse.
+QImage DrawnInPlace(QSize pixels, qreal ratio, QPointF at, QSizeF size, QColor fill, QColor stroke,
+                    float thickness) {
+    return Drawn(pixels, ratio, at, [&](QPainter& painter) {
+        const double half = thickness / 2.0;
+        painter.setPen(thickness > 0 ? QPen(stroke, thickness) : QPen(Qt::NoPen));
+        painter.setBrush(fill);
+        painter.drawEllipse(QRectF(QPointF(0, 0), size).adjusted(half, half, -half, -half));
+    });
+}
+
+QImage PaintedByTheShape(QSize pixels, qreal ratio, QPointF at, const TCircle& disc) {
+    return Drawn(pixels, ratio, at, [&](QPainter& painter) { disc.Paint(painter); });
+}
+
+// A text of the given size drawn twice by drawText, centred in its part and not clipped, as a PDF gets it.
+QImage TextDrawnTwiceInPlace(QSize pixels, qreal ratio, QPointF at, QSizeF box, const QString& text,
+                             float size) {
+    return Drawn(pixels, ratio, at, [&](QPainter& painter) {
+        painter.setPen(Qt::darkBlue);
+        painter.setFont(FontOfSize(size));
+        for (int time = 0; time < 2; ++time)
+            painter.drawText(QRectF(QPointF(0, 0), box), Qt::AlignCenter | Qt::TextDontClip, text);
+    });
 }
 
 } // namespace
@@ -125,27 +124,12 @@ private slots:
         shape.SetSize(box.width(), box.height());
         shape.SetColor(Qt::darkBlue);
         const QSize pixels = (QSizeF(200, 100) * ratio).toSize();
-        QImage painted(pixels, QImage::Format_ARGB32_Premultiplied);
-        painted.setDevicePixelRatio(ratio);
-        painted.fill(Qt::transparent);
-        QPainter painter(&painted);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.translate(at);
         // Twice over the same picture: the second time from the layout kept.
-        shape.Paint(painter);
-        shape.Paint(painter);
-        painter.end();
-        QImage twice = TextDrawnInPlace(pixels, ratio, at, box, text, size);
-        {
-            QPainter again(&twice);
-            again.setRenderHint(QPainter::Antialiasing);
-            again.setRenderHint(QPainter::TextAntialiasing);
-            again.translate(at);
-            again.setPen(Qt::darkBlue);
-            again.setFont(FontOfSize(size));
-            again.drawText(QRectF(QPointF(0, 0), box), Qt::AlignCenter | Qt::TextDontClip, text);
-        }
+        const QImage painted = Drawn(pixels, ratio, at, [&](QPainter& painter) {
+            shape.Paint(painter);
+            shape.Paint(painter);
+        });
+        const QImage twice = TextDrawnTwiceInPlace(pixels, ratio, at, box, text, size);
         QCOMPARE(painted, twice);
         // Its measure holds every pixel drawn.
         const QRect measured = QRectF(shape.PaintedBounds().translated(at).topLeft() * ratio,
