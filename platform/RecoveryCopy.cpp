@@ -89,9 +89,10 @@ void RemoveFile(const QString& path) {
 
 // A copy's files are the program's own, in a folder only its user can enter, under the copy's lock: each is
 // written whole to "<file>.new" and renamed over the one before, so that a copy is never half-written. The
-// disk is asked to take the bytes at once, but the program does not wait for it, as it writes the copy while
-// the coach types: a program that ends, however it ends, leaves the copy whole; a power cut may take the
-// last seconds of changes.
+// program does not wait for the disk, as it writes the copy while the coach types: a program that ends,
+// however it ends, leaves the copy whole; a power cut may take the last seconds of changes. Renaming over
+// an existing file already makes ext4 and btrfs start writing the new file's data, so no call of ours asks
+// for it (it cost a third of the write).
 void WriteCopyFile(const QString& path, const QByteArray& bytes) {
 #ifdef Q_OS_UNIX
     const QByteArray target = QFile::encodeName(path);
@@ -101,10 +102,6 @@ void WriteCopyFile(const QString& path, const QByteArray& bytes) {
         throw EFileError(FileCreateMessage(path, SystemReason(errno)));
     bool written = WriteAll(fd, bytes);
     int error = written ? 0 : errno;
-#ifdef Q_OS_LINUX
-    if (written)
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
     if (::close(fd) != 0 && written) {
         written = false;
         error = errno;
