@@ -11,6 +11,7 @@
 #include "widgets/Image.h"
 #include "widgets/Layouts.h"
 #include "widgets/Pitch.h"
+#include "widgets/ShapedCursorLine.h"
 #include "widgets/Shapes.h"
 
 #include <QGridLayout>
@@ -144,6 +145,7 @@ void TForm1::CreateBoardArea() {
     // finding where takes time growing with the square of its length: a 200,000-letter line took seconds.
     Memo2->setWordWrapMode(QTextOption::WordWrap);
     Memo2->setTabChangesFocus(true);
+    KeepCursorLineShaped(Memo2);
     Label8->setBuddy(Memo2);
     AddWithMargin(commentColumn, Memo2, 2, 1);
     connect(Memo2->document(), &QTextDocument::contentsChange, this,
