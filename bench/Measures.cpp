@@ -1,4 +1,5 @@
 #include "bench/Measures.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 
 #include <QElapsedTimer>
@@ -172,10 +173,12 @@ void PrintTable(const char* table, const char* title) {
     }
 }
 
-// A change reaches the board once the program is back in its events, and is painted at the next round of
-// them: both rounds, then the server's copy to the screen.
+// A change is painted once the program is back in its events: the rounds of them until one finds nothing
+// left to do (a round that painted may have asked for another), then the server's copy to the screen.
 void UntilOnScreen() {
-    for (int round = 0; round < 3; ++round)
-        QApplication::processEvents();
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    constexpr int kMostRounds = 8;
+    for (int round = 0; round < kMostRounds && events->processEvents(QEventLoop::AllEvents); ++round) {
+    }
     WaitForTheServer();
 }
