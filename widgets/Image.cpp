@@ -1,5 +1,6 @@
 #include "widgets/Image.h"
 
+#include "platform/Memory.h"
 #include "widgets/Shapes.h"
 
 #include <QEvent>
@@ -7,6 +8,33 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+
+namespace {
+
+struct TPictureMemory {
+    void* memory;
+    std::size_t bytes;
+};
+
+void GiveBack(void* info) {
+    const auto* held = static_cast<TPictureMemory*>(info);
+    GiveBackPictureMemory(held->memory, held->bytes);
+    delete held;
+}
+
+// A picture of the board's size in memory taken from the system in one step where it can be.
+QImage NewPicture(QSize pixels, QImage::Format format) {
+    const qsizetype bytesPerLine =
+        (qsizetype(pixels.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(std::max(pixels.height(), 0));
+    void* memory = pixels.isEmpty() ? nullptr : TakePictureMemory(bytes);
+    if (!memory)
+        return QImage(pixels, format);
+    return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), bytesPerLine, format,
+                  GiveBack, new TPictureMemory{memory, bytes});
+}
+
+} // namespace
 
 // The control paints every pixel of its area (the picture, and its background colour around it), so the
 // controls beneath it are not painted first.
@@ -23,7 +51,7 @@ void TImage::SetDrawing(QSize pictureSize, TDrawing draw) {
 }
 
 QPixmap TImage::Scaled(QSize devicePixels) const {
-    QImage drawn(devicePixels, QImage::Format_RGB32);
+    QImage drawn = NewPicture(devicePixels, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     QPainter painter(&drawn);
     painter.scale(static_cast<qreal>(devicePixels.width()) / FPictureSize.width(),
@@ -123,7 +151,8 @@ void TImage::Compose(qreal ratio) {
         return;
     const QRectF drawn = DrawnRect();
     FComposedArea = (drawn.isEmpty() ? overlay : drawn.toAlignedRect() | overlay) & rect();
-    FComposed = QPixmap((QSizeF(FComposedArea.size()) * ratio).toSize());
+    FComposed =
+        QPixmap::fromImage(NewPicture((QSizeF(FComposedArea.size()) * ratio).toSize(), QImage::Format_RGB32));
     FComposed.setDevicePixelRatio(ratio);
     QPainter painter(&FComposed);
     painter.translate(-FComposedArea.topLeft());
