@@ -402,10 +402,12 @@ void TShapeCanvas::DrawOnto(TImage* backdrop) {
     const auto offset = [this] { return BackdropOffset(); };
     backdrop->SetOverlay(
         [this, offset](QPainter& painter) {
-            painter.save();
+            // Called for each place a paint draws: only the transform is kept, as copying the pieces
+            // changes nothing else in the painter.
+            const QTransform placed = painter.transform();
             painter.translate(offset());
             PaintParts(painter);
-            painter.restore();
+            painter.setTransform(placed);
         },
         [this, offset] { return PartsBounds().translated(offset()); },
         [this, offset] {
@@ -576,6 +578,9 @@ bool TShapeCanvas::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QPoint TShapeCanvas::BackdropOffset() const {
+    // Laid in one parent, as on the board, the two lie apart by the difference of their positions.
+    if (FBackdrop->parentWidget() == parentWidget())
+        return pos() - FBackdrop->pos();
     return FBackdrop->mapFrom(window(), mapTo(window(), QPoint(0, 0)));
 }
 
