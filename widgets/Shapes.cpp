@@ -226,13 +226,20 @@ struct TDiscLook {
 // latest used first.
 class TDiscPictures {
 public:
-    const QImage& Picture(const TDiscLook& look) {
+    // The picture, and a pixmap of the same pixels for the pieces of the board.
+    struct TKept {
+        QImage picture;
+        QPixmap pixmap;
+    };
+    const TKept& Picture(const TDiscLook& look) {
         auto found =
             std::find_if(FKept.begin(), FKept.end(), [&](const auto& kept) { return kept.first == look; });
         if (found == FKept.end()) {
             if (FKept.size() == kKept)
                 FKept.pop_back();
-            FKept.insert(FKept.begin(), {look, Draw(look)});
+            QImage picture = Draw(look);
+            QPixmap pixmap = QPixmap::fromImage(picture);
+            FKept.insert(FKept.begin(), {look, TKept{std::move(picture), std::move(pixmap)}});
         } else if (found != FKept.begin()) {
             std::rotate(FKept.begin(), found, found + 1);
         }
@@ -272,7 +279,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<TDiscLook, QImage>> FKept;
+    std::vector<std::pair<TDiscLook, TKept>> FKept;
 };
 
 TDiscPictures& DiscPictures() {
@@ -288,13 +295,15 @@ bool TCircle::Kept(qreal scale) const {
     return scale > 0 && std::max(Width(), Height()) * scale <= kLargestKept;
 }
 
-bool TCircle::KeptPicture(QPointF deviceTopLeft, QImage& picture, QPoint& origin) const {
+bool TCircle::KeptPicture(QPointF deviceTopLeft, QPixmap& picture, QPoint& origin) const {
     if (!Kept(1))
         return false;
     const QPointF within(deviceTopLeft.x() - std::floor(deviceTopLeft.x()),
                          deviceTopLeft.y() - std::floor(deviceTopLeft.y()));
-    picture = DiscPictures().Picture({Bounds().size(), within, 1, FFill.rgba(), FStroke.rgba(),
-                                      FStrokeThickness, QPainter::Antialiasing | QPainter::TextAntialiasing});
+    picture = DiscPictures()
+                  .Picture({Bounds().size(), within, 1, FFill.rgba(), FStroke.rgba(), FStrokeThickness,
+                            QPainter::Antialiasing | QPainter::TextAntialiasing})
+                  .pixmap;
     origin = TDiscPictures::Origin(deviceTopLeft);
     return true;
 }
@@ -311,8 +320,10 @@ void TCircle::Paint(QPainter& painter) const {
     const QPointF topLeft = device.map(QPointF(0, 0));
     const QPoint origin = TDiscPictures::Origin(topLeft);
     const QPointF within(topLeft.x() - std::floor(topLeft.x()), topLeft.y() - std::floor(topLeft.y()));
-    const QImage& picture = DiscPictures().Picture({Bounds().size(), within, device.m11(), FFill.rgba(),
-                                                    FStroke.rgba(), FStrokeThickness, painter.renderHints()});
+    const QImage& picture = DiscPictures()
+                                .Picture({Bounds().size(), within, device.m11(), FFill.rgba(), FStroke.rgba(),
+                                          FStrokeThickness, painter.renderHints()})
+                                .picture;
     // Drawn at its device pixels: the painter's own scale for the device's pixel ratio is undone.
     const QTransform placed = painter.transform();
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -517,7 +528,7 @@ void TShapeCanvas::Invalidate(const TShape* shape, bool lookOnly) {
             if (piece.valid && (!held || holds(piece))) {
                 piece.valid = false;
                 if (FBackdrop)
-                    FChangedArea |= PieceArea(piece);
+                    FChangedArea += PieceArea(piece);
             }
         }
         it->second.valid = false;
@@ -587,7 +598,7 @@ QPoint TShapeCanvas::BackdropOffset() const {
 void TShapeCanvas::MarkShown(const TShape* root) {
     if (auto it = FCache.find(root); it != FCache.end() && FBackdrop)
         for (const TPiece& piece : it->second.pieces)
-            FChangedArea |= PieceArea(piece);
+            FChangedArea += PieceArea(piece);
 }
 
 void TShapeCanvas::RequestPaint(bool whole) {
@@ -654,8 +665,10 @@ void TShapeCanvas::UpdatePieces() {
         // draws: the transparent space around the disc and beside the tags is not blended again at every
         // paint, and a change draws again only the pieces it is in (a new colour for the discs leaves their
         // numbers as they were). A child with no shown children is one piece with its tree.
-        std::vector<TPiece> old = std::move(cached.pieces);
-        cached.pieces.clear();
+        // The two lists swap, each keeping its room for the next change.
+        std::vector<TPiece>& old = FOldPieces;
+        old.clear();
+        old.swap(cached.pieces);
         // A piece still valid is kept; a changed one gives its picture to be drawn over, when of the same
         // size.
         // Where a changed piece was is marked already.
@@ -689,6 +702,7 @@ void TShapeCanvas::UpdatePieces() {
                 if (grandchild->Visible())
                     piece(*grandchild, true);
         }
+        old.clear();
         cached.ratio = ratio;
         cached.valid = true;
     }
@@ -764,13 +778,13 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& part, bool tre
     // A disc alone is its kept picture itself, as it would be copied into a picture of its own.
     if (const auto* disc = qobject_cast<const TCircle*>(&part);
         disc && ratio == 1 && !HasShownChildren(part, tree)) {
-        QImage kept;
+        QPixmap kept;
         QPoint origin;
         if (disc->KeptPicture(topLeft, kept, origin) && rect().contains(QRect(origin, kept.size()))) {
             const QRect area(origin, kept.size());
-            cached.pieces.push_back(TPiece{&part, tree, QPixmap::fromImage(kept), origin, area});
+            cached.pieces.push_back(TPiece{&part, tree, std::move(kept), origin, area});
             if (FBackdrop && area != marked)
-                FChangedArea |= area;
+                FChangedArea += area;
             return;
         }
     }
@@ -792,7 +806,7 @@ void TShapeCanvas::AddPiece(TCachedPicture& cached, const TShape& part, bool tre
     }
     painter.end();
     if (FBackdrop && bounds != marked)
-        FChangedArea |= bounds;
+        FChangedArea += bounds;
     cached.pieces.push_back(std::move(piece));
 }
 

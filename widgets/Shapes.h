@@ -146,7 +146,7 @@ public:
     void Paint(QPainter& painter) const override;
     // The picture Paint copies for a disc whose top left corner lies at that point of a device of pixel ratio
     // 1 (drawn with antialiasing), and where its top left pixel goes; none where Paint draws the disc itself.
-    bool KeptPicture(QPointF deviceTopLeft, QImage& picture, QPoint& origin) const;
+    bool KeptPicture(QPointF deviceTopLeft, QPixmap& picture, QPoint& origin) const;
 
 private:
     // Whether a disc this size at that scale is copied from a kept picture rather than drawn.
@@ -335,6 +335,8 @@ private:
     QPointer<TImage> FBackdrop;
     // Where pieces drew before a change and draw after it, still to be painted over the backdrop; or all.
     QRegion FChangedArea;
+    // The pieces a top-level part had before its change, while its pieces are made again.
+    std::vector<TPiece> FOldPieces;
     bool FWholeChanged = false;
     // The changes are told once the program is back in its events (SettleLater).
     bool FSettlePending = false;
