@@ -30,8 +30,15 @@ QImage NewPicture(QSize pixels, QImage::Format format) {
     void* memory = pixels.isEmpty() ? nullptr : TakePictureMemory(bytes);
     if (!memory)
         return QImage(pixels, format);
-    return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), bytesPerLine, format,
-                  GiveBack, new TPictureMemory{memory, bytes});
+    auto* held = new TPictureMemory{memory, bytes};
+    QImage picture(static_cast<uchar*>(memory), pixels.width(), pixels.height(), bytesPerLine, format,
+                   GiveBack, held);
+    // A picture Qt refused does not own the memory.
+    if (picture.isNull()) {
+        GiveBack(held);
+        return QImage(pixels, format);
+    }
+    return picture;
 }
 
 } // namespace
