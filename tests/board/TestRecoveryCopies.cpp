@@ -352,9 +352,14 @@ private slots:
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         QVERIFY(!QFileInfo::exists(copy.TacticPath() + ".new"));
         // A program killed in the middle of a write.
-        WriteFileBytes(copy.TacticPath() + ".new", "Pl");
+        WriteFileBytes(copy.TacticPath() + ".new", "Plan B, pressing h");
         WriteFileBytes(copy.LabelPath() + ".new", "{");
         QCOMPARE(CopyFiles(QStringLiteral("tac")).size(), 1);
+        QCOMPARE(FileBytes(copy.TacticPath()), QByteArray("Plan B\n"));
+        // The next write goes over what the cut write left, and keeps nothing of it.
+        copy.Write({QStringLiteral("Plan C"), QString()}, "C\n");
+        QCOMPARE(FileBytes(copy.TacticPath()), QByteArray("C\n"));
+        QCOMPARE(copy.ReadLabel().Name, QStringLiteral("Plan C"));
         copy.Remove();
         QCOMPARE(QDir(RecoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
