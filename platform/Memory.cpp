@@ -8,6 +8,7 @@
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 void ReturnFreedMemory() {
@@ -40,7 +41,8 @@ void* TakePictureMemory(std::size_t bytes) {
     const std::uintptr_t start = (begin + kLargePage - 1) & ~(kLargePage - 1);
     if (start > begin)
         ::munmap(mapping, start - begin);
-    const std::uintptr_t end = (start + bytes + 4095) & ~std::uintptr_t(4095);
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
     if (begin + reserved > end)
         ::munmap(reinterpret_cast<void*>(end), begin + reserved - end);
     void* memory = reinterpret_cast<void*>(start);

@@ -273,6 +273,11 @@ public:
         painter.setBrush(fill);
         painter.drawEllipse(area);
     }
+    // The fraction of a device pixel a disc starting there starts at.
+    static QPointF Within(QPointF deviceTopLeft) {
+        return {deviceTopLeft.x() - std::floor(deviceTopLeft.x()),
+                deviceTopLeft.y() - std::floor(deviceTopLeft.y())};
+    }
     static QPoint Origin(QPointF deviceTopLeft) {
         return QPoint(int(std::floor(deviceTopLeft.x())) - kMargin,
                       int(std::floor(deviceTopLeft.y())) - kMargin);
@@ -298,12 +303,11 @@ bool TCircle::Kept(qreal scale) const {
 bool TCircle::KeptPicture(QPointF deviceTopLeft, QPixmap& picture, QPoint& origin) const {
     if (!Kept(1))
         return false;
-    const QPointF within(deviceTopLeft.x() - std::floor(deviceTopLeft.x()),
-                         deviceTopLeft.y() - std::floor(deviceTopLeft.y()));
-    picture = DiscPictures()
-                  .Picture({Bounds().size(), within, 1, FFill.rgba(), FStroke.rgba(), FStrokeThickness,
-                            QPainter::Antialiasing | QPainter::TextAntialiasing})
-                  .pixmap;
+    picture =
+        DiscPictures()
+            .Picture({Bounds().size(), TDiscPictures::Within(deviceTopLeft), 1, FFill.rgba(), FStroke.rgba(),
+                      FStrokeThickness, QPainter::Antialiasing | QPainter::TextAntialiasing})
+            .pixmap;
     origin = TDiscPictures::Origin(deviceTopLeft);
     return true;
 }
@@ -319,11 +323,11 @@ void TCircle::Paint(QPainter& painter) const {
     }
     const QPointF topLeft = device.map(QPointF(0, 0));
     const QPoint origin = TDiscPictures::Origin(topLeft);
-    const QPointF within(topLeft.x() - std::floor(topLeft.x()), topLeft.y() - std::floor(topLeft.y()));
-    const QImage& picture = DiscPictures()
-                                .Picture({Bounds().size(), within, device.m11(), FFill.rgba(), FStroke.rgba(),
-                                          FStrokeThickness, painter.renderHints()})
-                                .picture;
+    const QImage& picture =
+        DiscPictures()
+            .Picture({Bounds().size(), TDiscPictures::Within(topLeft), device.m11(), FFill.rgba(),
+                      FStroke.rgba(), FStrokeThickness, painter.renderHints()})
+            .picture;
     // Drawn at its device pixels: the painter's own scale for the device's pixel ratio is undone.
     const QTransform placed = painter.transform();
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -670,8 +674,7 @@ void TShapeCanvas::UpdatePieces() {
         old.clear();
         old.swap(cached.pieces);
         // A piece still valid is kept; a changed one gives its picture to be drawn over, when of the same
-        // size.
-        // Where a changed piece was is marked already.
+        // size, and where it was is marked already.
         const auto piece = [&](const TShape& part, bool tree) {
             QPixmap reused;
             QRect marked;
