@@ -2,8 +2,7 @@
 
 #include "bench/Measures.h"
 #include "board/Main.h"
-#include "widgets/Image.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -18,18 +17,18 @@ void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton b
 
 } // namespace
 
-void DragStep(TForm1& form, TImage& pitchOnly, int w, int h) {
-    auto* canvas = form.findChild<TShapeCanvas*>(QStringLiteral("Markers"));
+void DragStep(TForm1& form, QWidget& pitchOnly, int w, int h) {
+    QWidget* canvas = form.boardView->viewport();
     // A disc that no other marker's tag covers at its centre.
     int slot = 0;
     for (int i = 0; i < 11; ++i) {
-        const TShape* hit = canvas->ShapeAt(form.TabCircle[i]->AbsoluteBounds().center());
-        if (hit == form.TabCircle[i] || hit == form.TabText[i]) {
+        const QPointF centre = form.markers[i]->sceneDiscRect().center();
+        if (form.boardView->scene()->itemAt(centre, QTransform()) == form.markers[i]) {
             slot = i;
             break;
         }
     }
-    const QPointF press = form.TabCircle[slot]->AbsoluteBounds().center();
+    const QPointF press = form.markers[slot]->sceneDiscRect().center();
     SendMouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
     SendMouse(canvas, QEvent::MouseMove, press + QPointF(20, 10), Qt::NoButton, Qt::LeftButton);
     QApplication::processEvents();
@@ -48,8 +47,8 @@ void DragStep(TForm1& form, TImage& pitchOnly, int w, int h) {
             pitchOnly.repaint();
             WaitForTheServer();
         });
-    const bool lifted = canvas->LiftedShape() != nullptr;
-    canvas->CancelDrag();
+    const bool lifted = form.boardView->liftedMarker() != nullptr;
+    form.boardView->cancelDrag();
     SendMouse(canvas, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
     const std::string platform = Platform();

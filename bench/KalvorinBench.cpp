@@ -20,7 +20,7 @@
 #include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
-#include "widgets/Image.h"
+#include "board/BoardView.h"
 #include "widgets/Pitch.h"
 
 #include <QApplication>
@@ -80,7 +80,7 @@ int ProbeKalvorin(int argc, char** argv) {
     mainWindow.Form4 = &exportToPicture;
     mainWindow.Form5 = &editTactic;
     FirstPaint watcher;
-    mainWindow.Image1->installEventFilter(&watcher);
+    mainWindow.boardView->viewport()->installEventFilter(&watcher);
     mainWindow.setGeometry(0, 0, kWindowWidth, kWindowHeight);
     mainWindow.show();
     return application.exec();
@@ -142,8 +142,8 @@ std::unique_ptr<TTactic> FullTactic(const QString& name) {
 void SizePictureArea(TForm1& form, int width, int height) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         QApplication::processEvents();
-        const int dw = width - form.Image1->width();
-        const int dh = height - form.Image1->height();
+        const int dw = width - form.boardView->width();
+        const int dh = height - form.boardView->height();
         if (dw == 0 && dh == 0)
             return;
         form.resize(form.width() + dw, form.height() + dh);
@@ -151,8 +151,8 @@ void SizePictureArea(TForm1& form, int width, int height) {
 }
 
 void BoardRefresh(TForm1& form) {
-    // The markers lie on a transparent layer over the pitch: repainting it repaints the pitch beneath.
-    QWidget* markers = form.findChild<QWidget*>(QStringLiteral("Markers"));
+    // Repainting the board's view repaints the scene: the pitch and the markers.
+    QWidget* markers = form.boardView->viewport();
     const std::string platform = Platform();
     for (const auto& [w, h] :
          {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
@@ -160,7 +160,7 @@ void BoardRefresh(TForm1& form) {
         // A control inside a large window costs more to bring to the screen than the same control filling a
         // window of its size, and both sides must pay the same for it.
         TPitchOnly pitch(form);
-        TImage& pitchOnly = pitch.Image();
+        PitchFloor& pitchOnly = pitch.Image();
         const auto [ours, floor] = Alternate(
             60,
             [&] {
@@ -262,7 +262,7 @@ void Files(TForm1& form, const QString& storage) {
     // The same until the board's pixels are on the screen, against a plain read and the pitch painted alone.
     {
         TPitchOnly pitch(form);
-        TPaintCount paints(form.Image1);
+        TPaintCount paints(form.boardView->viewport());
         const auto sized = TacticsOfSize(storage, 1024, QStringLiteral("Court"));
         for (const auto& [pair, what, goal] :
              {std::tuple{paths, "", 1.5}, std::tuple{sized.data(), ", 1 KB comment", 2.0}}) {
@@ -402,14 +402,14 @@ void GifExport(TForm1& form, TForm4& dialog, const QString& folder) {
     form.resize(8000, 8000);
     // Until the window has its size and its layouts have given the board area theirs.
     QSize area;
-    for (int attempt = 0; attempt < 50 && (form.size() != QSize(8000, 8000) || form.Image1->size() != area);
+    for (int attempt = 0; attempt < 50 && (form.size() != QSize(8000, 8000) || form.boardView->size() != area);
          ++attempt) {
-        area = form.Image1->size();
+        area = form.boardView->size();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
     // The board painted once at this size, as on screen.
-    form.Image1->grab(QRect(0, 0, 1, 1));
+    form.boardView->grab(QRect(0, 0, 1, 1));
     const qreal ratio = form.Layout1->devicePixelRatioF();
     const QSize picture = form.Layout1->size() * ratio;
     const double pictureBytes = 4.0 * picture.width() * picture.height();

@@ -1,6 +1,7 @@
 #include "bench/Scenes.h"
 
 #include "bench/Measures.h"
+#include "board/BoardView.h"
 #include "board/Main.h"
 #include "board/MatchSheet.h"
 #include "model/Tactic.h"
@@ -16,9 +17,15 @@
 #include <QThread>
 #include <QWindow>
 
+void PitchFloor::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QSizeF drawn = QSizeF(PitchPictureSize()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    m_pitch.paint(painter, QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn));
+}
+
 TPitchOnly::TPitchOnly(TForm1& form) {
-    FImage.SetDrawing(PitchPictureSize(), DrawPitchLines);
-    FImage.setGeometry(QRect(form.Image1->mapTo(&form, QPoint(0, 0)), form.Image1->size()));
+    FImage.setGeometry(QRect(form.boardView->mapTo(&form, QPoint(0, 0)), form.boardView->size()));
     FWindow.setGeometry(form.frameGeometry().right() + 1, 0, form.width(), form.height());
     FWindow.show();
     // Until the window is on the screen: an unexposed window paints nothing there.
@@ -59,7 +66,7 @@ void ReportPainted(const std::string& figure, double ours, double floor, double 
 void NameAndColourChanges(TForm1& form, TPitchOnly& pitch, int w, int h) {
     constexpr int kRuns = 60;
     // The pitch control keeps the pitch with the markers drawn on it: a change shows as its paint.
-    TPaintCount paints(form.Image1);
+    TPaintCount paints(form.boardView->viewport());
     const std::string platform = Platform();
 
     const QString names[2] = {QStringLiteral("Titulaire numéro 1"), QStringLiteral("Nouveau nom du joueur")};

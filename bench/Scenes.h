@@ -4,14 +4,26 @@
 // the pitch painted alone, at the same place in a window of the same size, or a plain write of the same
 // bytes, or an empty page of the same PDF with the pitch alone on it.
 
-#include "widgets/Image.h"
+#include "widgets/Pitch.h"
 
 #include <QWidget>
 
 class QString;
 class TForm1;
 
-// The pitch alone, painted where the board paints it: a pitch control at the pitch area's place in a window
+// A plain widget painting the pitch the way the board does: a white ground, the pitch fitted inside it.
+class PitchFloor : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PitchPicture m_pitch;
+};
+
+// The pitch alone, painted where the board paints it: a pitch floor at the board's place in a window
 // of the main window's size, beside it (a window lying over the other would spare it the copy to the screen
 // of what it hides).
 class TPitchOnly {
@@ -19,11 +31,11 @@ public:
     explicit TPitchOnly(TForm1& form);
     // Paints the pitch and waits until its pixels are on the screen.
     void Paint();
-    TImage& Image() { return FImage; }
+    PitchFloor& Image() { return FImage; }
 
 private:
     QWidget FWindow;
-    TImage FImage{&FWindow};
+    PitchFloor FImage{&FWindow};
 };
 
 // Counts the paints a widget receives, so that a figure timed "until painted" shows when nothing was.

@@ -2,7 +2,7 @@
 
 #include "board/Main.h"
 
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 QString MarkerAccessibleName(const QString& discText, const QString& name, const QStringList& substitutes) {
     QString spoken = discText;
@@ -16,14 +16,13 @@ QString MarkerAccessibleName(const QString& discText, const QString& name, const
     return spoken;
 }
 
-// Only the tags on display count: a hidden tag may still hold an earlier name.
+// Only the tags on display count.
 QString TForm1::MarkerName(int i) const {
-    const QString name = TabRectN[i]->Visible() ? TabName[i]->Text() : QString();
+    const PlayerMarkerItem::Layout& layout = markers[i]->layout();
+    const QString name = layout.tags[0].shown ? layout.tags[0].text : QString();
     QStringList substitutes;
-    const std::pair<const TRectangle*, const TText*> tags[3] = {
-        {TabRectR1[i], TabRemp1[i]}, {TabRectR2[i], TabRemp2[i]}, {TabRectR3[i], TabRemp3[i]}};
-    for (const auto& [row, text] : tags)
-        if (row->Visible() && !text->Text().isEmpty())
-            substitutes.append(text->Text());
-    return MarkerAccessibleName(TabText[i]->Text(), name, substitutes);
+    for (int t = 1; t < PlayerMarkerItem::kTagCount; ++t)
+        if (layout.tags[t].shown && !layout.tags[t].text.isEmpty())
+            substitutes.append(layout.tags[t].text);
+    return MarkerAccessibleName(layout.discText, name, substitutes);
 }

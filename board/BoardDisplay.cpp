@@ -4,10 +4,10 @@
 
 #include "board/Main.h"
 
+#include "board/BoardView.h"
 #include "platform/Rounding.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Image.h"
-#include "widgets/Shapes.h"
+#include "widgets/Pitch.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -42,57 +42,52 @@ QStringList MemoLines(const QPlainTextEdit* memo) {
 }
 
 void TForm1::Image1Resize() {
-    const TIntegerArray frame = ComputePitchFrame();
-    if (frame.empty() || !ActiveTactic)
+    const QRect frame = pitchFrame();
+    if (frame.isEmpty() || !ActiveTactic)
         return;
-    DisplayTactic(frame[0], frame[1], frame[2], frame[3]);
+    DisplayTactic(frame);
 }
 
 namespace {
 
-TIntegerArray FitToHeight(double W, double H, double PW, double PH) {
+QRect FitToHeight(double W, double H, double PW, double PH) {
     const int drawnHeight = Round(H);
     const int drawnWidth = Round(PW * H / PH);
-    return {drawnWidth, drawnHeight, (Round(W) - drawnWidth) / 2, 0};
+    return QRect((Round(W) - drawnWidth) / 2, 0, drawnWidth, drawnHeight);
 }
 
-TIntegerArray FitToWidth(double W, double H, double PW, double PH) {
+QRect FitToWidth(double W, double H, double PW, double PH) {
     const int drawnWidth = Round(W);
     const int drawnHeight = Round(PH * W / PW);
-    return {drawnWidth, drawnHeight, 0, (Round(H) - drawnHeight) / 2};
+    return QRect(0, (Round(H) - drawnHeight) / 2, drawnWidth, drawnHeight);
 }
 
 } // namespace
 
-// The frame is the pitch as the picture control draws it: fitted inside the area and centred. An area more
-// than 351 wide is fitted to its height first, a narrower one to its width; when that frame would reach
-// beyond the area (an area narrower, or wider, in proportion than the pitch), the other fitting is taken,
-// so that the markers always stand on the pitch that is drawn.
-TIntegerArray TForm1::ComputePitchFrame() const {
-    if (!Image1->HasPicture())
+// The frame is the pitch as the board draws it: fitted inside the board and centred. A board more than 351
+// wide is fitted to its height first, a narrower one to its width; when that frame would reach beyond the
+// board (a board narrower, or wider, in proportion than the pitch), the other fitting is taken, so that the
+// markers always stand on the pitch that is drawn.
+QRect TForm1::pitchFrame() const {
+    const double W = boardView->width();
+    const double H = boardView->height();
+    if (W <= 0 || H <= 0)
         return {};
-    const double W = Image1->width();
-    const double H = Image1->height();
-    const double PW = Image1->PictureSize().width();
-    const double PH = Image1->PictureSize().height();
-    const TIntegerArray first = W > 351 ? FitToHeight(W, H, PW, PH) : FitToWidth(W, H, PW, PH);
-    if (first[0] <= Round(W) && first[1] <= Round(H))
+    const double PW = kPitchPictureWidth;
+    const double PH = kPitchPictureHeight;
+    const QRect first = W > 351 ? FitToHeight(W, H, PW, PH) : FitToWidth(W, H, PW, PH);
+    if (first.width() <= Round(W) && first.height() <= Round(H))
         return first;
     return W > 351 ? FitToWidth(W, H, PW, PH) : FitToHeight(W, H, PW, PH);
 }
 
-// Lays out the tactic on display. Measuring text needs no pending events here, so none are let through in
-// the middle of a layout: a refresh always finishes with the tactic and the frame it started with.
-void TForm1::DisplayTactic(int w, int h, int xo, int yo) {
+void TForm1::DisplayTactic(const QRect& frame) {
     const TTactic& tactic = *ActiveTactic;
-    for (TRectangle* marker : TabRectangle)
-        marker->SetVisible(true);
     FillCommentMemo(tactic.Commentaire());
     for (int j = 0; j < 11; ++j) {
         if (j < tactic.nbPlayer())
-            LayOutMarker(j, tactic.TabPlayer()[j], w, h, xo, yo);
-        else
-            TabRectangle[j]->SetVisible(false);
+            LayOutMarker(j, tactic.TabPlayer()[j], frame);
+        markers[j]->setVisible(j < tactic.nbPlayer());
     }
     const PColor colors = tactic.Color();
     for (int k = 1; k <= 3; ++k) {
@@ -101,61 +96,38 @@ void TForm1::DisplayTactic(int w, int h, int xo, int yo) {
         // A panel that already held the colour reports no change; the discs take it all the same.
         ApplyTeamColor(k, color);
     }
+    boardView->markersChanged();
 }
 
-// Each part gets its final size in one step: a part laid out again realigns the parts inside it.
-void TForm1::LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, int yo) {
+// The marker is a tenth of the pitch wide, its disc as tall as it is wide, with room under it for four
+// tags; a tag shows only when the starter and every earlier substitute are named.
+void TForm1::LayOutMarker(int j, const TPlayer& player, const QRect& frame) {
+    const int w = frame.width();
+    const int h = frame.height();
     const float tagFont = Round(h * 1.4 / 100.0);
-    const int boxHeight = Round(TagLineHeight(tagFont)) + 2;
-    TRectangle* marker = TabRectangle[j];
-    marker->SetSize(Round(w * 10 / 100.0), Round(h * 10 / 100.0) + 4 * boxHeight);
-    TCircle* disc = TabCircle[j];
-    disc->SetHeight(disc->Width());
-    TabText[j]->SetFontSize(Round(h * 2 / 100.0));
-    TabText[j]->SetText(player.Numero() != 0 ? QString::number(player.Numero()) : player.Poste());
-
-    TText* const tagTexts[4] = {TabName[j], TabRemp1[j], TabRemp2[j], TabRemp3[j]};
-    TRectangle* const tagBoxes[4] = {TabRectName[j], TabRectRemp1[j], TabRectRemp2[j], TabRectRemp3[j]};
-    TRectangle* const tagRows[4] = {TabRectN[j], TabRectR1[j], TabRectR2[j], TabRectR3[j]};
-
-    // A tag shows only when the starter and every earlier substitute are named; a hidden tag is empty.
-    // Each text is set once, to what it ends as: an unchanged tag is not drawn again.
+    const QFontMetricsF tagMetrics(fontOfSize(tagFont));
+    const int boxHeight = Round(tagMetrics.height()) + 2;
+    PlayerMarkerItem::Layout layout;
+    layout.markerSize = QSizeF(Round(w * 10 / 100.0), Round(h * 10 / 100.0) + 4 * boxHeight);
+    layout.tagRowHeight = boxHeight;
+    layout.discFontSize = Round(h * 2 / 100.0);
+    layout.discText = player.Numero() != 0 ? QString::number(player.Numero()) : player.Poste();
+    layout.tagFontSize = tagFont;
     const QString names[4] = {player.Titulaire(), player.Remp1(), player.Remp2(), player.Remp3()};
     bool shown = true;
-    for (int t = 0; t < 4; ++t) {
+    for (int t = 0; t < PlayerMarkerItem::kTagCount; ++t) {
         shown = shown && !names[t].isEmpty();
-        tagTexts[t]->SetFontSize(tagFont);
-        tagTexts[t]->SetText(shown ? names[t] : QString());
-        tagBoxes[t]->SetSize(Round(TagTextWidth(tagTexts[t]->Text(), tagFont)) + 10, boxHeight);
-        tagRows[t]->SetHeight(boxHeight);
-        tagRows[t]->SetVisible(shown);
+        PlayerMarkerItem::Tag& tag = layout.tags[t];
+        tag.shown = shown;
+        tag.text = shown ? names[t] : QString();
+        tag.boxSize = QSizeF(Round(tagMetrics.horizontalAdvance(tag.text)) + 10, boxHeight);
     }
-
-    const double dw = disc->Width();
-    const double dh = disc->Height();
-    marker->SetPosition(QPointF(Round(w * player.PosLat() / 100.0 + xo - dw / 2),
-                                Round(h * player.PosLon() / 100.0 + yo - dh / 2)));
-}
-
-void TForm1::MeasureTagsAt(float fontSize) {
-    if (fontSize == FTagWidthsSize)
-        return;
-    FTagWidths.clear();
-    FTagWidthsSize = fontSize;
-    FTagLineHeight = QFontMetricsF(FontOfSize(fontSize)).height();
-}
-
-qreal TForm1::TagLineHeight(float fontSize) {
-    MeasureTagsAt(fontSize);
-    return FTagLineHeight;
-}
-
-qreal TForm1::TagTextWidth(const QString& text, float fontSize) {
-    MeasureTagsAt(fontSize);
-    auto width = FTagWidths.constFind(text);
-    if (width == FTagWidths.constEnd())
-        width = FTagWidths.insert(text, QFontMetricsF(FontOfSize(fontSize)).horizontalAdvance(text));
-    return *width;
+    PlayerMarkerItem* marker = markers[j];
+    marker->setLayout(layout);
+    const double d = layout.markerSize.width();
+    if (!marker->isLifted())
+        marker->setPos(QPointF(Round(w * player.PosLat() / 100.0 + frame.x() - d / 2),
+                               Round(h * player.PosLon() / 100.0 + frame.y() - d / 2)));
 }
 
 // A memo that already shows the comment keeps its cursor and its own undo history.

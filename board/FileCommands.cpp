@@ -6,7 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -119,8 +119,9 @@ void TForm1::MenuFermerClick() {
     UpdateSheetCommands();
     StartHistory();
     SetModified(false);
-    for (TRectangle* marker : TabRectangle)
-        marker->SetVisible(false);
+    for (PlayerMarkerItem* marker : markers)
+        marker->setVisible(false);
+    boardView->markersChanged();
     LabelTactique->setVisible(false);
     LabelTactique->setText(QString());
     FillCommentMemo({});

@@ -3,18 +3,15 @@
 
 #include "board/Main.h"
 
+#include "board/BoardView.h"
+
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Image.h"
 #include "widgets/Layouts.h"
-#include "widgets/Pitch.h"
-#include "widgets/ShapedCursorLine.h"
-#include "widgets/Shapes.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,12 +26,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QColor kCrimson = QColor::fromRgb(0xDC, 0x14, 0x3C);
 // The window's size when not maximised, on a screen large enough.
 constexpr QSize kRestoredSize(1280, 800);
 // The pitch area never gets smaller: the window's minimum size leaves it this much.
 constexpr QSize kPitchAreaMinimum(240, 240);
-const QColor kSubstituteGrey = QColor::fromRgb(0xE0, 0xE0, 0xE0);
 const char* const kFirstDiscTexts[11] = {"GB", "DD", "DC", "DC", "DG", "MD", "MC", "MC", "MG", "AC", "AC"};
 // Drawing order of the markers, the last on top.
 constexpr int kPaintOrder[11] = {0, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -107,25 +102,15 @@ void TForm1::CreateBoardArea() {
     PanelRectangles->setMinimumSize(kPitchAreaMinimum);
     auto* pitchLayout = new QVBoxLayout(PanelRectangles);
     pitchLayout->setContentsMargins(0, 0, 0, 0);
-    Rectangle13 = WhitePanel(PanelRectangles, QStringLiteral("Rectangle13"));
-    pitchLayout->addWidget(Rectangle13);
-    auto* stack = new QGridLayout(Rectangle13);
-    stack->setContentsMargins(0, 0, 0, 0);
-    Image1 = Named(new TImage(Rectangle13), QStringLiteral("Image1"));
-    Image1->SetDrawing(PitchPictureSize(), DrawPitchLines);
-    auto* canvas = Named(new TShapeCanvas(Rectangle13), QStringLiteral("Markers"));
-    canvas->setAccessibleName(QStringLiteral("Terrain"));
-    // The pitch and the markers are kept as one picture: a repaint of the board is one copy.
-    canvas->DrawOnto(Image1);
-    stack->addWidget(Image1, 0, 0);
-    stack->addWidget(canvas, 0, 0);
+    boardView = Named(new BoardView(PanelRectangles), QStringLiteral("boardView"));
+    boardView->setAccessibleName(QStringLiteral("Terrain"));
+    pitchLayout->addWidget(boardView);
     for (int i = 0; i < 11; ++i)
-        CreateMarker(i, canvas);
-    std::vector<TShape*> order;
-    for (const int i : kPaintOrder)
-        order.push_back(TabRectangle[i]);
-    canvas->SetPaintOrder(order);
-    connect(Image1, &TImage::Resized, this, Guarded([this] { Image1Resize(); }));
+        CreateMarker(i);
+    // Stacking order of the markers, the last on top.
+    for (int z = 0; z < 11; ++z)
+        markers[kPaintOrder[z]]->setZValue(z);
+    connect(boardView, &BoardView::resized, this, Guarded([this] { Image1Resize(); }));
     columns->addWidget(PanelRectangles, 1);
 
     PanelCommentaire = Named(new QWidget(Layout1), QStringLiteral("PanelCommentaire"));
@@ -145,7 +130,6 @@ void TForm1::CreateBoardArea() {
     // finding where takes time growing with the square of its length: a 200,000-letter line took seconds.
     Memo2->setWordWrapMode(QTextOption::WordWrap);
     Memo2->setTabChangesFocus(true);
-    KeepCursorLineShaped(Memo2);
     Label8->setBuddy(Memo2);
     AddWithMargin(commentColumn, Memo2, 2, 1);
     connect(Memo2->document(), &QTextDocument::contentsChange, this,
@@ -153,49 +137,18 @@ void TForm1::CreateBoardArea() {
     columns->addWidget(PanelCommentaire);
 }
 
-void TForm1::CreateMarker(int i, TShapeCanvas* canvas) {
-    const QString n = QString::number(i + 1);
-    auto* marker = new TRectangle(canvas, QStringLiteral("Rectangle") + n);
-    marker->SetVisible(false);
-
-    auto* disc = new TCircle(marker, QStringLiteral("Circle") + n, TAlign::Top);
-    disc->SetFill(kCrimson);
-    disc->SetStroke(Qt::black);
-    disc->SetStrokeThickness(4);
-    disc->SetHitTest(true);
-    auto* discText = new TText(disc, QStringLiteral("Text") + n, TAlign::Client);
-    discText->SetText(QString::fromLatin1(kFirstDiscTexts[i]));
-    discText->SetHitTest(true);
-
-    auto* tags = new TRectangle(marker, QStringLiteral("Rect") + n, TAlign::Client);
-    const auto addTag = [&](const QString& rowName, const QString& boxName, const QString& textName,
-                            QColor fill, TRectangle*& row, TRectangle*& box, TText*& text) {
-        row = new TRectangle(tags, rowName, TAlign::Top);
-        row->SetVisible(false);
-        box = new TRectangle(row, boxName, TAlign::Center);
-        box->SetFill(fill);
-        box->SetStroke(Qt::black, 1);
-        box->SetHitTest(true);
-        text = new TText(box, textName, TAlign::Client);
-    };
-    addTag(QStringLiteral("RectN") + n, QStringLiteral("RectName") + n, QStringLiteral("Name") + n, Qt::white,
-           TabRectN[i], TabRectName[i], TabName[i]);
-    addTag(QStringLiteral("RectR%1_1").arg(n), QStringLiteral("RectRemp%1_1").arg(n),
-           QStringLiteral("Remp%1_1").arg(n), kSubstituteGrey, TabRectR1[i], TabRectRemp1[i], TabRemp1[i]);
-    addTag(QStringLiteral("RectR%1_2").arg(n), QStringLiteral("RectRemp%1_2").arg(n),
-           QStringLiteral("Remp%1_2").arg(n), kSubstituteGrey, TabRectR2[i], TabRectRemp2[i], TabRemp2[i]);
-    addTag(QStringLiteral("RectR%1_3").arg(n), QStringLiteral("RectRemp%1_3").arg(n),
-           QStringLiteral("Remp%1_3").arg(n), kSubstituteGrey, TabRectR3[i], TabRectRemp3[i], TabRemp3[i]);
-
-    TabRectangle[i] = marker;
-    TabCircle[i] = disc;
-    TabText[i] = discText;
-    TabRect[i] = tags;
-    const auto click = Guarded([this, i] { CircleClick(i + 1); });
-    connect(disc, &TShape::Click, this, click);
-    connect(discText, &TShape::Click, this, click);
-    // The disc takes the keyboard focus in slot order; Space or Enter on it is a click.
-    canvas->AddFocusStop(disc, [this, i] { return MarkerName(i); });
+void TForm1::CreateMarker(int i) {
+    auto* marker = new PlayerMarkerItem(i);
+    marker->setObjectName(QStringLiteral("marker%1").arg(i + 1));
+    marker->setVisible(false);
+    PlayerMarkerItem::Layout layout;
+    layout.discText = QString::fromLatin1(kFirstDiscTexts[i]);
+    marker->setLayout(layout);
+    markers[i] = marker;
+    // The board takes the keyboard focus in slot order; Space or Enter on a disc is a click.
+    boardView->addMarker(
+        marker, [this, i] { return MarkerName(i); }, [this, i] { return MarkerPlace(i); });
+    connect(marker, &PlayerMarkerItem::clicked, this, Guarded([this](int slot) { CircleClick(slot + 1); }));
 }
 
 void TForm1::CreateRightPanel() {
@@ -336,13 +289,13 @@ void TForm1::FormCreate() {
         RemoveLeftoverTemporaryFiles(storage);
     }
     // The slot tables were filled as the markers were made.
-    ColorButton1->SetColor(TabCircle[0]->Fill().rgba());
-    ColorButton2->SetColor(TabCircle[0]->Stroke().rgba());
-    ColorButton3->SetColor(TabText[0]->Color().rgba());
+    ColorButton1->SetColor(markers[0]->discFill().rgba());
+    ColorButton2->SetColor(markers[0]->discOutline().rgba());
+    ColorButton3->SetColor(markers[0]->discTextColour().rgba());
     ActiveTactic.reset();
     UpdateSheetCommands();
-    for (TRectangle* marker : TabRectangle)
-        marker->SetVisible(false);
+    for (PlayerMarkerItem* marker : markers)
+        marker->setVisible(false);
     LabelTactique->setVisible(false);
     PanelModifierJoueur->setVisible(false);
     ConnectSessionEnd();

@@ -12,7 +12,6 @@
 
 #include "model/Tactic.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointF>
 #include <QRgb>
@@ -29,14 +28,11 @@ class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QUndoStack;
-class TCircle;
+class BoardView;
+class PlayerMarkerItem;
 class TColorButton;
 class TColorPanel;
-class TImage;
 class TRecoveryKeeper;
-class TRectangle;
-class TShapeCanvas;
-class TText;
 struct TSheetBoard;
 
 // The lines of a memo as a list: an empty memo has none, and a break at the end makes an empty last line.
@@ -46,12 +42,6 @@ QStringList MemoLines(const QPlainTextEdit* memo);
 QRgb HexToAlphaColor(const QString& text);
 // A colour value to RRGGBB text in upper case; the opacity is dropped.
 QString AlphaColorToHex(QRgb value);
-
-// The pitch frame: drawn width, drawn height, x offset, y offset of the pitch picture in the picture
-// area, or nothing when the area holds no picture.
-using TIntegerArray = std::vector<int>;
-
-template <class T> using TSlotTable = std::array<T*, 11>;
 
 // What a screen reader calls a marker: its disc text, then the name and the substitutes it shows, as in
 // "10 Mbappé, remplaçants Coman, Dembélé" ("remplaçant" for one).
@@ -76,23 +66,9 @@ public:
     // The slot the player editor shows.
     int ActiveIndex = 0;
 
-    // Slot i holds the controls numbered i + 1.
-    TSlotTable<TRectangle> TabRectangle{};
-    TSlotTable<TCircle> TabCircle{};
-    TSlotTable<TText> TabText{};
-    TSlotTable<TRectangle> TabRect{};
-    TSlotTable<TRectangle> TabRectN{};
-    TSlotTable<TRectangle> TabRectName{};
-    TSlotTable<TText> TabName{};
-    TSlotTable<TRectangle> TabRectR1{};
-    TSlotTable<TRectangle> TabRectR2{};
-    TSlotTable<TRectangle> TabRectR3{};
-    TSlotTable<TRectangle> TabRectRemp1{};
-    TSlotTable<TRectangle> TabRectRemp2{};
-    TSlotTable<TRectangle> TabRectRemp3{};
-    TSlotTable<TText> TabRemp1{};
-    TSlotTable<TText> TabRemp2{};
-    TSlotTable<TText> TabRemp3{};
+    // The board, and the marker of each slot.
+    BoardView* boardView = nullptr;
+    std::array<PlayerMarkerItem*, 11> markers{};
 
     // Controls, by name.
     QWidget* PanelTactique = nullptr;
@@ -132,12 +108,12 @@ public:
     QLabel* Label8 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     QWidget* PanelRectangles = nullptr;
-    QWidget* Rectangle13 = nullptr;
-    TImage* Image1 = nullptr;
 
-    // Refreshes the board: places the tactic on display over the pitch, fitted to the picture area.
+    // Refreshes the board: places the tactic on display over the pitch, fitted to the board.
     void Image1Resize();
-    TIntegerArray ComputePitchFrame() const;
+    // Where the markers stand on the board: the pitch fitted inside the board and centred, in whole pixels;
+    // empty when the board has no room.
+    QRect pitchFrame() const;
 
     // The dialog windows the menu shows: new tactic, save as, export as picture, edit formation.
     QWidget* Form2 = nullptr;
@@ -229,9 +205,9 @@ public:
     void ApplyColor(int k, const QString& hex);
     void ApplyFormation(const PPostes& postes, const std::vector<TPlayer>& players);
 
-    // Moving players (MoveMarkers.cpp): marker i dropped after a drag by offset pixels, or moved by dx and
-    // dy percent from the keyboard; its place as a screen reader hears it.
-    void MarkerDropped(int i, QPointF offset);
+    // Moving players (MoveMarkers.cpp): marker i dropped after a drag with its disc's centre at a point of
+    // the board, or moved by dx and dy percent from the keyboard; its place as a screen reader hears it.
+    void MarkerDropped(int i, QPointF discCentre);
     void MarkerNudged(int i, int dx, int dy);
     QString MarkerPlace(int i) const;
 
@@ -264,12 +240,12 @@ private:
     void CreatePlayerEditor(QWidget* parent);
     void CreateMenu();
     void CreateBoardArea();
-    void CreateMarker(int i, TShapeCanvas* canvas);
+    void CreateMarker(int i);
     // What a screen reader calls the marker of slot i, from what it shows.
     QString MarkerName(int i) const;
 
-    void DisplayTactic(int w, int h, int xo, int yo);
-    void LayOutMarker(int j, const TPlayer& player, int w, int h, int xo, int yo);
+    void DisplayTactic(const QRect& frame);
+    void LayOutMarker(int j, const TPlayer& player, const QRect& frame);
     void ShowPlayerEditor();
     TColorPanel* ColorPanel(int k) const;
     TColorButton* ColorButton(int k) const;
@@ -277,15 +253,6 @@ private:
     void FillCommentMemo(const QStringList& lines);
     void Memo2Change();
     void Memo2ContentsChange(int position, int added);
-
-    // Measured text widths and line height of the tags at the font size FTagWidthsSize: a refresh at the
-    // same size measures each name once and the font once.
-    void MeasureTagsAt(float fontSize);
-    qreal TagTextWidth(const QString& text, float fontSize);
-    qreal TagLineHeight(float fontSize);
-    QHash<QString, qreal> FTagWidths;
-    float FTagWidthsSize = -1;
-    qreal FTagLineHeight = 0;
 
     bool FFillingMemo = false;
     // The memo's blocks after the last change it reported, and whether one of them goes on the line of the

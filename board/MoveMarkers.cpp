@@ -6,34 +6,30 @@
 
 #include "platform/Rounding.h"
 #include "widgets/Application.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QUndoStack>
 #include <algorithm>
 
 void TForm1::ConnectMarkerMoves() {
-    TShapeCanvas* canvas = TabCircle[0]->Canvas();
-    for (int i = 0; i < 11; ++i) {
-        TCircle* disc = TabCircle[i];
-        canvas->AddDragHandle(disc);
-        canvas->SetFocusStopDescription(disc, [this, i] { return MarkerPlace(i); });
-        connect(disc, &TShape::Dropped, this,
-                [this, i](QPointF offset) { Guarded([&] { MarkerDropped(i, offset); })(); });
-        connect(disc, &TShape::Nudged, this,
-                [this, i](int dx, int dy) { Guarded([&] { MarkerNudged(i, dx, dy); })(); });
-    }
+    for (PlayerMarkerItem* marker : markers)
+        connect(marker, &PlayerMarkerItem::dropped, this,
+                [this](int i, QPointF centre) { Guarded([&] { MarkerDropped(i, centre); })(); });
+    connect(boardView, &BoardView::nudged, this,
+            [this](int i, int dx, int dy) { Guarded([&] { MarkerNudged(i, dx, dy); })(); });
 }
 
 // The disc's centre over the frame: PosLat from the left edge over the width, PosLon from the top edge over
-// the height, each rounded and held within 0 to 100.
-void TForm1::MarkerDropped(int i, QPointF offset) {
-    const TIntegerArray frame = ComputePitchFrame();
-    if (frame.empty() || !ActiveTactic || i >= ActiveTactic->nbPlayer() || frame[0] <= 0 || frame[1] <= 0)
+// the height, each rounded and held within 0 to 100. The marker then stands where the player does, also
+// when the drop did not move him.
+void TForm1::MarkerDropped(int i, QPointF discCentre) {
+    const QRect frame = pitchFrame();
+    if (frame.isEmpty() || !ActiveTactic || i >= ActiveTactic->nbPlayer())
         return;
-    const QPointF centre = TabCircle[i]->AbsoluteBounds().center() + offset;
-    const int posLat = std::clamp(Round((centre.x() - frame[2]) * 100.0 / frame[0]), 0, 100);
-    const int posLon = std::clamp(Round((centre.y() - frame[3]) * 100.0 / frame[1]), 0, 100);
+    const int posLat = std::clamp(Round((discCentre.x() - frame.x()) * 100.0 / frame.width()), 0, 100);
+    const int posLon = std::clamp(Round((discCentre.y() - frame.y()) * 100.0 / frame.height()), 0, 100);
     MovePlayer(i, posLat, posLon, TPlayerChange::Drag);
+    LayOutMarker(i, ActiveTactic->TabPlayer()[i], frame);
 }
 
 void TForm1::MarkerNudged(int i, int dx, int dy) {

@@ -5,11 +5,9 @@
 
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
-#include "platform/Rounding.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -26,29 +24,18 @@ void TForm1::ShowPlayerEditor() {
 }
 
 void TForm1::FillPlayerEditor() {
-    EditNumero->clear();
-    const QString discText = TabText[ActiveIndex]->Text();
-    if (TryStrToInt(discText))
-        EditNumero->setText(discText);
-    else
-        EditPoste->setText(discText);
-    EditNom->setText(TabName[ActiveIndex]->Text());
+    if (!ActiveTactic || ActiveIndex >= ActiveTactic->nbPlayer())
+        return;
+    const TPlayer& player = ActiveTactic->TabPlayer()[ActiveIndex];
+    EditNumero->setText(player.Numero() != 0 ? QString::number(player.Numero()) : QString());
+    EditPoste->setText(player.Poste());
+    EditNom->setText(player.Titulaire());
     QStringList substitutes;
-    for (const TText* tag : {TabRemp1[ActiveIndex], TabRemp2[ActiveIndex], TabRemp3[ActiveIndex]})
-        if (!tag->Text().isEmpty())
-            substitutes.append(tag->Text());
+    for (const QString& name : {player.Remp1(), player.Remp2(), player.Remp3()})
+        if (!name.isEmpty())
+            substitutes.append(name);
     MemoRemplacants->setPlainText(substitutes.join(u'\n'));
 }
-
-namespace {
-
-// Sizes a tag from its text as the editor does: the measured width is not rounded.
-void SizeTag(TRectangle* row, TRectangle* box, const TText* text, const QFontMetricsF& metrics) {
-    box->SetSize(metrics.horizontalAdvance(text->Text()) + 10, Round(metrics.height()) + 2);
-    row->SetSize(box->Width(), box->Height());
-}
-
-} // namespace
 
 void TForm1::ButtonModifierJoueurClick() {
     if (!ActiveTactic || ActiveTactic->nbPlayer() <= ActiveIndex)
@@ -73,45 +60,28 @@ void TForm1::ApplyPlayerEditor(int i) {
         const auto number = TryStrToInt(numberText);
         if (!number)
             throw EKalvorin(QStringLiteral("Entrez un numéro"));
-        TabText[i]->SetText(numberText);
         player.SetNumero(*number);
     } else {
-        TabText[i]->SetText(EditPoste->text());
         player.SetPoste(EditPoste->text());
         // The poste now shows on the disc, also after the next refresh.
         player.ClearNumero();
     }
-
-    for (TRectangle* row : {TabRectR3[i], TabRectR2[i], TabRectR1[i], TabRectN[i]})
-        row->SetVisible(false);
-
-    TabName[i]->SetText(EditNom->text());
     player.SetTitulaire(EditNom->text());
-    const QFontMetricsF metrics(TabName[i]->Font());
-    SizeTag(TabRectN[i], TabRectName[i], TabName[i], metrics);
-    if (EditNom->text().isEmpty())
-        return;
-
-    const QStringList lines = MemoLines(MemoRemplacants);
-    if (lines.size() > 2)
-        throw EKalvorin(QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
-    TRectangle* const rows[2] = {TabRectR1[i], TabRectR2[i]};
-    TRectangle* const boxes[2] = {TabRectRemp1[i], TabRectRemp2[i]};
-    TText* const texts[2] = {TabRemp1[i], TabRemp2[i]};
-    for (int k = 0; k < lines.size(); ++k) {
-        if (lines[k].isEmpty())
-            continue;
-        texts[k]->SetText(lines[k]);
-        if (k == 0)
-            player.SetRemp1(lines[k]);
-        else
-            player.SetRemp2(lines[k]);
-        SizeTag(rows[k], boxes[k], texts[k], metrics);
+    if (!EditNom->text().isEmpty()) {
+        const QStringList lines = MemoLines(MemoRemplacants);
+        if (lines.size() > 2)
+            throw EKalvorin(QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
+        for (int k = 0; k < lines.size(); ++k) {
+            if (lines[k].isEmpty())
+                continue;
+            if (k == 0)
+                player.SetRemp1(lines[k]);
+            else
+                player.SetRemp2(lines[k]);
+        }
     }
-
-    TabRectN[i]->SetVisible(true);
-    const bool lastEmpty = !lines.isEmpty() && lines.back().isEmpty();
-    const int rowsShown = lines.size() == 2 ? (lastEmpty ? 1 : 2) : (lines.size() == 1 && !lastEmpty ? 1 : 0);
-    TabRectR1[i]->SetVisible(rowsShown >= 1);
-    TabRectR2[i]->SetVisible(rowsShown >= 2);
+    if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
+        LayOutMarker(i, player, frame);
+        boardView->markersChanged();
+    }
 }

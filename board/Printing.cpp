@@ -2,11 +2,12 @@
 // exported as PDF. The sheet's board is the board on screen, drawn again as shapes at the page's size.
 
 #include "board/Main.h"
+
+#include "board/BoardView.h"
 #include "board/MatchSheet.h"
 
 #include "platform/Errors.h"
 #include "widgets/Application.h"
-#include "widgets/Image.h"
 #include "widgets/VectorWriter.h"
 
 #include <QAction>
@@ -49,14 +50,10 @@ void TForm1::UpdateSheetCommands() {
 }
 
 TSheetBoard TForm1::SheetBoard() const {
-    const TIntegerArray frame = ComputePitchFrame();
-    const QRectF source = frame.empty() ? QRectF() : QRectF(frame[2], frame[3], frame[0], frame[1]);
-    const TImage* image = Image1;
-    return {source.size(), [image, source](QPainter& painter, const QRectF& target) {
-                painter.translate(target.topLeft());
-                painter.scale(target.width() / source.width(), target.height() / source.height());
-                painter.translate(-source.topLeft());
-                image->PaintShapes(painter, source);
+    const QRectF source = pitchFrame();
+    BoardScene* scene = boardView->boardScene();
+    return {source.size(), [scene, source](QPainter& painter, const QRectF& target) {
+                scene->render(&painter, target, source, Qt::IgnoreAspectRatio);
             }};
 }
 

@@ -6,7 +6,7 @@
 #include "platform/IntegerText.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QUndoStack>
 
@@ -80,13 +80,8 @@ void TForm1::ColorPanelChange(int k) {
 
 void TForm1::ApplyTeamColor(int k, QRgb color) {
     const QColor c = QColor::fromRgba(color);
-    for (int i = 0; i < 11; ++i) {
-        if (k == 1)
-            TabCircle[i]->SetFill(c);
-        else if (k == 2)
-            TabCircle[i]->SetStroke(c);
-        else
-            TabText[i]->SetColor(c);
-    }
+    for (PlayerMarkerItem* marker : markers)
+        marker->setDiscColours(k == 1 ? c : marker->discFill(), k == 2 ? c : marker->discOutline(),
+                               k == 3 ? c : marker->discTextColour());
     ColorButton(k)->SetColor(color);
 }

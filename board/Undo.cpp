@@ -6,7 +6,7 @@
 
 #include "widgets/Application.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -174,8 +174,10 @@ void TForm1::ApplyPlayer(int i, const TPlayer& player) {
     if (!ActiveTactic || i >= ActiveTactic->nbPlayer())
         return;
     ActiveTactic->TabPlayer()[i] = player;
-    if (const TIntegerArray frame = ComputePitchFrame(); !frame.empty())
-        LayOutMarker(i, player, frame[0], frame[1], frame[2], frame[3]);
+    if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
+        LayOutMarker(i, player, frame);
+        boardView->markersChanged();
+    }
     if (!PanelModifierJoueur->isHidden() && ActiveIndex == i)
         FillPlayerEditor();
 }

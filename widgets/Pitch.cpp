@@ -1,5 +1,7 @@
 #include "widgets/Pitch.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -147,4 +149,37 @@ void DrawPitchLines(QPainter& painter) {
     painter.drawEllipse(circleBox(QPointF(g.middleX, g.halfwayY), spotRadius));
     painter.drawEllipse(circleBox(QPointF(g.middleX, g.topSpotY), spotRadius));
     painter.drawEllipse(circleBox(QPointF(g.middleX, g.bottomSpotY), spotRadius));
+}
+
+bool PaintsShapes(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() != QPaintEngine::Raster && engine->type() != QPaintEngine::OpenGL2;
+}
+
+void PitchPicture::paint(QPainter& painter, const QRectF& target) {
+    if (target.isEmpty())
+        return;
+    if (PaintsShapes(painter)) {
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / kPitchPictureWidth, target.height() / kPitchPictureHeight);
+        painter.fillRect(QRectF(0, 0, kPitchPictureWidth, kPitchPictureHeight), Qt::white);
+        DrawPitchLines(painter);
+        painter.restore();
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize devicePixels = (target.size() * ratio).toSize();
+    if (m_picture.size() != devicePixels || m_picture.devicePixelRatio() != ratio) {
+        QImage drawn(devicePixels, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter pitch(&drawn);
+        pitch.scale(qreal(devicePixels.width()) / kPitchPictureWidth,
+                    qreal(devicePixels.height()) / kPitchPictureHeight);
+        DrawPitchLines(pitch);
+        pitch.end();
+        m_picture = QPixmap::fromImage(std::move(drawn));
+        m_picture.setDevicePixelRatio(ratio);
+    }
+    painter.drawPixmap(target.topLeft(), m_picture);
 }

@@ -7,7 +7,7 @@
 #include "widgets/Application.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -92,34 +92,14 @@ private slots:
         QVERIFY(form.Memo2->toPlainText().isEmpty());
         QCOMPARE(form.Label8->text(), QStringLiteral("Commentaire"));
         for (int i = 0; i < 11; ++i)
-            QVERIFY(!form.TabRectangle[i]->Visible());
+            QVERIFY(!form.markers[i]->isVisible());
 
-        // Every control lies where its name says, in each of the sixteen tables.
-        const auto check = [&](const auto& table, const char* pattern) {
-            QCOMPARE(int(table.size()), 11);
-            for (int i = 0; i < 11; ++i) {
-                const QString name = QString::fromLatin1(pattern).arg(i + 1);
-                QCOMPARE(table[i]->objectName(), name);
-                QCOMPARE(form.findChild<QObject*>(name), static_cast<QObject*>(table[i]));
-            }
-        };
-        check(form.TabRectangle, "Rectangle%1");
-        check(form.TabCircle, "Circle%1");
-        check(form.TabText, "Text%1");
-        check(form.TabRect, "Rect%1");
-        check(form.TabRectN, "RectN%1");
-        check(form.TabRectName, "RectName%1");
-        check(form.TabName, "Name%1");
-        check(form.TabRectR1, "RectR%1_1");
-        check(form.TabRectR2, "RectR%1_2");
-        check(form.TabRectR3, "RectR%1_3");
-        check(form.TabRectRemp1, "RectRemp%1_1");
-        check(form.TabRectRemp2, "RectRemp%1_2");
-        check(form.TabRectRemp3, "RectRemp%1_3");
-        check(form.TabRemp1, "Remp%1_1");
-        check(form.TabRemp2, "Remp%1_2");
-        check(form.TabRemp3, "Remp%1_3");
-        QCOMPARE(form.TabRectR2[4]->objectName(), QStringLiteral("RectR5_2"));
+        // One marker a slot, in the board's scene, the slot's number in its name.
+        for (int i = 0; i < 11; ++i) {
+            QCOMPARE(form.markers[i]->slot(), i);
+            QCOMPARE(form.markers[i]->scene(), form.boardView->scene());
+            QCOMPARE(form.markers[i]->objectName(), QStringLiteral("marker%1").arg(i + 1));
+        }
     }
 
     void layoutOfTheWindow() {
@@ -131,7 +111,7 @@ private slots:
         const int right = form.centralWidget()->width();
         // Left to right: pitch area, comment panel, right-hand panel (2 from the window's right edge).
         const auto left = [&](QWidget* w) { return w->mapTo(form.centralWidget(), QPoint(0, 0)).x(); };
-        QCOMPARE(left(form.Image1), 0);
+        QCOMPARE(left(form.boardView), 0);
         QCOMPARE(left(form.PanelCommentaire), 700);
         QCOMPARE(left(form.PanelTactique), right - 2 - 288);
         QCOMPARE(left(form.ColorButton1), left(form.PanelTactique));
@@ -159,10 +139,10 @@ private slots:
         QFETCH(TIntList, frame);
         TForm1 form;
         QVERIFY(SizePictureArea(form, width, height));
-        const TIntegerArray computed = form.ComputePitchFrame();
-        QCOMPARE(TIntList(computed.begin(), computed.end()), frame);
+        const QRect computed = form.pitchFrame();
+        QCOMPARE((TIntList{computed.width(), computed.height(), computed.x(), computed.y()}), frame);
         // The pitch picture is drawn there, to the pixel.
-        const QRectF drawn = form.Image1->DrawnRect();
+        const QRectF drawn = form.boardView->boardScene()->pitchRect();
         QVERIFY2(std::abs(drawn.left() - frame[2]) <= 1 && std::abs(drawn.top() - frame[3]) <= 1 &&
                      std::abs(drawn.width() - frame[0]) <= 1 && std::abs(drawn.height() - frame[1]) <= 1,
                  qPrintable(QStringLiteral("%1 %2 %3 %4")
@@ -173,7 +153,7 @@ private slots:
 
         // The goalkeeper's disc is centred on his spot of the frame.
         form.ShowTactic(NamedTactic());
-        const QRectF disc = form.TabCircle[0]->AbsoluteBounds();
+        const QRectF disc = form.markers[0]->sceneDiscRect();
         QVERIFY(qAbs(disc.center().x() - (frame[0] * 50 / 100.0 + frame[2])) <= 0.5);
         QVERIFY(qAbs(disc.center().y() - (frame[1] * 91 / 100.0 + frame[3])) <= 0.5);
     }
@@ -185,27 +165,27 @@ private slots:
         tactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Lloris"));
         form.ShowTactic(std::move(tactic));
 
-        const TRectangle* marker = form.TabRectangle[0];
-        QCOMPARE(marker->Width(), 65.f);
-        QCOMPARE(form.TabCircle[0]->Width(), 65.f);
-        QCOMPARE(form.TabCircle[0]->Height(), 65.f);
-        QCOMPARE(form.TabText[0]->FontSize(), 20.f);
-        QCOMPARE(form.TabText[0]->Text(), QStringLiteral("GB"));
-        QCOMPARE(form.TabName[0]->FontSize(), 14.f);
-        QCOMPARE(form.TabRemp3[0]->FontSize(), 14.f);
-        QCOMPARE(marker->Position(), QPointF(608, 868));
+        const PlayerMarkerItem* marker = form.markers[0];
+        QCOMPARE(marker->layout().markerSize.width(), 65.0);
+        QCOMPARE(form.markers[0]->discRect().width(), 65.0);
+        QCOMPARE(form.markers[0]->discRect().height(), 65.0);
+        QCOMPARE(form.markers[0]->layout().discFontSize, 20.f);
+        QCOMPARE(form.markers[0]->layout().discText, QStringLiteral("GB"));
+        QCOMPARE(form.markers[0]->layout().tagFontSize, 14.f);
+        QCOMPARE(form.markers[0]->layout().tagFontSize, 14.f);
+        QCOMPARE(marker->pos(), QPointF(608, 868));
 
-        const QFontMetricsF metrics(FontOfSize(14));
-        const float boxHeight = Round(metrics.height()) + 2;
-        QCOMPARE(marker->Height() - 4 * boxHeight, 99.f);
-        QCOMPARE(form.TabRectName[0]->Width(), float(Round(metrics.horizontalAdvance("Lloris")) + 10));
-        QCOMPARE(form.TabRectName[0]->Height(), boxHeight);
-        QCOMPARE(form.TabRectRemp1[0]->Width(), 10.f); // an empty text measures 0
-        QCOMPARE(form.TabRectN[0]->Height(), boxHeight);
+        const QFontMetricsF metrics(fontOfSize(14));
+        const qreal boxHeight = Round(metrics.height()) + 2;
+        QCOMPARE(marker->layout().markerSize.height() - 4 * boxHeight, 99.0);
+        QCOMPARE(marker->tagBoxRect(0).width(), qreal(Round(metrics.horizontalAdvance("Lloris")) + 10));
+        QCOMPARE(marker->tagBoxRect(0).height(), boxHeight);
+        QCOMPARE(marker->tagBoxRect(1).width(), 10.0); // an empty text measures 0
+        QCOMPARE(marker->tagRowRect(0).height(), boxHeight);
         // The name row sits right under the disc, the box centred in it.
-        const QRectF row = form.TabRectN[0]->AbsoluteBounds();
+        const QRectF row = marker->mapRectToScene(marker->tagRowRect(0));
         QCOMPARE(row.top(), 868.0 + 65);
-        QCOMPARE(form.TabRectName[0]->AbsoluteBounds().center().x(), row.center().x());
+        QCOMPARE(form.markers[0]->sceneTagBoxRect(0).center().x(), row.center().x());
     }
 
     void wideTagIsDrawnWhole() {
@@ -215,8 +195,8 @@ private slots:
         tactic->TabPlayer()[0].SetTitulaire(
             QStringLiteral("Un nom de joueur bien plus large que son disque"));
         form.ShowTactic(std::move(tactic));
-        const QRectF box = form.TabRectName[0]->AbsoluteBounds();
-        const QRectF marker = form.TabRectangle[0]->AbsoluteBounds();
+        const QRectF box = form.markers[0]->sceneTagBoxRect(0);
+        const QRectF marker(form.markers[0]->pos(), form.markers[0]->layout().markerSize);
         QVERIFY(box.width() > marker.width());
         QCOMPARE(box.center().x(), marker.center().x());
         // Its border is drawn beyond the marker on both sides.
@@ -239,10 +219,10 @@ private slots:
         QVERIFY(SizePictureArea(form, 800, 600));
         form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Cinq"), 5, PPostes{2, 0, 1, 0, 1}));
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(form.TabRectangle[i]->Visible(), i < 5);
+            QCOMPARE(form.markers[i]->isVisible(), i < 5);
         form.ShowTactic(NamedTactic());
         for (int i = 0; i < 11; ++i)
-            QVERIFY(form.TabRectangle[i]->Visible());
+            QVERIFY(form.markers[i]->isVisible());
     }
 
     void discTextAndTagCascade_data() {
@@ -290,18 +270,17 @@ private slots:
         p.SetRemp3(names[3]);
         form.ShowTactic(std::move(tactic));
 
-        QCOMPARE(form.TabText[0]->Text(), discText);
-        const TRectangle* rows[4] = {form.TabRectN[0], form.TabRectR1[0], form.TabRectR2[0],
-                                     form.TabRectR3[0]};
-        const TText* texts[4] = {form.TabName[0], form.TabRemp1[0], form.TabRemp2[0], form.TabRemp3[0]};
-        double top = form.TabRect[0]->AbsoluteBounds().top();
+        QCOMPARE(form.markers[0]->layout().discText, discText);
+        const PlayerMarkerItem* marker = form.markers[0];
+        double top = marker->pos().y() + marker->discRect().height();
         for (int t = 0; t < 4; ++t) {
             const bool shown = rowsShown[t] == u'1';
-            QCOMPARE(rows[t]->Visible(), shown);
-            QCOMPARE(texts[t]->Text(), shown ? names[t] : QString());
+            QCOMPARE(marker->layout().tags[t].shown, shown);
+            QCOMPARE(marker->layout().tags[t].text, shown ? names[t] : QString());
             if (shown) { // shown rows stack from the top of the tag area
-                QCOMPARE(rows[t]->AbsoluteBounds().top(), top);
-                top += rows[t]->Height();
+                const QRectF row = marker->mapRectToScene(marker->tagRowRect(t));
+                QCOMPARE(row.top(), top);
+                top += row.height();
             }
         }
     }
@@ -407,8 +386,8 @@ private slots:
         TForm1 form;
         for (const auto& [w, h] : {std::pair{300, 300}, std::pair{800, 600}, std::pair{1280, 990}}) {
             QVERIFY(SizePictureArea(form, w, h));
-            for (const TRectangle* marker : form.TabRectangle)
-                QVERIFY(!marker->Visible());
+            for (const PlayerMarkerItem* marker : form.markers)
+                QVERIFY(!marker->isVisible());
         }
     }
 
@@ -420,7 +399,7 @@ private slots:
         const QImage picture = form.Layout1->grab().toImage();
         const qreal ratio = picture.devicePixelRatio();
         for (int i = 0; i < 11; ++i) {
-            const QRectF disc = form.TabCircle[i]->AbsoluteBounds();
+            const QRectF disc = form.markers[i]->sceneDiscRect();
             // Between the disc text and the outline.
             const QPointF inside = disc.center() + QPointF(0, disc.height() * 0.35);
             const QRgb pixel = picture.pixel((inside * ratio).toPoint());
@@ -443,10 +422,10 @@ private slots:
         form.ShowTactic(std::move(tactic));
         const QImage picture = form.Layout1->grab().toImage();
         const qreal ratio = picture.devicePixelRatio();
-        QWidget* canvas = form.findChild<QWidget*>(QStringLiteral("Markers"));
+        QWidget* canvas = form.boardView->viewport();
         const QRectF tag =
-            form.TabRectName[0]->AbsoluteBounds().translated(canvas->mapTo(form.Layout1, QPoint()));
-        const QRectF pitch = form.Image1->DrawnRect().translated(form.Image1->mapTo(form.Layout1, QPoint()));
+            form.markers[0]->sceneTagBoxRect(0).translated(canvas->mapTo(form.Layout1, QPoint()));
+        const QRectF pitch = form.boardView->boardScene()->pitchRect().translated(form.boardView->mapTo(form.Layout1, QPoint()));
         QVERIFY2(tag.left() + 2 < pitch.left(), "the tag does not reach past the touchline");
         // The tag's black outline, left of the pitch.
         int darkest = 255;
@@ -461,7 +440,7 @@ private slots:
         TForm1 form;
         QVERIFY(SizePictureArea(form, 800, 600));
         form.ShowTactic(NamedTactic());
-        QWidget* canvas = form.findChild<QWidget*>(QStringLiteral("Markers"));
+        QWidget* canvas = form.boardView->viewport();
         QVERIFY(canvas);
         TPaintCounter paints;
         canvas->installEventFilter(&paints);
@@ -469,11 +448,11 @@ private slots:
             paints.count = 0;
             form.ColorPanel1->SetColor(colour);
             QTRY_VERIFY(paints.count > 0);
-            QCOMPARE(form.TabCircle[0]->Fill().rgb(), colour);
+            QCOMPARE(form.markers[0]->discFill().rgb(), colour);
             // What is painted is the new colour, not a picture kept from before.
             const QImage picture = form.Layout1->grab().toImage();
             const QRectF disc =
-                form.TabCircle[0]->AbsoluteBounds().translated(canvas->mapTo(form.Layout1, QPoint()));
+                form.markers[0]->sceneDiscRect().translated(canvas->mapTo(form.Layout1, QPoint()));
             const QPointF inside = disc.center() + QPointF(0, disc.height() * 0.35);
             QCOMPARE(picture.pixel((inside * picture.devicePixelRatio()).toPoint()) | 0xff000000u, colour);
         }
@@ -525,19 +504,19 @@ private slots:
             QTest::qWait(20);
             // What reached the window (the changed places drawn straight to it), and the board's kept
             // picture (brought up to date when rendered).
-            const QPoint at = changed.Image1->mapTo(&changed, QPoint());
+            const QPoint at = changed.boardView->mapTo(&changed, QPoint());
             const QImage onScreen = changed.screen()
-                                        ->grabWindow(changed.winId(), at.x(), at.y(), changed.Image1->width(),
-                                                     changed.Image1->height())
+                                        ->grabWindow(changed.winId(), at.x(), at.y(), changed.boardView->width(),
+                                                     changed.boardView->height())
                                         .toImage()
                                         .convertToFormat(QImage::Format_RGB32);
-            const QImage shown = changed.Image1->grab().toImage();
+            const QImage shown = changed.boardView->grab().toImage();
             TForm1 afresh;
             QVERIFY(SizePictureArea(afresh, 800, 600));
             build(afresh, k + 1);
             QVERIFY(QTest::qWaitForWindowExposed(&afresh));
-            QCOMPARE(afresh.Image1->size(), changed.Image1->size());
-            const QImage drawn = afresh.Image1->grab().toImage();
+            QCOMPARE(afresh.boardView->size(), changed.boardView->size());
+            const QImage drawn = afresh.boardView->grab().toImage();
             QVERIFY2(shown == drawn, changes[k].first);
             QVERIFY2(onScreen == drawn.convertToFormat(QImage::Format_RGB32), changes[k].first);
         }

@@ -7,7 +7,7 @@
 
 #include "dialogs/ExportToPicture.h"
 #include "widgets/Application.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 #include "platform/TextFile.h"
 
 #include <QAction>
@@ -38,9 +38,9 @@ QString BoardState(const TForm1& form) {
     QStringList s{form.LabelTactique->text(), form.Memo2->toPlainText()};
     for (int i = 0; i < 11; ++i)
         s << QStringLiteral("%1:%2:%3:%4")
-                 .arg(form.TabRectangle[i]->Visible())
-                 .arg(form.TabText[i]->Text(), form.TabName[i]->Text())
-                 .arg(form.TabCircle[i]->Fill().name());
+                 .arg(form.markers[i]->isVisible())
+                 .arg(form.markers[i]->layout().discText, form.markers[i]->layout().tags[0].text)
+                 .arg(form.markers[i]->discFill().name());
     return s.join(u'\n');
 }
 
@@ -96,7 +96,7 @@ class TestFaults : public QObject {
         Open(form, FStorage + "/Garde.tac");
         QVERIFY(form.ActiveTactic);
         EditPlayer(form, 2, QStringLiteral("5"), QStringLiteral("Desailly"));
-        QCOMPARE(form.TabText[1]->Text(), QStringLiteral("5"));
+        QCOMPARE(form.markers[1]->layout().discText, QStringLiteral("5"));
         QVERIFY(FErrors.isEmpty());
     }
 

@@ -4,7 +4,7 @@
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
 #include "platform/Folders.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -63,8 +63,8 @@ private slots:
         QVERIFY(form.LabelTactique->isVisible());
         QCOMPARE(form.LabelTactique->text(), QStringLiteral("Cinq"));
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(form.TabRectangle[i]->Visible(), i < 5);
-        QCOMPARE(form.TabText[3]->Text(), QStringLiteral("MC"));
+            QCOMPARE(form.markers[i]->isVisible(), i < 5);
+        QCOMPARE(form.markers[3]->layout().discText, QStringLiteral("MC"));
     }
 
     void nameComesFromTheFileName_data() {
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(form.ActiveTactic->TabPlayer()[0].Titulaire(), QStringLiteral("Non enregistré"));
         QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
         QCOMPARE(form.LabelTactique->text(), QStringLiteral("Bon"));
-        QCOMPARE(form.TabText[0]->Text(), QStringLiteral("GB"));
+        QCOMPARE(form.markers[0]->layout().discText, QStringLiteral("GB"));
         QCOMPARE(FileBytes(FStorage + "/Bon.tac"), stored);
     }
 
@@ -168,7 +168,7 @@ private slots:
         Open(form, FStorage + "/A.tac");
         QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("A"));
         QCOMPARE(form.LabelTactique->text(), QStringLiteral("A"));
-        QVERIFY(!form.TabRectangle[9]->Visible());
+        QVERIFY(!form.markers[9]->isVisible());
         QVERIFY(!QFile::exists(FStorage + "/Onze.tac"));
     }
 
@@ -185,15 +185,15 @@ private slots:
 
         form.MenuFermerClick();
         QVERIFY(!form.ActiveTactic);
-        for (const TRectangle* marker : form.TabRectangle)
-            QVERIFY(!marker->Visible());
+        for (const PlayerMarkerItem* marker : form.markers)
+            QVERIFY(!marker->isVisible());
         QVERIFY(form.LabelTactique->isHidden());
         QVERIFY(form.LabelTactique->text().isEmpty());
         QVERIFY(form.Memo2->toPlainText().isEmpty());
         QVERIFY(form.PanelModifierJoueur->isHidden());
         QVERIFY(form.ColorPanel2->isVisible());
         QCOMPARE(form.ColorButton1->Color(), qRgb(0, 255, 0));
-        QCOMPARE(form.TabCircle[0]->Fill().rgba(), qRgb(0, 255, 0));
+        QCOMPARE(form.markers[0]->discFill().rgba(), qRgb(0, 255, 0));
         QCOMPARE(form.EditNom->text(), QStringLiteral("tapé sans Modifier"));
         QVERIFY(!QFile::exists(FStorage + "/Fermée.tac"));
 
@@ -266,7 +266,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(FErrors.isEmpty());
         QCOMPARE(form.ActiveTactic->Commentaire().value(0).size(), 200000);
-        QCOMPARE(form.TabName[0]->Text().size(), 200000);
+        QCOMPARE(form.markers[0]->layout().tags[0].text.size(), 200000);
         QVERIFY(!form.Layout1->grab().isNull());
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }

@@ -9,7 +9,7 @@
 #include "dialogs/ExportToPicture.h"
 #include "widgets/Application.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -243,7 +243,7 @@ private slots:
         const QImage picture(pictures.filePath(QStringLiteral("Session.jpg")));
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), form.Layout1->size());
-        QCOMPARE(form.Image1->size(), lastArea);
+        QCOMPARE(form.boardView->size(), lastArea);
         const qsizetype discPixels = PixelsNear(picture, FillOf(cycles));
         qInfo("Exported picture %dx%d, %lld pixels of the last disc colour", picture.width(),
               picture.height(), qlonglong(discPixels));

@@ -7,7 +7,7 @@
 #include "dialogs/ExportToPicture.h"
 #include "widgets/Application.h"
 #include "widgets/ColorButton.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -21,16 +21,14 @@ class TestMarkerKeys : public QObject {
     QTemporaryDir FHome;
     QStringList FErrors;
     std::unique_ptr<TForm1> FForm;
-    TShapeCanvas* FCanvas = nullptr;
+    BoardView* FBoard = nullptr;
 
     TForm1& Form() { return *FForm; }
 
     // Where the keyboard focus is: the number (1 to 11) of the marker that has it, or the control's name.
     QString FocusPlace() {
-        if (const TShape* stop = FCanvas->FocusedStop())
-            for (int i = 0; i < 11; ++i)
-                if (Form().TabCircle[i] == stop)
-                    return QString::number(i + 1);
+        if (const PlayerMarkerItem* marker = FBoard->focusedMarker())
+            return QString::number(marker->slot() + 1);
         QWidget* focus = QApplication::focusWidget();
         return focus ? focus->objectName() : QString();
     }
@@ -51,7 +49,7 @@ class TestMarkerKeys : public QObject {
         return places;
     }
 
-    QAccessibleInterface* Board() { return QAccessible::queryAccessibleInterface(FCanvas); }
+    QAccessibleInterface* Board() { return QAccessible::queryAccessibleInterface(FBoard); }
 
     // The tactic of every test: seven players, so markers 8 to 11 are hidden; 7 is "10 Mbappé" with two
     // substitutes.
@@ -86,8 +84,8 @@ private slots:
         QVERIFY(SizePictureArea(Form(), 800, 600));
         Form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Form()));
-        FCanvas = Form().findChild<TShapeCanvas*>(QStringLiteral("Markers"));
-        QVERIFY(FCanvas);
+        FBoard = Form().boardView;
+        QVERIFY(FBoard);
         Form().ShowTactic(Seven());
         Form().Memo2->setFocus();
     }
@@ -200,8 +198,8 @@ private slots:
         QCOMPARE(board->child(6)->text(QAccessible::Name),
                  QStringLiteral("10 Mbappé, remplaçants Coman, Dembélé"));
         // The button lies where the disc is drawn.
-        const QRectF disc = Form().TabCircle[0]->AbsoluteBounds();
-        QVERIFY(board->child(0)->rect().contains(FCanvas->mapToGlobal(disc.center().toPoint())));
+        const QRectF disc = Form().markers[0]->sceneDiscRect();
+        QVERIFY(board->child(0)->rect().contains(FBoard->mapToGlobal(disc.center().toPoint())));
         QCOMPARE(board->child(0)->rect().size(), disc.toAlignedRect().size());
     }
 
@@ -223,8 +221,8 @@ private slots:
     void readersAreToldOfRenamedButtons() {
         QVERIFY(Board());
         const auto told = [this](int marker) {
-            for (const auto& [stop, name] : FCanvas->ToldNames())
-                if (stop == Form().TabCircle[marker])
+            for (const auto& [stop, name] : FBoard->toldNames())
+                if (stop == Form().markers[marker])
                     return name;
             return QStringLiteral("(none)");
         };
@@ -250,7 +248,7 @@ private slots:
         QCOMPARE(told(6), QStringLiteral("10 Mbappé, remplaçant Coman"));
         for (int i = 1; i < 6; ++i)
             QCOMPARE(told(i), Board()->child(i)->text(QAccessible::Name));
-        QCOMPARE(FCanvas->ToldNames().size(), size_t(7));
+        QCOMPARE(FBoard->toldNames().size(), size_t(7));
     }
 
     // The press action does what a click does.
@@ -261,7 +259,7 @@ private slots:
         actions->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(Form().PanelModifierJoueur->isVisible());
         QCOMPARE(Form().ActiveIndex, 3);
-        QCOMPARE(Form().EditPoste->text(), Form().TabText[3]->Text());
+        QCOMPARE(Form().EditPoste->text(), Form().markers[3]->layout().discText);
 
         // A screen reader can also move the keyboard focus onto a marker.
         Board()->child(2)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
@@ -272,11 +270,11 @@ private slots:
     // The ring around the focused marker shows on screen, and an export made meanwhile is the same picture
     // as one made without the focus on the board.
     void focusRingOnScreenOnly() {
-        const QRect around = FCanvas->rect().intersected(
-            Form().TabCircle[0]->AbsoluteBounds().adjusted(-8, -8, 8, 8).toAlignedRect());
-        const QColor highlight = FCanvas->palette().color(QPalette::Highlight);
+        const QRect around = FBoard->rect().intersected(
+            Form().markers[0]->sceneDiscRect().adjusted(-8, -8, 8, 8).toAlignedRect());
+        const QColor highlight = FBoard->palette().color(QPalette::Highlight);
         const auto ringOnScreen = [&] {
-            const QRect global(FCanvas->mapToGlobal(around.topLeft()), around.size());
+            const QRect global(FBoard->mapToGlobal(around.topLeft()), around.size());
             const QImage screen = Form().screen()->grabWindow(0).toImage().copy(global);
             int count = 0;
             for (int y = 0; y < screen.height(); ++y)

@@ -5,7 +5,7 @@
 #include "BoardFixture.h"
 
 #include "platform/Rounding.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
@@ -28,7 +28,7 @@ class TestMoveMarkers : public QObject {
     std::unique_ptr<TForm1> FForm;
 
     TForm1& Form() { return *FForm; }
-    TShapeCanvas* Canvas() { return Form().TabCircle[0]->Canvas(); }
+    QWidget* Canvas() { return Form().boardView->viewport(); }
 
     void Open(int players, const QString& name) {
         auto tactic = players == 11 ? std::make_unique<TTactic>(name)
@@ -48,8 +48,8 @@ class TestMoveMarkers : public QObject {
 
     // Where a refresh puts the centre of a disc at these percentages.
     QPointF FramePoint(QPoint place) {
-        const TIntegerArray frame = Form().ComputePitchFrame();
-        return QPointF(frame[2] + frame[0] * place.x() / 100.0, frame[3] + frame[1] * place.y() / 100.0);
+        const QRect frame = Form().pitchFrame();
+        return QPointF(frame.x() + frame.width() * place.x() / 100.0, frame.y() + frame.height() * place.y() / 100.0);
     }
 
 private slots:
@@ -107,9 +107,9 @@ private slots:
         Open(players, name);
         QVERIFY(SizePictureArea(Form(), area.width(), area.height()));
         const TPlayer before = Form().ActiveTactic->TabPlayer()[slot];
-        TCircle* disc = Form().TabCircle[slot];
-        const QPoint press = disc->AbsoluteBounds().center().toPoint();
-        const QPointF centre = disc->AbsoluteBounds().center();
+        const PlayerMarkerItem* disc = Form().markers[slot];
+        const QPoint press = disc->sceneDiscRect().center().toPoint();
+        const QPointF centre = disc->sceneDiscRect().center();
 
         QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
         for (int step = 1; step <= 4; ++step)
@@ -126,25 +126,25 @@ private slots:
 
         QPoint expected(before.PosLat(), before.PosLon());
         if (dragged) {
-            const TIntegerArray frame = Form().ComputePitchFrame();
+            const QRect frame = Form().pitchFrame();
             const QPointF dropped = centre + move;
-            expected = QPoint(std::clamp(Round((dropped.x() - frame[2]) * 100 / frame[0]), 0, 100),
-                              std::clamp(Round((dropped.y() - frame[3]) * 100 / frame[1]), 0, 100));
+            expected = QPoint(std::clamp(Round((dropped.x() - frame.x()) * 100 / frame.width()), 0, 100),
+                              std::clamp(Round((dropped.y() - frame.y()) * 100 / frame.height()), 0, 100));
         }
         QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(StoredPlace(name, slot), expected);
         QVERIFY(!Form().Modified());
 
         // The disc stands where a refresh puts it, and is drawn there.
-        const QPointF drawnCentre = disc->AbsoluteBounds().center();
+        const QPointF drawnCentre = disc->sceneDiscRect().center();
         const QPointF wanted = FramePoint(expected);
         QVERIFY2(qAbs(drawnCentre.x() - wanted.x()) <= 1 && qAbs(drawnCentre.y() - wanted.y()) <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(drawnCentre.x()).arg(drawnCentre.y())));
         Form().Image1Resize();
-        QCOMPARE(disc->AbsoluteBounds().center(), drawnCentre);
-        const QImage board = Form().Rectangle13->grab().toImage();
+        QCOMPARE(disc->sceneDiscRect().center(), drawnCentre);
+        const QImage board = Form().boardView->grab().toImage();
         const qreal ratio = board.devicePixelRatio();
-        const QPointF above = drawnCentre - QPointF(0, disc->Height() * 0.3);
+        const QPointF above = drawnCentre - QPointF(0, disc->discRect().height() * 0.3);
         if (QRectF(board.rect()).contains(above * ratio))
             QVERIFY(IsCrimson(board.pixel((above * ratio).toPoint())));
     }
@@ -154,37 +154,38 @@ private slots:
     void aDraggedMarkerFollowsThePointer() {
         Open(11, QStringLiteral("Suivre"));
         QVERIFY(SizePictureArea(Form(), 1280, 990));
-        TCircle* disc = Form().TabCircle[6];
-        const QPoint press = disc->AbsoluteBounds().center().toPoint();
+        const PlayerMarkerItem* disc = Form().markers[6];
+        const QPointF placed = disc->pos();
+        const QPoint press = disc->sceneDiscRect().center().toPoint();
         QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
         QTest::mouseMove(Canvas(), press + QPoint(40, 0));
-        QCOMPARE(Canvas()->LiftedShape(), Form().TabRectangle[6]);
+        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[6]);
         QTest::mouseMove(Canvas(), press + QPoint(100, 60));
-        QCOMPARE(Canvas()->LiftedShape(), Form().TabRectangle[6]);
-        QCOMPARE(Canvas()->LiftOffset(), QPointF(100, 60));
-        const QImage board = Form().Rectangle13->grab().toImage();
-        const QPoint grabbedAt = press + QPoint(100, 60) - QPoint(0, int(disc->Height() * 0.3));
+        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[6]);
+        QCOMPARE(disc->pos() - placed, QPointF(100, 60));
+        const QImage board = Form().boardView->grab().toImage();
+        const QPoint grabbedAt = press + QPoint(100, 60) - QPoint(0, int(disc->discRect().height() * 0.3));
         QVERIFY(IsCrimson(board.pixel(grabbedAt * board.devicePixelRatio())));
         // The place it left shows the pitch.
         QVERIFY(!IsCrimson(
-            board.pixel((press - QPoint(0, int(disc->Height() * 0.3))) * board.devicePixelRatio())));
+            board.pixel((press - QPoint(0, int(disc->discRect().height() * 0.3))) * board.devicePixelRatio())));
         // Losing the window's activation puts it back.
         QEvent deactivate(QEvent::WindowDeactivate);
-        QApplication::sendEvent(Canvas(), &deactivate);
-        QCOMPARE(Canvas()->LiftedShape(), nullptr);
+        QApplication::sendEvent(Form().boardView, &deactivate);
+        QCOMPARE(Form().boardView->liftedMarker(), nullptr);
         QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + QPoint(100, 60));
         QVERIFY(!Form().Modified());
-        QCOMPARE(disc->AbsoluteBounds().center().toPoint(), press);
+        QCOMPARE(disc->sceneDiscRect().center().toPoint(), press);
     }
 
     void onlyTheLeftButtonDrags() {
         Open(11, QStringLiteral("Droit"));
         QVERIFY(SizePictureArea(Form(), 1280, 990));
-        const QPoint press = Form().TabCircle[2]->AbsoluteBounds().center().toPoint();
+        const QPoint press = Form().markers[2]->sceneDiscRect().center().toPoint();
         QTest::mousePress(Canvas(), Qt::RightButton, {}, press);
         QTest::mouseMove(Canvas(), press + QPoint(80, 80));
         QTest::mouseRelease(Canvas(), Qt::RightButton, {}, press + QPoint(80, 80));
-        QCOMPARE(Canvas()->LiftedShape(), nullptr);
+        QCOMPARE(Form().boardView->liftedMarker(), nullptr);
         QVERIFY(!Form().Modified());
         QVERIFY(!Form().PanelModifierJoueur->isVisible());
     }
@@ -213,18 +214,18 @@ private slots:
         tactic->TabPlayer()[0].SetPosLon(start.y());
         Form().ShowTactic(std::move(tactic));
         QVERIFY(SizePictureArea(Form(), 1280, 990));
-        Canvas()->FocusStop(Form().TabCircle[0]);
-        QCOMPARE(Canvas()->FocusedStop(), Form().TabCircle[0]);
+        Form().boardView->focusMarker(Form().markers[0]);
+        QCOMPARE(Form().boardView->focusedMarker(), Form().markers[0]);
         for (const int key : keys)
             QTest::keyClick(Canvas(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
         const TPlayer& keeper = Form().ActiveTactic->TabPlayer()[0];
         QCOMPARE(QPoint(keeper.PosLat(), keeper.PosLon()), end);
-        const QPointF centre = Form().TabCircle[0]->AbsoluteBounds().center();
+        const QPointF centre = Form().markers[0]->sceneDiscRect().center();
         QVERIFY(QLineF(centre, FramePoint(end)).length() <= 1);
         QCOMPARE(Form().Modified(), end != start);
         QCOMPARE(Form().UndoStack->count(), end != start ? 1 : 0);
         // What a screen reader hears of the focused marker.
-        QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(Form().TabCircle[0]);
+        QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(Form().markers[0]);
         QVERIFY(marker);
         QCOMPARE(marker->text(QAccessible::Description),
                  QStringLiteral("à %1 % de la largeur, %2 % de la hauteur").arg(end.x()).arg(end.y()));

@@ -3,7 +3,7 @@
 #include "widgets/Application.h"
 #include "widgets/ColorPanel.h"
 #include "platform/Rounding.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -26,8 +26,8 @@ class TestPlayerEditor : public QObject {
     QString Rows(int i) {
         TForm1& f = Form();
         QString rows;
-        for (const TRectangle* row : {f.TabRectN[i], f.TabRectR1[i], f.TabRectR2[i], f.TabRectR3[i]})
-            rows += row->Visible() ? u'1' : u'0';
+        for (const PlayerMarkerItem::Tag& tag : f.markers[i]->layout().tags)
+            rows += tag.shown ? u'1' : u'0';
         return rows;
     }
 
@@ -37,7 +37,7 @@ class TestPlayerEditor : public QObject {
         QStringList state;
         for (int j = 0; j < 11; ++j)
             if (j != i)
-                state << f.TabText[j]->Text() + f.TabName[j]->Text() + f.TabRemp1[j]->Text() + Rows(j);
+                state << f.markers[j]->layout().discText + f.markers[j]->layout().tags[0].text + f.markers[j]->layout().tags[1].text + Rows(j);
         return state.join(u',');
     }
 
@@ -66,11 +66,11 @@ private slots:
 
     void clickOnDiscOrItsTextOpensTheEditor() {
         TForm1& f = Form();
-        auto* canvas = f.findChild<TShapeCanvas*>(QStringLiteral("Markers"));
+        QWidget* canvas = f.boardView->viewport();
         QVERIFY(canvas);
         f.ColorButtonClick(1);
         // The centre of disc 7 lies on its text, its rim on the circle only.
-        const QRectF disc7 = f.TabCircle[6]->AbsoluteBounds();
+        const QRectF disc7 = f.markers[6]->sceneDiscRect();
         QTest::mouseClick(canvas, Qt::LeftButton, {}, disc7.center().toPoint());
         QCOMPARE(f.ActiveIndex, 6);
         QVERIFY(f.PanelModifierJoueur->isVisible());
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(f.EditNom->text(), QStringLiteral("Zidane"));
         QCOMPARE(f.MemoRemplacants->toPlainText(), QStringLiteral("Pirès\nDjorkaeff\nMicoud"));
 
-        const QRectF disc1 = f.TabCircle[0]->AbsoluteBounds();
+        const QRectF disc1 = f.markers[0]->sceneDiscRect();
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(int(disc1.center().x()), int(disc1.top() + 6)));
         QCOMPARE(f.ActiveIndex, 0);
         QCOMPARE(f.EditPoste->text(), QStringLiteral("GB"));
@@ -104,10 +104,10 @@ private slots:
         f.EditNom->setText(QStringLiteral("Lizarazu"));
         Modify();
         QVERIFY(FErrors.isEmpty());
-        QCOMPARE(f.TabText[1]->Text(), QStringLiteral("07"));
+        QCOMPARE(f.markers[1]->layout().discText, QStringLiteral("07"));
         QCOMPARE(f.ActiveTactic->TabPlayer()[1].Numero(), 7);
         f.Image1Resize();
-        QCOMPARE(f.TabText[1]->Text(), QStringLiteral("7"));
+        QCOMPARE(f.markers[1]->layout().discText, QStringLiteral("7"));
     }
 
     void numberFailures() {
@@ -118,13 +118,13 @@ private slots:
         f.EditNom->setText(QStringLiteral("nouveau"));
         Modify();
         QCOMPARE(FErrors, QStringList{"Entrez un numéro."});
-        QCOMPARE(f.TabText[1]->Text(), QStringLiteral("DG"));
-        QVERIFY(f.TabName[1]->Text().isEmpty());
+        QCOMPARE(f.markers[1]->layout().discText, QStringLiteral("DG"));
+        QVERIFY(f.markers[1]->layout().tags[0].text.isEmpty());
 
         f.EditNumero->setText(QStringLiteral("100"));
         Modify();
         QCOMPARE(FErrors.last(), QStringLiteral("Le numéro doit être compris entre 1 et 99."));
-        QCOMPARE(f.TabText[1]->Text(), QStringLiteral("100"));
+        QCOMPARE(f.markers[1]->layout().discText, QStringLiteral("100"));
         QCOMPARE(f.ActiveTactic->TabPlayer()[1].Numero(), 0);
         QVERIFY(f.ActiveTactic->TabPlayer()[1].Titulaire().isEmpty());
         QCOMPARE(OtherMarkers(1), others);
@@ -141,9 +141,9 @@ private slots:
         const TPlayer& p = f.ActiveTactic->TabPlayer()[6];
         QCOMPARE(p.Poste(), QStringLiteral("Meneur"));
         QCOMPARE(p.Numero(), 0);
-        QCOMPARE(f.TabText[6]->Text(), QStringLiteral("Meneur"));
+        QCOMPARE(f.markers[6]->layout().discText, QStringLiteral("Meneur"));
         f.Image1Resize();
-        QCOMPARE(f.TabText[6]->Text(), QStringLiteral("Meneur"));
+        QCOMPARE(f.markers[6]->layout().discText, QStringLiteral("Meneur"));
         QCOMPARE(p.ToStringList()[1], QString());
     }
 
@@ -212,16 +212,16 @@ private slots:
         QCOMPARE(Rows(6), rows);
         const TPlayer& p = f.ActiveTactic->TabPlayer()[6];
         QCOMPARE(p.Titulaire(), QStringLiteral("Zizou"));
-        QCOMPARE(f.TabName[6]->Text(), QStringLiteral("Zizou"));
+        QCOMPARE(f.markers[6]->layout().tags[0].text, QStringLiteral("Zizou"));
         QCOMPARE(p.Remp1(), remp1);
         QCOMPARE(p.Remp2(), remp2);
         QCOMPARE(p.Remp3(), QStringLiteral("Micoud"));
-        QCOMPARE(f.TabRemp1[6]->Text(), remp1);
+        QCOMPARE(f.markers[6]->layout().tags[1].text, remp1);
         QCOMPARE(OtherMarkers(6), others);
         // The tags are sized from their texts, the width not rounded.
-        const QFontMetricsF metrics(f.TabName[6]->Font());
-        QCOMPARE(f.TabRectName[6]->Width(), float(metrics.horizontalAdvance("Zizou") + 10));
-        QCOMPARE(f.TabRectN[6]->Height(), float(Round(metrics.height()) + 2));
+        const QFontMetricsF metrics(fontOfSize(f.markers[6]->layout().tagFontSize));
+        QCOMPARE(f.markers[6]->tagBoxRect(0).width(), qreal(Round(metrics.horizontalAdvance("Zizou")) + 10));
+        QCOMPARE(f.markers[6]->tagRowRect(0).height(), qreal(Round(metrics.height()) + 2));
     }
 
     void emptyNameHidesEveryTagAndIgnoresTheMemo() {
@@ -235,7 +235,7 @@ private slots:
         const TPlayer& p = f.ActiveTactic->TabPlayer()[6];
         QVERIFY(p.Titulaire().isEmpty());
         QCOMPARE(p.Remp1(), QStringLiteral("Pirès"));
-        QCOMPARE(f.TabRemp1[6]->Text(), QStringLiteral("Pirès"));
+        QCOMPARE(f.markers[6]->layout().tags[1].text, QStringLiteral("Pirès"));
     }
 
     void noSlotBehindTheEditor() {
@@ -247,7 +247,7 @@ private slots:
         f.EditNom->setText(QStringLiteral("personne"));
         Modify();
         QCOMPARE(FErrors, QStringList{"Aucun joueur à modifier."});
-        QCOMPARE(f.TabText[8]->Text(), QStringLiteral("MD")); // as the earlier tactic left it
+        QCOMPARE(f.markers[8]->layout().discText, QStringLiteral("MD")); // as the earlier tactic left it
         for (const TPlayer& p : f.ActiveTactic->TabPlayer())
             QVERIFY(p.Titulaire().isEmpty());
     }

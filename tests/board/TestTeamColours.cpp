@@ -6,7 +6,7 @@
 #include "widgets/Application.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QSignalSpy>
 
@@ -65,19 +65,19 @@ private slots:
         form.ColorPanel2->SetColor(qRgb(0, 0, 0xFF));
         form.ColorPanel3->SetColor(qRgb(0xFF, 0xFF, 0));
         for (int i = 0; i < 11; ++i) { // hidden markers too
-            QCOMPARE(form.TabCircle[i]->Fill().rgba(), qRgb(0, 0x80, 0));
-            QCOMPARE(form.TabCircle[i]->Stroke().rgba(), qRgb(0, 0, 0xFF));
-            QCOMPARE(form.TabText[i]->Color().rgba(), qRgb(0xFF, 0xFF, 0));
+            QCOMPARE(form.markers[i]->discFill().rgba(), qRgb(0, 0x80, 0));
+            QCOMPARE(form.markers[i]->discOutline().rgba(), qRgb(0, 0, 0xFF));
+            QCOMPARE(form.markers[i]->discTextColour().rgba(), qRgb(0xFF, 0xFF, 0));
         }
         QCOMPARE(form.ColorButton1->Color(), qRgb(0, 0x80, 0));
         QCOMPARE(form.ActiveTactic->Color(), (PColor{"008000", "0000FF", "FFFF00"}));
 
         // Partly transparent on the board, opaque in the tactic; the next refresh makes it opaque again.
         form.ColorPanel1->SetColor(qRgba(0xFF, 0, 0, 0x80));
-        QCOMPARE(qAlpha(form.TabCircle[3]->Fill().rgba()), 0x80);
+        QCOMPARE(qAlpha(form.markers[3]->discFill().rgba()), 0x80);
         QCOMPARE(form.ActiveTactic->Color()[0], QStringLiteral("FF0000"));
         QVERIFY(SizePictureArea(form, 820, 600));
-        QCOMPARE(form.TabCircle[3]->Fill().rgba(), qRgb(0xFF, 0, 0));
+        QCOMPARE(form.markers[3]->discFill().rgba(), qRgb(0xFF, 0, 0));
         QCOMPARE(form.ColorPanel1->Color(), qRgb(0xFF, 0, 0));
     }
 
@@ -91,7 +91,7 @@ private slots:
         form.ShowTactic(std::move(lower));
         // White discs show white, although the panel already held white and reported nothing.
         QCOMPARE(changes.count(), 0);
-        QCOMPARE(form.TabCircle[0]->Fill().rgba(), qRgb(255, 255, 255));
+        QCOMPARE(form.markers[0]->discFill().rgba(), qRgb(255, 255, 255));
         QCOMPARE(form.ColorButton1->Color(), qRgb(255, 255, 255));
         // A colour that changed the panel comes back into the tactic in upper case; one that did not stays.
         QCOMPARE(form.ActiveTactic->Color(), (PColor{"ffffff", "00FF00", "0000FF"}));
@@ -103,13 +103,13 @@ private slots:
         form.ShowTactic(std::move(same));
         QCOMPARE(changes.count(), 0);
         QCOMPARE(changes2.count(), 0);
-        QCOMPARE(form.TabCircle[5]->Stroke().rgba(), qRgb(0, 255, 0));
+        QCOMPARE(form.markers[5]->discOutline().rgba(), qRgb(0, 255, 0));
     }
 
     void colourPickedWithoutTacticStaysOnTheBoard() {
         TForm1 form;
         form.ColorPanel3->SetColor(qRgb(0x12, 0x34, 0x56));
-        QCOMPARE(form.TabText[7]->Color().rgba(), qRgb(0x12, 0x34, 0x56));
+        QCOMPARE(form.markers[7]->discTextColour().rgba(), qRgb(0x12, 0x34, 0x56));
         QCOMPARE(form.ColorButton3->Color(), qRgb(0x12, 0x34, 0x56));
         QVERIFY(FErrors.isEmpty());
     }

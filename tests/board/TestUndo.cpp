@@ -9,7 +9,7 @@
 #include "platform/Errors.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -26,11 +26,11 @@ class TestUndo : public QObject {
     std::unique_ptr<TForm1> FForm;
 
     TForm1& Form() { return *FForm; }
-    TShapeCanvas* Canvas() { return Form().TabCircle[0]->Canvas(); }
+    QWidget* Canvas() { return Form().boardView->viewport(); }
     QString Stored(const QString& name) { return FStorage + u'/' + name + QStringLiteral(".tac"); }
 
     void Drag(int slot, QPoint by) {
-        const QPoint press = Form().TabCircle[slot]->AbsoluteBounds().center().toPoint();
+        const QPoint press = Form().markers[slot]->sceneDiscRect().center().toPoint();
         QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
         QTest::mouseMove(Canvas(), press + by / 2);
         QTest::mouseMove(Canvas(), press + by);
@@ -38,7 +38,7 @@ class TestUndo : public QObject {
     }
 
     void Key(int slot, Qt::Key key) {
-        Canvas()->FocusStop(Form().TabCircle[slot]);
+        Form().boardView->focusMarker(Form().markers[slot]);
         QTest::keyClick(Canvas(), key);
     }
 
@@ -84,12 +84,12 @@ class TestUndo : public QObject {
     QStringList Board() {
         QStringList shown;
         for (int i = 0; i < 11; ++i)
-            if (Form().TabRectangle[i]->Visible())
+            if (Form().markers[i]->isVisible())
                 shown << QStringLiteral("%1,%2 %3 %4")
-                             .arg(Form().TabRectangle[i]->Position().x())
-                             .arg(Form().TabRectangle[i]->Position().y())
-                             .arg(Form().TabText[i]->Text(), Form().TabName[i]->Text());
-        shown << Form().TabCircle[0]->Fill().name() << QString::number(Form().ColorButton1->Color(), 16);
+                             .arg(Form().markers[i]->pos().x())
+                             .arg(Form().markers[i]->pos().y())
+                             .arg(Form().markers[i]->layout().discText, Form().markers[i]->layout().tags[0].text);
+        shown << Form().markers[0]->discFill().name() << QString::number(Form().ColorButton1->Color(), 16);
         return shown;
     }
 
@@ -230,8 +230,8 @@ private slots:
         QVERIFY(Form().Memo2->toPlainText().size() < 4);
         // A press on a disc takes the keyboard from the memo: Ctrl+Z is then the window's again.
         QTest::mouseClick(Canvas(), Qt::LeftButton, {},
-                          Form().TabCircle[0]->AbsoluteBounds().center().toPoint());
-        QCOMPARE(Canvas()->FocusedStop(), Form().TabCircle[0]);
+                          Form().markers[0]->sceneDiscRect().center().toPoint());
+        QCOMPARE(Form().boardView->focusedMarker(), Form().markers[0]);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form().UndoStack->index(), 1);
     }
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(Form().EditNom->text(), QStringLiteral("Zidane & co"));
         Form().MenuAnnuler->trigger();
         QCOMPARE(Form().EditNom->text(), QString());
-        QCOMPARE(Form().TabName[1]->Text(), QString());
+        QCOMPARE(Form().markers[1]->layout().tags[0].text, QString());
         const QRgb first = Form().ColorButton1->Color();
         Step(QStringLiteral("open picker"));
         Step(QStringLiteral("blue"));
@@ -263,7 +263,7 @@ private slots:
         Form().MenuAnnuler->trigger();
         QCOMPARE(Form().ColorButton1->Color(), first);
         QCOMPARE(Form().ColorPanel1->Color(), first);
-        QCOMPARE(Form().TabCircle[4]->Fill().rgba(), first);
+        QCOMPARE(Form().markers[4]->discFill().rgba(), first);
         // The colour, a new step after an undo, took the place of the edit taken back; it can be redone.
         QCOMPARE(Form().UndoStack->count(), 1);
         QCOMPARE(Form().MenuRetablir->text(),

@@ -10,7 +10,7 @@
 #include "dialogs/SaveTactic.h"
 #include "widgets/Application.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Plan"));
         QCOMPARE(form.ActiveTactic->TabPlayer()[1].Titulaire(),
                  edited ? QStringLiteral("Griezmann") : QString());
-        QCOMPARE(form.TabName[1]->Text(), edited ? QStringLiteral("Griezmann") : QString());
+        QCOMPARE(form.markers[1]->layout().tags[0].text, edited ? QStringLiteral("Griezmann") : QString());
         QVERIFY(!IsMarkedModified(form));
         QCOMPARE(FileBytes(PlanPath()).contains("Griezmann"), edited);
         form.MenuEnregistrer->trigger();

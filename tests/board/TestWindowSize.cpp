@@ -43,15 +43,15 @@ private slots:
                  RestoredGeometry(form.screen()->availableGeometry(), form.minimumSizeHint()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY2(form.Image1->width() >= 240 && form.Image1->height() >= 240,
-                 qPrintable(QStringLiteral("%1x%2").arg(form.Image1->width()).arg(form.Image1->height())));
+        QVERIFY2(form.boardView->width() >= 240 && form.boardView->height() >= 240,
+                 qPrintable(QStringLiteral("%1x%2").arg(form.boardView->width()).arg(form.boardView->height())));
 
         form.resize(300, 200);
         QApplication::processEvents();
         QVERIFY(form.width() > 300);
-        QCOMPARE(form.Image1->width(), 240);
-        QCOMPARE(form.Image1->height(), 240);
-        QVERIFY(!form.ComputePitchFrame().empty());
+        QCOMPARE(form.boardView->width(), 240);
+        QCOMPARE(form.boardView->height(), 240);
+        QVERIFY(!form.pitchFrame().empty());
     }
 };
 

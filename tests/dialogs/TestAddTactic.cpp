@@ -7,7 +7,7 @@
 #include "widgets/Application.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,10 +55,10 @@ class TestAddTactic : public TDialogTest<TForm2> {
         QStringList state;
         for (int i = 0; i < 11; ++i)
             state << QStringLiteral("%1 %2 %3 %4")
-                         .arg(FMain->TabRectangle[i]->Visible())
-                         .arg(FMain->TabText[i]->Text())
-                         .arg(FMain->TabRectangle[i]->Position().x())
-                         .arg(FMain->TabRectangle[i]->Position().y());
+                         .arg(FMain->markers[i]->isVisible())
+                         .arg(FMain->markers[i]->layout().discText)
+                         .arg(FMain->markers[i]->pos().x())
+                         .arg(FMain->markers[i]->pos().y());
         return state;
     }
 
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(FMain->LabelTactique->isVisible());
         QCOMPARE(FMain->LabelTactique->text(), name);
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(FMain->TabRectangle[i]->Visible(), i < players);
+            QCOMPARE(FMain->markers[i]->isVisible(), i < players);
     }
 
     void storedByteForByte_data() {
@@ -304,17 +304,17 @@ private slots:
         ShowDialog();
         Type({"11", "4", "0", "4", "0", "2", "Dessin"});
         FDialog->ButtonOKClick();
-        const TIntegerArray frame = FMain->ComputePitchFrame();
+        const QRect frame = FMain->pitchFrame();
         QCOMPARE(frame.size(), std::size_t(4));
         const TTactic& tactic = *FMain->ActiveTactic;
         const QStringList codes{"GB", "DG", "DC", "DC", "DD", "MG", "MC", "MC", "MD", "AC", "AC"};
         for (int i = 0; i < 11; ++i) {
-            QVERIFY(FMain->TabRectangle[i]->IsShown());
-            QCOMPARE(FMain->TabText[i]->Text(), codes[i]);
-            const QPointF centre = FMain->TabCircle[i]->AbsoluteBounds().center();
+            QVERIFY(FMain->markers[i]->isVisible());
+            QCOMPARE(FMain->markers[i]->layout().discText, codes[i]);
+            const QPointF centre = FMain->markers[i]->sceneDiscRect().center();
             const TPlayer& player = tactic.TabPlayer()[i];
-            QVERIFY(qAbs(centre.x() - (frame[2] + frame[0] * player.PosLat() / 100.0)) <= 1.0);
-            QVERIFY(qAbs(centre.y() - (frame[3] + frame[1] * player.PosLon() / 100.0)) <= 1.0);
+            QVERIFY(qAbs(centre.x() - (frame.x() + frame.width() * player.PosLat() / 100.0)) <= 1.0);
+            QVERIFY(qAbs(centre.y() - (frame.y() + frame.height() * player.PosLon() / 100.0)) <= 1.0);
         }
     }
 
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(FMain->ActiveTactic->Name(), QStringLiteral("Cinq"));
         QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("Cinq"));
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(FMain->TabRectangle[i]->Visible(), i < 5);
+            QCOMPARE(FMain->markers[i]->isVisible(), i < 5);
     }
 
     void nameTheFileSystemRefusesChangesNothing_data() {

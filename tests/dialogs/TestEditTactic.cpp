@@ -7,7 +7,7 @@
 #include "dialogs/EditTactic.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,8 +66,8 @@ class TestEditTactic : public TDialogTest<TForm5> {
         QStringList places;
         for (int i = 0; i < 11; ++i)
             places << QStringLiteral("%1,%2")
-                          .arg(FMain->TabRectangle[i]->Position().x())
-                          .arg(FMain->TabRectangle[i]->Position().y());
+                          .arg(FMain->markers[i]->pos().x())
+                          .arg(FMain->markers[i]->pos().y());
         return places;
     }
 
@@ -193,10 +193,10 @@ private slots:
         // The board is drawn again: slot 4 moved up the pitch to the midfield line.
         const QStringList placesAfter = MarkerPlaces();
         QVERIFY(placesAfter[4] != placesBefore[4]);
-        const TIntegerArray frame = FMain->ComputePitchFrame();
-        const QPointF centre = FMain->TabCircle[4]->AbsoluteBounds().center();
-        QVERIFY(qAbs(centre.x() - (frame[2] + frame[0] * 0.10)) <= 1.0);
-        QVERIFY(qAbs(centre.y() - (frame[3] + frame[1] * 0.50)) <= 1.0);
+        const QRect frame = FMain->pitchFrame();
+        const QPointF centre = FMain->markers[4]->sceneDiscRect().center();
+        QVERIFY(qAbs(centre.x() - (frame.x() + frame.width() * 0.10)) <= 1.0);
+        QVERIFY(qAbs(centre.y() - (frame.y() + frame.height() * 0.50)) <= 1.0);
         QCOMPARE(placesAfter[0], placesBefore[0]);
     }
 

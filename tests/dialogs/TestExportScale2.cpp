@@ -7,7 +7,7 @@
 #include "dialogs/ExportToPicture.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -57,8 +57,8 @@ private slots:
         QCOMPARE(picture.size(), main.Layout1->size() * 2);
 
         // The goalkeeper's disc lies at twice its place in layout units, in its red fill.
-        const auto* canvas = main.findChild<QWidget*>(QStringLiteral("Markers"));
-        const QRectF disc = main.TabCircle[0]->AbsoluteBounds();
+        const auto* canvas = main.boardView->viewport();
+        const QRectF disc = main.markers[0]->sceneDiscRect();
         const QPointF inside = canvas->mapTo(main.Layout1, disc.center() + QPointF(0, disc.height() * 0.3));
         QCOMPARE(picture.pixelColor((inside * 2).toPoint()), QColor(255, 0, 0));
 

@@ -8,7 +8,7 @@
 #include "dialogs/ExportToPicture.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,8 +74,8 @@ class TestExportToPicture : public TDialogTest<TForm4> {
     // A point inside the goalkeeper's disc, below its text and inside its outline, in device pixels of
     // the board area.
     QPoint GoalkeeperDiscPoint() const {
-        const auto* canvas = FMain->findChild<QWidget*>(QStringLiteral("Markers"));
-        const QRectF disc = FMain->TabCircle[0]->AbsoluteBounds();
+        const auto* canvas = FMain->boardView->viewport();
+        const QRectF disc = FMain->markers[0]->sceneDiscRect();
         const QPointF inside = disc.center() + QPointF(0, disc.height() * 0.3);
         return (canvas->mapTo(FMain->Layout1, inside) * FMain->Layout1->devicePixelRatioF()).toPoint();
     }

@@ -4,7 +4,7 @@
 
 #include "board/Main.h"
 #include "widgets/Application.h"
-#include "widgets/Image.h"
+#include "board/BoardView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,14 +41,14 @@ inline bool SizePictureArea(TForm1& form, int width, int height) {
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
         QApplication::processEvents();
-        const int dw = width - form.Image1->width();
-        const int dh = height - form.Image1->height();
+        const int dw = width - form.boardView->width();
+        const int dh = height - form.boardView->height();
         if (dw == 0 && dh == 0)
             return true;
         form.resize(form.width() + dw, form.height() + dh);
     }
     QApplication::processEvents();
-    return form.Image1->width() == width && form.Image1->height() == height;
+    return form.boardView->width() == width && form.boardView->height() == height;
 }
 
 inline QByteArray FileBytes(const QString& path) {

@@ -1,0 +1,161 @@
+// What screen readers see of the board: a group, named by the view's accessible name, holding one button per
+// shown marker. A button's name is what its marker shows, its description where the player stands, its press
+// action the marker's click, and it has the focus when its marker has.
+
+#include "board/BoardView.h"
+
+#include <QAccessibleWidget>
+#include <QKeySequence>
+#include <QPointer>
+#include <algorithm>
+
+class BoardAccessible : public QAccessibleWidget {
+public:
+    explicit BoardAccessible(BoardView* view) : QAccessibleWidget(view, QAccessible::Grouping) {
+        if (!view->m_watchingNames) {
+            view->m_watchingNames = true;
+            for (const PlayerMarkerItem* marker : view->shownMarkers())
+                view->m_toldNames.emplace_back(marker, view->accessibleName(marker));
+        }
+    }
+
+    int childCount() const override { return int(view()->shownMarkers().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<PlayerMarkerItem*> shown = view()->shownMarkers();
+        if (index < 0 || index >= int(shown.size()))
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(shown[size_t(index)]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        const std::vector<PlayerMarkerItem*> shown = view()->shownMarkers();
+        const auto it = std::find(shown.begin(), shown.end(), child->object());
+        return it == shown.end() ? -1 : int(it - shown.begin());
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPointF point = view()->mapToScene(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        for (PlayerMarkerItem* marker : view()->shownMarkers())
+            if (marker->sceneDiscRect().contains(point))
+                return QAccessible::queryAccessibleInterface(marker);
+        return nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override {
+        if (PlayerMarkerItem* marker = view()->focusedMarker())
+            return QAccessible::queryAccessibleInterface(marker);
+        return QAccessibleWidget::focusChild();
+    }
+
+private:
+    BoardView* view() const { return static_cast<BoardView*>(widget()); }
+};
+
+namespace {
+
+BoardView* viewOf(const PlayerMarkerItem* marker) {
+    if (!marker || !marker->scene())
+        return nullptr;
+    const QList<QGraphicsView*> views = marker->scene()->views();
+    return views.isEmpty() ? nullptr : qobject_cast<BoardView*>(views.first());
+}
+
+class MarkerAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit MarkerAccessible(PlayerMarkerItem* marker) : m_marker(marker) {}
+
+    bool isValid() const override { return m_marker && view(); }
+    QObject* object() const override { return m_marker; }
+
+    QWindow* window() const override {
+        const BoardView* board = view();
+        return board ? board->window()->windowHandle() : nullptr;
+    }
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return QString();
+        if (t == QAccessible::Description)
+            return view()->accessibleDescription(m_marker);
+        return t == QAccessible::Name ? view()->accessibleName(m_marker) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid())
+            return QRect();
+        const BoardView* board = view();
+        const QRect bounds = m_marker->sceneDiscRect().toAlignedRect();
+        return QRect(board->viewport()->mapToGlobal(bounds.topLeft()), bounds.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Button; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const BoardView* board = view();
+        state.focusable = true;
+        state.focused = board->focusedMarker() == m_marker;
+        state.invisible = !m_marker->isVisible() || !board->isVisible();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name != pressAction())
+            return {};
+        return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText),
+                QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText)};
+    }
+
+    void doAction(const QString& name) override {
+        if (!isValid() || !m_marker->isVisible())
+            return;
+        if (name == pressAction())
+            emit m_marker->clicked(m_marker->slot());
+        else if (name == setFocusAction())
+            view()->focusMarker(m_marker);
+    }
+
+private:
+    BoardView* view() const { return viewOf(m_marker); }
+
+    QPointer<PlayerMarkerItem> m_marker;
+};
+
+QAccessibleInterface* boardAccessibleFactory(const QString&, QObject* object) {
+    if (auto* view = qobject_cast<BoardView*>(object))
+        return new BoardAccessible(view);
+    if (auto* marker = qobject_cast<PlayerMarkerItem*>(object))
+        return new MarkerAccessible(marker);
+    return nullptr;
+}
+
+} // namespace
+
+void installBoardAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(boardAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}

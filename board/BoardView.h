@@ -1,0 +1,107 @@
+#pragma once
+
+// The board: a scene holding the pitch as its background and the markers as items, shown one pixel for one
+// in a view with no frame, no scroll bars and no scrolling. The scene is always exactly the view's area: a
+// marker reaching past the board's edge is cut there.
+//
+// The keyboard: the view takes the focus with Tab while a marker shows; Tab and Shift+Tab move through the
+// shown markers in slot order, then the focus leaves the board. A ring in the highlight colour marks the
+// marker that has the focus, on screen only (never in a picture rendered from the board). Space or Enter
+// clicks it; the arrow keys move it (Shift: five steps). Screen readers see the board as a group holding
+// one button per shown marker.
+
+#include "board/PlayerMarkerItem.h"
+#include "widgets/Pitch.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <functional>
+#include <vector>
+
+class BoardScene : public QGraphicsScene {
+    Q_OBJECT
+
+public:
+    using QGraphicsScene::QGraphicsScene;
+
+    // Where the pitch is drawn: fitted inside the scene, centred, keeping its proportions.
+    QRectF pitchRect() const;
+
+protected:
+    // A white ground with the pitch on it.
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+
+private:
+    PitchPicture m_pitch;
+};
+
+class BoardView : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    explicit BoardView(QWidget* parent = nullptr);
+
+    BoardScene* boardScene() const { return m_scene; }
+
+    // Adds a marker after those already added: its place in the focus order; name and description say what
+    // a screen reader hears of it.
+    void addMarker(PlayerMarkerItem* marker, std::function<QString()> name, std::function<QString()> description);
+    const std::vector<PlayerMarkerItem*>& markers() const { return m_markers; }
+    std::vector<PlayerMarkerItem*> shownMarkers() const;
+
+    // The marker the keyboard focus is on while the board has it, or none.
+    PlayerMarkerItem* focusedMarker() const;
+    // Gives the board the focus, on a shown marker.
+    void focusMarker(PlayerMarkerItem* marker);
+    QString accessibleName(const PlayerMarkerItem* marker) const;
+    QString accessibleDescription(const PlayerMarkerItem* marker) const;
+
+    // After markers were shown, hidden or changed: the focus leaves a hidden marker, and screen readers are
+    // told which markers came, went or changed their names.
+    void markersChanged();
+
+    // The shown markers and their names as screen readers were last told of them, once one asked for the
+    // board.
+    const std::vector<std::pair<const PlayerMarkerItem*, QString>>& toldNames() const { return m_toldNames; }
+
+    // The marker being dragged, or none; puts it back, as Escape does.
+    PlayerMarkerItem* liftedMarker() const;
+    void cancelDrag();
+
+signals:
+    void resized();
+    // An arrow key on the focused marker: one step (Shift: five) in each direction.
+    void nudged(int slot, int dx, int dy);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Names {
+        std::function<QString()> name;
+        std::function<QString()> description;
+    };
+    int shownMarkerFrom(int from, bool next) const;
+    void setCurrentMarker(int index);
+    void reportFocus();
+    QRectF focusRingRect(const PlayerMarkerItem* marker) const;
+    void updateFocusPolicy();
+    bool paintsToScreen(QPainter& painter) const;
+
+    BoardScene* m_scene;
+    std::vector<PlayerMarkerItem*> m_markers;
+    std::vector<Names> m_names;
+    int m_current = -1;
+    // The names screen readers were last told, once one asked for the board.
+    bool m_watchingNames = false;
+    std::vector<std::pair<const PlayerMarkerItem*, QString>> m_toldNames;
+
+    friend class BoardAccessible;
+};

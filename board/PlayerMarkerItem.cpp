@@ -1,0 +1,222 @@
+#include "board/PlayerMarkerItem.h"
+
+#include "widgets/Pitch.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+const QColor kNameTagFill = Qt::white;
+const QColor kSubstituteTagFill = QColor::fromRgb(0xE0, 0xE0, 0xE0);
+// A stroke or an antialiased edge reaches a little beyond what it outlines.
+constexpr qreal kEdgeReach = 2;
+// A lifted marker is drawn above every other item of the board.
+constexpr qreal kLiftedZ = 1000;
+
+} // namespace
+
+QFont fontOfSize(float pixelSize) {
+    QFont font;
+    font.setPixelSize(std::max(1, static_cast<int>(pixelSize + 0.5f)));
+    return font;
+}
+
+void drawCentredText(QPainter& painter, const QRectF& box, const QString& text, float pixelSize) {
+    if (text.isEmpty())
+        return;
+    painter.setFont(fontOfSize(pixelSize));
+    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
+}
+
+PlayerMarkerItem::PlayerMarkerItem(int slot, QGraphicsItem* parent) : QGraphicsObject(parent), m_slot(slot) {
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+void PlayerMarkerItem::setLayout(const Layout& layout) {
+    prepareGeometryChange();
+    m_layout = layout;
+    update();
+    if (m_lifted)
+        keepUnderPointer();
+}
+
+void PlayerMarkerItem::setDiscColours(QColor fill, QColor outline, QColor text) {
+    if (fill == m_fill && outline == m_outline && text == m_textColour)
+        return;
+    m_fill = fill;
+    m_outline = outline;
+    m_textColour = text;
+    update(discRect().adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach));
+}
+
+QRectF PlayerMarkerItem::discRect() const {
+    const qreal width = m_layout.markerSize.width();
+    return QRectF(0, 0, width, width);
+}
+
+// Rows are stacked under the disc; a hidden row takes no room, and every row after it is hidden.
+QRectF PlayerMarkerItem::tagRowRect(int tag) const {
+    qreal top = discRect().height();
+    for (int t = 0; t < tag; ++t)
+        if (m_layout.tags[t].shown)
+            top += m_layout.tagRowHeight;
+    return QRectF(0, top, m_layout.markerSize.width(), m_layout.tagRowHeight);
+}
+
+QRectF PlayerMarkerItem::tagBoxRect(int tag) const {
+    const QRectF row = tagRowRect(tag);
+    const QSizeF size = m_layout.tags[tag].boxSize;
+    return QRectF(QPointF(row.left() + (row.width() - size.width()) / 2,
+                          row.top() + (row.height() - size.height()) / 2),
+                  size);
+}
+
+QRectF PlayerMarkerItem::boundingRect() const {
+    QRectF bounds = discRect();
+    for (int t = 0; t < kTagCount; ++t)
+        if (m_layout.tags[t].shown)
+            bounds |= tagBoxRect(t);
+    // A text wider than its disc or its box is drawn whole.
+    const QFontMetricsF discMetrics(fontOfSize(m_layout.discFontSize));
+    bounds |= discMetrics.boundingRect(discRect(), Qt::AlignCenter | Qt::TextDontClip, m_layout.discText);
+    const QFontMetricsF tagMetrics(fontOfSize(m_layout.tagFontSize));
+    for (int t = 0; t < kTagCount; ++t)
+        if (m_layout.tags[t].shown)
+            bounds |= tagMetrics.boundingRect(tagBoxRect(t), Qt::AlignCenter | Qt::TextDontClip,
+                                              m_layout.tags[t].text);
+    return bounds.adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach);
+}
+
+QPainterPath PlayerMarkerItem::shape() const {
+    QPainterPath path;
+    path.addRect(discRect());
+    for (int t = 0; t < kTagCount; ++t)
+        if (m_layout.tags[t].shown)
+            path.addRect(tagBoxRect(t));
+    return path;
+}
+
+void PlayerMarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    paintDisc(*painter);
+    for (int t = 0; t < kTagCount; ++t)
+        if (m_layout.tags[t].shown)
+            paintTag(*painter, t);
+}
+
+void PlayerMarkerItem::paintDisc(QPainter& painter) const {
+    const qreal half = kOutlineWidth / 2.0;
+    painter.setPen(QPen(m_outline, kOutlineWidth));
+    painter.setBrush(m_fill);
+    painter.drawEllipse(discRect().adjusted(half, half, -half, -half));
+    painter.setPen(m_textColour);
+    drawCentredText(painter, discRect(), m_layout.discText, m_layout.discFontSize);
+}
+
+// On screen the box's border is four bands along the inside of its edges, filled rather than stroked (square
+// corners, the same pixels at every size); a painter that keeps shapes gets the stroked rectangle.
+void PlayerMarkerItem::paintTag(QPainter& painter, int tag) const {
+    const QRectF box = tagBoxRect(tag);
+    painter.fillRect(box, tag == 0 ? kNameTagFill : kSubstituteTagFill);
+    constexpr qreal t = 1;
+    if (!PaintsShapes(painter) && 2 * t < std::min(box.width(), box.height())) {
+        painter.fillRect(QRectF(box.left(), box.top(), box.width(), t), Qt::black);
+        painter.fillRect(QRectF(box.left(), box.bottom() - t, box.width(), t), Qt::black);
+        painter.fillRect(QRectF(box.left(), box.top() + t, t, box.height() - 2 * t), Qt::black);
+        painter.fillRect(QRectF(box.right() - t, box.top() + t, t, box.height() - 2 * t), Qt::black);
+    } else {
+        painter.setPen(QPen(Qt::black, t));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(t / 2, t / 2, -t / 2, -t / 2));
+    }
+    painter.setPen(Qt::black);
+    drawCentredText(painter, box, m_layout.tags[tag].text, m_layout.tagFontSize);
+}
+
+// ---- Clicks and drags ----------------------------------------------------------------------------
+
+void PlayerMarkerItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    // A press on a tag is taken here, so that it reaches no disc beneath, and does nothing.
+    if (event->button() != Qt::LeftButton || !discRect().contains(event->pos()))
+        return;
+    m_pressed = true;
+    m_pressScenePos = event->scenePos();
+    m_lastScenePos = event->scenePos();
+}
+
+void PlayerMarkerItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+    if (!m_pressed)
+        return;
+    // A release that never came here (taken by another window) ends the drag.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        cancelDrag();
+        return;
+    }
+    m_lastScenePos = event->scenePos();
+    if (!m_lifted) {
+        const QPoint moved = event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton);
+        if (moved.manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_lifted = true;
+        m_posBeforeDrag = pos();
+        const QRectF disc = sceneDiscRect();
+        m_grip = disc.isEmpty() ? QPointF(0.5, 0.5)
+                                : QPointF((m_pressScenePos.x() - disc.left()) / disc.width(),
+                                          (m_pressScenePos.y() - disc.top()) / disc.height());
+        m_zBeforeDrag = zValue();
+        setZValue(kLiftedZ);
+        setCursor(Qt::ClosedHandCursor);
+        emit liftedChanged(true);
+    }
+    keepUnderPointer();
+}
+
+void PlayerMarkerItem::keepUnderPointer() {
+    const QRectF disc = discRect();
+    setPos(m_lastScenePos - QPointF(m_grip.x() * disc.width(), m_grip.y() * disc.height()));
+}
+
+void PlayerMarkerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return;
+    const bool lifted = m_lifted;
+    const QPointF centre = sceneDiscRect().center();
+    endDrag();
+    if (lifted)
+        emit dropped(m_slot, centre);
+    else
+        emit clicked(m_slot);
+}
+
+void PlayerMarkerItem::cancelDrag() {
+    if (!m_pressed)
+        return;
+    const bool lifted = m_lifted;
+    endDrag();
+    if (lifted)
+        setPos(m_posBeforeDrag);
+}
+
+void PlayerMarkerItem::endDrag() {
+    const bool lifted = m_lifted;
+    m_pressed = false;
+    m_lifted = false;
+    if (!lifted)
+        return;
+    setZValue(m_zBeforeDrag);
+    unsetCursor();
+    emit liftedChanged(false);
+}
+
+// The loss of the mouse grab puts a lifted marker back.
+bool PlayerMarkerItem::sceneEvent(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse)
+        cancelDrag();
+    return QGraphicsObject::sceneEvent(event);
+}
