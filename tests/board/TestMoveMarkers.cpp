@@ -178,6 +178,40 @@ private slots:
         QCOMPARE(disc->sceneDiscRect().center().toPoint(), press);
     }
 
+    // A marker takes presses on its disc and its tags only: a press on the name tag of the marker on top does
+    // nothing and reaches no disc beneath; beside that tag, the disc beneath takes it.
+    void aTagTakesPressesButDoesNothing() {
+        auto tactic = std::make_unique<TTactic>(QStringLiteral("Dessus"));
+        TPlayer& top = tactic->TabPlayer()[8]; // drawn above slot 1
+        top.SetPosLat(50);
+        top.SetPosLon(40);
+        top.SetTitulaire(QStringLiteral("Ali"));
+        TPlayer& beneath = tactic->TabPlayer()[1];
+        beneath.SetPosLat(50);
+        beneath.SetPosLon(45);
+        Form().ShowTactic(std::move(tactic));
+        QVERIFY(SizePictureArea(Form(), 1280, 990));
+        const QRectF tag = Form().markers[8]->sceneTagBoxRect(0);
+        QVERIFY(Form().markers[1]->sceneDiscRect().contains(tag.center()));
+        const QPoint press = tag.center().toPoint();
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(Canvas(), press + QPoint(60, 60));
+        QCOMPARE(Form().boardView->liftedMarker(), nullptr);
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + QPoint(60, 60));
+        QTest::mouseClick(Canvas(), Qt::LeftButton, {}, press);
+        QVERIFY(!Form().PanelModifierJoueur->isVisible());
+        QVERIFY(!Form().Modified());
+
+        // Beside the tag, under the upper marker's empty part, the disc beneath is clicked.
+        const QRectF disc = Form().markers[1]->sceneDiscRect();
+        const QPoint beside(int(tag.left()) - 3, int(disc.center().y()));
+        QVERIFY(disc.contains(beside));
+        QVERIFY(QRectF(Form().markers[8]->pos(), Form().markers[8]->layout().markerSize).contains(beside));
+        QTest::mouseClick(Canvas(), Qt::LeftButton, {}, beside);
+        QVERIFY(Form().PanelModifierJoueur->isVisible());
+        QCOMPARE(Form().ActiveIndex, 1);
+    }
+
     void onlyTheLeftButtonDrags() {
         Open(11, QStringLiteral("Droit"));
         QVERIFY(SizePictureArea(Form(), 1280, 990));

@@ -51,7 +51,7 @@ private slots:
         QVERIFY(form.width() > 300);
         QCOMPARE(form.boardView->width(), 240);
         QCOMPARE(form.boardView->height(), 240);
-        QVERIFY(!form.pitchFrame().empty());
+        QVERIFY(!form.pitchFrame().isEmpty());
     }
 };
 

@@ -305,7 +305,7 @@ private slots:
         Type({"11", "4", "0", "4", "0", "2", "Dessin"});
         FDialog->ButtonOKClick();
         const QRect frame = FMain->pitchFrame();
-        QCOMPARE(frame.size(), std::size_t(4));
+        QVERIFY(!frame.isEmpty());
         const TTactic& tactic = *FMain->ActiveTactic;
         const QStringList codes{"GB", "DG", "DC", "DC", "DD", "MG", "MC", "MC", "MD", "AC", "AC"};
         for (int i = 0; i < 11; ++i) {
