@@ -1,17 +1,43 @@
-// The player editor: a click on a disc (or Space on a focused one) opens it for that slot, filled from what
-// the marker shows; "Modifier" applies what was typed to the marker and to the tactic's slot.
+// The player editor: a click on a disc (or Space on a focused one) opens it on that slot's player as the
+// tactic holds him; "Modifier" checks every box first, then either changes nothing (the failure is
+// reported) or stores exactly what the boxes show, as one step of the history. While the editor is open,
+// a box the coach has not typed in since it was last filled follows the player on display.
 
-#include "board/Main.h"
+#include "board/Undo.h"
 
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
-#include "platform/Rounding.h"
 #include "widgets/ColorPanel.h"
-#include "widgets/Shapes.h"
 
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QUndoStack>
+
+namespace {
+
+// The texts the boxes show for a player: number (none for 0), poste, name, and his substitutes one per
+// line, the empty ones left out.
+QString NumberText(const TPlayer& player) {
+    return player.Numero() != 0 ? QString::number(player.Numero()) : QString();
+}
+
+QStringList SubstituteLines(const TPlayer& player) {
+    QStringList lines;
+    for (const QString& name : {player.Remp1(), player.Remp2(), player.Remp3()})
+        if (!name.isEmpty())
+            lines.append(name);
+    return lines;
+}
+
+// A box takes a text only when it shows another: one that already shows it keeps its cursor and its own
+// undo. What it shows then is what it was filled with.
+void SetBoxText(QLineEdit* box, const QString& text, QString& filled) {
+    if (box->text() != text)
+        box->setText(text);
+    filled = box->text();
+}
+
+} // namespace
 
 void TForm1::CircleClick(int n) {
     ActiveIndex = n - 1;
@@ -22,96 +48,75 @@ void TForm1::ShowPlayerEditor() {
     for (int k = 1; k <= 3; ++k)
         ColorPanel(k)->setVisible(false);
     PanelModifierJoueur->setVisible(true);
-    FillPlayerEditor();
+    FillPlayerEditor(false);
 }
 
-void TForm1::FillPlayerEditor() {
-    EditNumero->clear();
-    const QString discText = TabText[ActiveIndex]->Text();
-    if (TryStrToInt(discText))
-        EditNumero->setText(discText);
-    else
-        EditPoste->setText(discText);
-    EditNom->setText(TabName[ActiveIndex]->Text());
-    QStringList substitutes;
-    for (const TText* tag : {TabRemp1[ActiveIndex], TabRemp2[ActiveIndex], TabRemp3[ActiveIndex]})
-        if (!tag->Text().isEmpty())
-            substitutes.append(tag->Text());
-    MemoRemplacants->setPlainText(substitutes.join(u'\n'));
+const TPlayer* TForm1::PlayerOnDisplay() const {
+    if (!ActiveTactic || ActiveIndex < 0 || ActiveIndex >= ActiveTactic->nbPlayer())
+        return nullptr;
+    return &ActiveTactic->TabPlayer()[ActiveIndex];
 }
 
-namespace {
-
-// Sizes a tag from its text as the editor does: the measured width is not rounded.
-void SizeTag(TRectangle* row, TRectangle* box, const TText* text, const QFontMetricsF& metrics) {
-    box->SetSize(metrics.horizontalAdvance(text->Text()) + 10, Round(metrics.height()) + 2);
-    row->SetSize(box->Width(), box->Height());
+void TForm1::FollowPlayerEditor() {
+    if (!PanelModifierJoueur->isHidden())
+        FillPlayerEditor(true);
 }
 
-} // namespace
-
-void TForm1::ButtonModifierJoueurClick() {
-    if (!ActiveTactic || ActiveTactic->nbPlayer() <= ActiveIndex)
-        throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
-    const int i = ActiveIndex;
-    const TPlayer before = ActiveTactic->TabPlayer()[i];
-    // A "Modifier" that fails part-way may already have changed the slot: whatever it changed is a step of
-    // the history. It is recorded in a handler, not while the failure unwinds, so that a failure to record
-    // it is reported rather than ending the program.
-    try {
-        ApplyPlayerEditor(i);
-    } catch (...) {
-        RecordPlayerChange(i, before, TPlayerChange::Edit);
-        throw;
+void TForm1::FillPlayerEditor(bool keepTyped) {
+    const TPlayer* player = PlayerOnDisplay();
+    if (!player)
+        return;
+    QLineEdit* const boxes[3] = {EditNumero, EditPoste, EditNom};
+    const QString texts[3] = {NumberText(*player), player->Poste(), player->Titulaire()};
+    for (int k = 0; k < 3; ++k)
+        if (!keepTyped || boxes[k]->text() == FEditorFilled[k])
+            SetBoxText(boxes[k], texts[k], FEditorFilled[k]);
+    if (!keepTyped || MemoLines(MemoRemplacants) == FMemoFilled) {
+        const QStringList lines = SubstituteLines(*player);
+        if (MemoLines(MemoRemplacants) != lines)
+            FillMemo(MemoRemplacants, lines);
+        FMemoFilled = MemoLines(MemoRemplacants);
     }
-    RecordPlayerChange(i, before, TPlayerChange::Edit);
 }
 
-void TForm1::ApplyPlayerEditor(int i) {
-    TPlayer& player = ActiveTactic->TabPlayer()[i];
-    if (const QString numberText = EditNumero->text(); !numberText.isEmpty()) {
+// Every check comes before anything is stored: a failure leaves the tactic, the board and the history as
+// they were, and the boxes as typed.
+TPlayer TForm1::PlayerFromEditor(const TPlayer& before) const {
+    TPlayer player = before;
+    if (const QString numberText = EditNumero->text(); numberText.isEmpty()) {
+        player.ClearNumero();
+    } else {
         const auto number = TryStrToInt(numberText);
         if (!number)
             throw EKalvorin(QStringLiteral("Entrez un numéro"));
-        TabText[i]->SetText(numberText);
         player.SetNumero(*number);
-    } else {
-        TabText[i]->SetText(EditPoste->text());
-        player.SetPoste(EditPoste->text());
-        // The poste now shows on the disc, also after the next refresh.
-        player.ClearNumero();
     }
-
-    for (TRectangle* row : {TabRectR3[i], TabRectR2[i], TabRectR1[i], TabRectN[i]})
-        row->SetVisible(false);
-
-    TabName[i]->SetText(EditNom->text());
+    player.SetPoste(EditPoste->text());
     player.SetTitulaire(EditNom->text());
-    const QFontMetricsF metrics(TabName[i]->Font());
-    SizeTag(TabRectN[i], TabRectName[i], TabName[i], metrics);
-    if (EditNom->text().isEmpty())
-        return;
 
-    const QStringList lines = MemoLines(MemoRemplacants);
-    if (lines.size() > 2)
-        throw EKalvorin(QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
-    TRectangle* const rows[2] = {TabRectR1[i], TabRectR2[i]};
-    TRectangle* const boxes[2] = {TabRectRemp1[i], TabRectRemp2[i]};
-    TText* const texts[2] = {TabRemp1[i], TabRemp2[i]};
-    for (int k = 0; k < lines.size(); ++k) {
-        if (lines[k].isEmpty())
-            continue;
-        texts[k]->SetText(lines[k]);
-        if (k == 0)
-            player.SetRemp1(lines[k]);
-        else
-            player.SetRemp2(lines[k]);
-        SizeTag(rows[k], boxes[k], texts[k], metrics);
+    // A player without a name has no substitutes: the board shows none for him, and the memo is not read.
+    QStringList substitutes;
+    if (!player.Titulaire().isEmpty()) {
+        for (const QString& line : MemoLines(MemoRemplacants))
+            if (!line.trimmed().isEmpty())
+                substitutes.append(line);
+        if (substitutes.size() > 2)
+            throw EKalvorin(QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
     }
+    player.SetRemp1(substitutes.value(0));
+    player.SetRemp2(substitutes.value(1));
+    player.SetRemp3(QString());
+    return player;
+}
 
-    TabRectN[i]->SetVisible(true);
-    const bool lastEmpty = !lines.isEmpty() && lines.back().isEmpty();
-    const int rowsShown = lines.size() == 2 ? (lastEmpty ? 1 : 2) : (lines.size() == 1 && !lastEmpty ? 1 : 0);
-    TabRectR1[i]->SetVisible(rowsShown >= 1);
-    TabRectR2[i]->SetVisible(rowsShown >= 2);
+void TForm1::ButtonModifierJoueurClick() {
+    const TPlayer* shown = PlayerOnDisplay();
+    if (!shown)
+        throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
+    const TPlayer before = *shown;
+    const TPlayer after = PlayerFromEditor(before);
+    // The step puts the player in the tactic and lays out his marker from it.
+    if (after.ToStringList() != before.ToStringList())
+        UndoStack->push(new TPlayerStep(*this, ActiveIndex, before, after, TPlayerChange::Edit, false));
+    FillPlayerEditor(false);
 }
