@@ -41,11 +41,26 @@ QStringList MemoLines(const QPlainTextEdit* memo) {
     return lines;
 }
 
+bool FillMemo(QPlainTextEdit* memo, const QStringList& lines) {
+    memo->setPlainText(lines.join(u'\n'));
+    bool spans = false;
+    QTextBlock block = memo->document()->begin();
+    for (const QString& line : lines) {
+        for (qsizetype pieces = line.count(QChar::ParagraphSeparator); pieces > 0; --pieces) {
+            block = block.next();
+            block.setUserState(kContinuesLine);
+            spans = true;
+        }
+        block = block.next();
+    }
+    return spans;
+}
+
+// The open player editor follows the refreshed tactic too.
 void TForm1::Image1Resize() {
-    const QRect frame = pitchFrame();
-    if (frame.isEmpty() || !ActiveTactic)
-        return;
-    DisplayTactic(frame);
+    if (const QRect frame = pitchFrame(); !frame.isEmpty() && ActiveTactic)
+        DisplayTactic(frame);
+    FollowPlayerEditor();
 }
 
 namespace {
@@ -137,17 +152,7 @@ void TForm1::FillCommentMemo(const QStringList& lines) {
     if (shown == lines || (shown.isEmpty() && lines == QStringList{QString()}))
         return;
     FFillingMemo = true;
-    Memo2->setPlainText(lines.join(u'\n'));
-    FMemoLinesSpanBlocks = false;
-    QTextBlock block = Memo2->document()->begin();
-    for (const QString& line : lines) {
-        for (qsizetype pieces = line.count(QChar::ParagraphSeparator); pieces > 0; --pieces) {
-            block = block.next();
-            block.setUserState(kContinuesLine);
-            FMemoLinesSpanBlocks = true;
-        }
-        block = block.next();
-    }
+    FMemoLinesSpanBlocks = FillMemo(Memo2, lines);
     FFillingMemo = false;
 }
 

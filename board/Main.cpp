@@ -126,6 +126,8 @@ void TForm1::CreateBoardArea() {
     commentColumn->addWidget(Label8);
     Memo2 = Named(new QPlainTextEdit(Rectangle12), QStringLiteral("Memo2"));
     Memo2->setAccessibleName(Label8->text());
+    // It takes typing only while a tactic is on display (StartHistory).
+    Memo2->setReadOnly(true);
     // Lines wrap between words only. The editor's default also breaks a word too long for a line, and
     // finding where takes time growing with the square of its length: a 200,000-letter line took seconds.
     Memo2->setWordWrapMode(QTextOption::WordWrap);

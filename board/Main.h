@@ -37,6 +37,9 @@ struct TSheetBoard;
 
 // The lines of a memo as a list: an empty memo has none, and a break at the end makes an empty last line.
 QStringList MemoLines(const QPlainTextEdit* memo);
+// Fills a memo with lines that MemoLines reads back as they are, a paragraph separator inside a line
+// included. True when such a line spans more than one of the memo's blocks.
+bool FillMemo(QPlainTextEdit* memo, const QStringList& lines);
 
 // RRGGBB text to an opaque colour value; a text that is not hexadecimal raises EConvertError.
 QRgb HexToAlphaColor(const QString& text);
@@ -155,8 +158,10 @@ public:
     void ColorButtonClick(int k);
     void ColorPanelChange(int k);
 
-    // A click on the disc or the disc text of marker n (1 to 11).
+    // A click on the disc or the disc text of marker n (1 to 11): the player editor opens on that player.
     void CircleClick(int n);
+    // "Modifier": stores what the editor's boxes show in the player on display, as one step of the history,
+    // or raises and changes nothing.
     void ButtonModifierJoueurClick();
 
     // The tactic on display; raises "Aucune tactique n'est ouverte" when there is none.
@@ -190,16 +195,16 @@ public:
     QUndoStack* UndoStack = nullptr;
     QAction* MenuAnnuler = nullptr;
     QAction* MenuRetablir = nullptr;
-    // A new, empty history for the tactic on display (or none), as it now stands.
+    // A new, empty history for the tactic on display (or none), as it now stands. The comment box takes
+    // typing only while there is a tactic.
     void StartHistory();
     // The tactic on display is stored as it now stands: the history's clean state.
     void MarkSaved();
     // After Modifier tactique changed the tactic from before: a step of the history, and the board
     // refreshed, whatever follows.
     void RecordFormationChange(const TTactic& before);
-    // The player of slot i was changed from before by the player editor or a move: a step of the history.
+    // How a player was changed: by the player editor, a drag or an arrow key.
     enum class TPlayerChange { Edit, Drag, Key };
-    void RecordPlayerChange(int i, const TPlayer& before, TPlayerChange kind);
     // What the undo steps put back, refreshing what shows it.
     void ApplyPlayer(int i, const TPlayer& player);
     void ApplyColor(int k, const QString& hex);
@@ -231,9 +236,15 @@ private:
     void ConnectMarkerMoves();
     // The modified mark from the history and the comment.
     void HistoryChanged();
-    void FillPlayerEditor();
-    // What "Modifier" applies to slot i, to its marker and to the tactic.
-    void ApplyPlayerEditor(int i);
+    // The player the editor shows (slot ActiveIndex of the tactic on display), or none.
+    const TPlayer* PlayerOnDisplay() const;
+    // Fills the editor's boxes from the player on display; with keepTyped, a box typed in since it was
+    // last filled keeps its text.
+    void FillPlayerEditor(bool keepTyped);
+    // The open editor follows the player on display after a change: drag, arrow key, undo, refresh.
+    void FollowPlayerEditor();
+    // The player as "Modifier" would store him from the boxes; raises when a box cannot be stored.
+    TPlayer PlayerFromEditor(const TPlayer& before) const;
     // Where slot i's player goes: a step of the history when it changes.
     void MovePlayer(int i, int posLat, int posLon, TPlayerChange kind);
     void CreateRightPanel();
@@ -254,6 +265,9 @@ private:
     void Memo2Change();
     void Memo2ContentsChange(int position, int added);
 
+    // What the editor's boxes (number, poste, name; substitutes) showed when last filled.
+    std::array<QString, 3> FEditorFilled;
+    QStringList FMemoFilled;
     bool FFillingMemo = false;
     // The memo's blocks after the last change it reported, and whether one of them goes on the line of the
     // block before it (a paragraph separator inside a comment line).

@@ -1,15 +1,43 @@
-// The player editor: a click on a disc (or Space on a focused one) opens it for that slot, filled from what
-// the marker shows; "Modifier" applies what was typed to the marker and to the tactic's slot.
+// The player editor: a click on a disc (or Space on a focused one) opens it on that slot's player as the
+// tactic holds him; "Modifier" checks every box first, then either changes nothing (the failure is
+// reported) or stores exactly what the boxes show, as one step of the history. While the editor is open,
+// a box the coach has not typed in since it was last filled follows the player on display.
 
-#include "board/Main.h"
+#include "board/Undo.h"
 
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
 #include "widgets/ColorPanel.h"
-#include "board/BoardView.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QUndoStack>
+
+namespace {
+
+// The texts the boxes show for a player: number (none for 0), poste, name, and his substitutes one per
+// line, the empty ones left out.
+QString NumberText(const TPlayer& player) {
+    return player.Numero() != 0 ? QString::number(player.Numero()) : QString();
+}
+
+QStringList SubstituteLines(const TPlayer& player) {
+    QStringList lines;
+    for (const QString& name : {player.Remp1(), player.Remp2(), player.Remp3()})
+        if (!name.isEmpty())
+            lines.append(name);
+    return lines;
+}
+
+// A box takes a text only when it shows another: one that already shows it keeps its cursor and its own
+// undo. What it shows then is what it was filled with.
+void SetBoxText(QLineEdit* box, const QString& text, QString& filled) {
+    if (box->text() != text)
+        box->setText(text);
+    filled = box->text();
+}
+
+} // namespace
 
 void TForm1::CircleClick(int n) {
     ActiveIndex = n - 1;
@@ -20,68 +48,75 @@ void TForm1::ShowPlayerEditor() {
     for (int k = 1; k <= 3; ++k)
         ColorPanel(k)->setVisible(false);
     PanelModifierJoueur->setVisible(true);
-    FillPlayerEditor();
+    FillPlayerEditor(false);
 }
 
-void TForm1::FillPlayerEditor() {
-    if (!ActiveTactic || ActiveIndex >= ActiveTactic->nbPlayer())
+const TPlayer* TForm1::PlayerOnDisplay() const {
+    if (!ActiveTactic || ActiveIndex < 0 || ActiveIndex >= ActiveTactic->nbPlayer())
+        return nullptr;
+    return &ActiveTactic->TabPlayer()[ActiveIndex];
+}
+
+void TForm1::FollowPlayerEditor() {
+    if (!PanelModifierJoueur->isHidden())
+        FillPlayerEditor(true);
+}
+
+void TForm1::FillPlayerEditor(bool keepTyped) {
+    const TPlayer* player = PlayerOnDisplay();
+    if (!player)
         return;
-    const TPlayer& player = ActiveTactic->TabPlayer()[ActiveIndex];
-    EditNumero->setText(player.Numero() != 0 ? QString::number(player.Numero()) : QString());
-    EditPoste->setText(player.Poste());
-    EditNom->setText(player.Titulaire());
-    QStringList substitutes;
-    for (const QString& name : {player.Remp1(), player.Remp2(), player.Remp3()})
-        if (!name.isEmpty())
-            substitutes.append(name);
-    MemoRemplacants->setPlainText(substitutes.join(u'\n'));
-}
-
-void TForm1::ButtonModifierJoueurClick() {
-    if (!ActiveTactic || ActiveTactic->nbPlayer() <= ActiveIndex)
-        throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
-    const int i = ActiveIndex;
-    const TPlayer before = ActiveTactic->TabPlayer()[i];
-    // A "Modifier" that fails part-way may already have changed the slot: whatever it changed is a step of
-    // the history. It is recorded in a handler, not while the failure unwinds, so that a failure to record
-    // it is reported rather than ending the program.
-    try {
-        ApplyPlayerEditor(i);
-    } catch (...) {
-        RecordPlayerChange(i, before, TPlayerChange::Edit);
-        throw;
+    QLineEdit* const boxes[3] = {EditNumero, EditPoste, EditNom};
+    const QString texts[3] = {NumberText(*player), player->Poste(), player->Titulaire()};
+    for (int k = 0; k < 3; ++k)
+        if (!keepTyped || boxes[k]->text() == FEditorFilled[k])
+            SetBoxText(boxes[k], texts[k], FEditorFilled[k]);
+    if (!keepTyped || MemoLines(MemoRemplacants) == FMemoFilled) {
+        const QStringList lines = SubstituteLines(*player);
+        if (MemoLines(MemoRemplacants) != lines)
+            FillMemo(MemoRemplacants, lines);
+        FMemoFilled = MemoLines(MemoRemplacants);
     }
-    RecordPlayerChange(i, before, TPlayerChange::Edit);
 }
 
-void TForm1::ApplyPlayerEditor(int i) {
-    TPlayer& player = ActiveTactic->TabPlayer()[i];
-    if (const QString numberText = EditNumero->text(); !numberText.isEmpty()) {
+// Every check comes before anything is stored: a failure leaves the tactic, the board and the history as
+// they were, and the boxes as typed.
+TPlayer TForm1::PlayerFromEditor(const TPlayer& before) const {
+    TPlayer player = before;
+    if (const QString numberText = EditNumero->text(); numberText.isEmpty()) {
+        player.ClearNumero();
+    } else {
         const auto number = TryStrToInt(numberText);
         if (!number)
             throw EKalvorin(QStringLiteral("Entrez un numéro"));
         player.SetNumero(*number);
-    } else {
-        player.SetPoste(EditPoste->text());
-        // The poste now shows on the disc, also after the next refresh.
-        player.ClearNumero();
     }
+    player.SetPoste(EditPoste->text());
     player.SetTitulaire(EditNom->text());
-    if (!EditNom->text().isEmpty()) {
-        const QStringList lines = MemoLines(MemoRemplacants);
-        if (lines.size() > 2)
+
+    // A player without a name has no substitutes: the board shows none for him, and the memo is not read.
+    QStringList substitutes;
+    if (!player.Titulaire().isEmpty()) {
+        for (const QString& line : MemoLines(MemoRemplacants))
+            if (!line.trimmed().isEmpty())
+                substitutes.append(line);
+        if (substitutes.size() > 2)
             throw EKalvorin(QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
-        for (int k = 0; k < lines.size(); ++k) {
-            if (lines[k].isEmpty())
-                continue;
-            if (k == 0)
-                player.SetRemp1(lines[k]);
-            else
-                player.SetRemp2(lines[k]);
-        }
     }
-    if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
-        LayOutMarker(i, player, frame);
-        boardView->markersChanged();
-    }
+    player.SetRemp1(substitutes.value(0));
+    player.SetRemp2(substitutes.value(1));
+    player.SetRemp3(QString());
+    return player;
+}
+
+void TForm1::ButtonModifierJoueurClick() {
+    const TPlayer* shown = PlayerOnDisplay();
+    if (!shown)
+        throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
+    const TPlayer before = *shown;
+    const TPlayer after = PlayerFromEditor(before);
+    // The step puts the player in the tactic and lays out his marker from it.
+    if (after.ToStringList() != before.ToStringList())
+        UndoStack->push(new TPlayerStep(*this, ActiveIndex, before, after, TPlayerChange::Edit, false));
+    FillPlayerEditor(false);
 }

@@ -4,12 +4,13 @@
 
 #include "board/Undo.h"
 
+#include "board/BoardView.h"
 #include "widgets/Application.h"
 #include "widgets/ColorPanel.h"
-#include "board/BoardView.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -141,6 +142,8 @@ void TForm1::HistoryChanged() {
 
 void TForm1::StartHistory() {
     FSavedComment = ActiveTactic ? ActiveTactic->Commentaire() : QStringList();
+    // With no tactic on display, the comment box has nowhere to keep what would be typed: it takes none.
+    Memo2->setReadOnly(!ActiveTactic);
     UndoStack->clear();
     UndoStack->setClean();
     HistoryChanged();
@@ -150,12 +153,6 @@ void TForm1::MarkSaved() {
     FSavedComment = ActiveTactic ? ActiveTactic->Commentaire() : QStringList();
     UndoStack->setClean();
     HistoryChanged();
-}
-
-void TForm1::RecordPlayerChange(int i, const TPlayer& before, TPlayerChange kind) {
-    const TPlayer& after = ActiveTactic->TabPlayer()[i];
-    if (!SamePlayer(before, after))
-        UndoStack->push(new TPlayerStep(*this, i, before, after, kind, true));
 }
 
 void TForm1::RecordFormationChange(const TTactic& before) {
@@ -178,8 +175,8 @@ void TForm1::ApplyPlayer(int i, const TPlayer& player) {
         LayOutMarker(i, player, frame);
         boardView->markersChanged();
     }
-    if (!PanelModifierJoueur->isHidden() && ActiveIndex == i)
-        FillPlayerEditor();
+    if (ActiveIndex == i)
+        FollowPlayerEditor();
 }
 
 void TForm1::ApplyColor(int k, const QString& hex) {
@@ -197,6 +194,4 @@ void TForm1::ApplyFormation(const PPostes& postes, const std::vector<TPlayer>& p
     ActiveTactic->SetPostes(postes);
     std::copy(players.begin(), players.end(), ActiveTactic->TabPlayer().begin());
     Image1Resize();
-    if (!PanelModifierJoueur->isHidden())
-        FillPlayerEditor();
 }

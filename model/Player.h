@@ -14,7 +14,7 @@ public:
     // 1 to 99; 0 means no number.
     int Numero() const { return Fnumero; }
     void SetNumero(int value);
-    // Back to "no number": the player editor does this when a poste is entered instead of a number.
+    // Back to "no number": the player editor does this when its Numéro box is empty.
     void ClearNumero() { Fnumero = 0; }
 
     const QString& Titulaire() const { return Ftitulaire; }

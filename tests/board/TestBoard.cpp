@@ -88,7 +88,8 @@ private slots:
         }
         QVERIFY(form.LabelTactique->isHidden());
         QVERIFY(form.PanelModifierJoueur->isHidden());
-        QVERIFY(!form.Memo2->isReadOnly());
+        // No tactic: the comment box takes no typing.
+        QVERIFY(form.Memo2->isReadOnly());
         QVERIFY(form.Memo2->toPlainText().isEmpty());
         QCOMPARE(form.Label8->text(), QStringLiteral("Commentaire"));
         for (int i = 0; i < 11; ++i)

@@ -123,16 +123,21 @@ private slots:
         QVERIFY(QFile::exists(urls.front().toLocalFile()) || !urls.front().isLocalFile());
     }
 
-    // Text dragged from another program still goes into the comment box, and only there.
+    // Text dragged from another program still goes into the comment box, and only there; with no tactic on
+    // display the comment box takes none.
     void textStillDropsIntoTheCommentBox() {
         TForm1 form;
         QVERIFY(SizePictureArea(form, 800, 600));
         QMimeData text;
         text.setText(QStringLiteral("Pressing haut"));
+        QVERIFY(!DragAndDrop(form.Memo2->viewport(), text));
+        QCOMPARE(form.Memo2->toPlainText(), QString());
+        form.OpenTacticFile(File("Bloc.tac").toLocalFile());
+        QVERIFY(form.ActiveTactic);
         QVERIFY(!DragAndDrop(&form, text));
         QVERIFY(DragAndDrop(form.Memo2->viewport(), text));
-        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("Pressing haut"));
-        QVERIFY(!form.ActiveTactic);
+        QVERIFY(form.Memo2->toPlainText().contains(QStringLiteral("Pressing haut")));
+        QVERIFY(form.ActiveTactic->Commentaire().join(u'\n').contains(QStringLiteral("Pressing haut")));
     }
 
     // A drop replaces a modified tactic as Ouvrir does: after the question.

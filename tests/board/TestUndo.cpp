@@ -270,9 +270,9 @@ private slots:
                  QStringLiteral("&Rétablir la modification de la couleur des disques"));
     }
 
-    // A "Modifier" that fails part-way is a step all the same; a failure while the step is recorded (the
-    // modified mark here) is reported as well, and does not end the program.
-    void aFailureWhileAFailedEditIsRecordedIsReported() {
+    // A "Modifier" that fails changes nothing and is no step. A failure while a step is recorded (the
+    // modified mark here) is reported, and does not end the program.
+    void aFailureWhileAnEditIsRecordedIsReported() {
         struct TFailingMark : QObject {
             bool eventFilter(QObject*, QEvent* event) override {
                 if (event->type() == QEvent::ModifiedChange)
@@ -283,15 +283,21 @@ private slots:
         Form().CircleClick(2);
         Form().EditNom->setText(QStringLiteral("Zidane"));
         Form().MemoRemplacants->setPlainText(QStringLiteral("A\nB\nC"));
-        Form().installEventFilter(&failingMark);
         QString failure;
         try {
             Form().ButtonModifierJoueurClick();
         } catch (const EKalvorin& error) {
             failure = error.Message();
         }
-        Form().removeEventFilter(&failingMark);
         QCOMPARE(failure, QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
+        QCOMPARE(Form().UndoStack->count(), 0);
+        QCOMPARE(Form().ActiveTactic->TabPlayer()[1].Titulaire(), QString());
+        QVERIFY(!Form().Modified());
+
+        Form().MemoRemplacants->setPlainText(QStringLiteral("A\nB"));
+        Form().installEventFilter(&failingMark);
+        Form().ButtonModifierJoueurClick();
+        Form().removeEventFilter(&failingMark);
         QCOMPARE(FErrors.size(), 1);
         QVERIFY(FErrors[0].startsWith(QStringLiteral("Marque impossible")));
         FErrors.clear();

@@ -156,8 +156,8 @@ private slots:
         QTest::newRow("Modifier: number abc") << "number abc" << false << QStringList{"Entrez un numéro."};
         QTest::newRow("Modifier: number 100")
             << "number 100" << false << QStringList{"Le numéro doit être compris entre 1 et 99."};
-        QTest::newRow("Modifier: three substitutes, name applied")
-            << "three substitutes" << true << QStringList{"On ne peut mettre que 2 remplaçants maximum."};
+        QTest::newRow("Modifier: three substitutes, nothing applied")
+            << "three substitutes" << false << QStringList{"On ne peut mettre que 2 remplaçants maximum."};
         QTest::newRow("disc colour") << "colour 1" << true << none;
         QTest::newRow("outline colour") << "colour 2" << true << none;
         QTest::newRow("text colour") << "colour 3" << true << none;
