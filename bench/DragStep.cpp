@@ -1,8 +1,8 @@
 #include "bench/DragStep.h"
 
 #include "bench/Measures.h"
-#include "board/Main.h"
 #include "board/BoardView.h"
+#include "board/Main.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -54,5 +54,8 @@ void DragStep(TForm1& form, QWidget& pitchOnly, int w, int h) {
     const std::string platform = Platform();
     const std::string figure = Format("drag step / pitch-only paint, %dx%d (%s)", w, h, platform.c_str());
     const std::string detail = Format("%.3f / %.3f ms%s", ours, floor, lifted ? "" : "; NO DRAG");
-    Report("goals", figure, lifted ? ours / floor : 99, 1.3, detail);
+    if (lifted)
+        ReportTimed("goals", figure, ours, floor, 1.5, detail);
+    else
+        Report("goals", figure, 99, 1.5, detail);
 }

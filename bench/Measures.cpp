@@ -20,12 +20,18 @@ std::vector<TFigure> gFigures;
 bool gChildPart = false;
 
 void Report(const std::string& table, const std::string& figure, double value, double goal,
-            const std::string& detail) {
+            const std::string& detail, bool withinSlack) {
     if (gChildPart)
-        std::printf("FIGURE\t%s\t%s\t%.17g\t%.17g\t%s\n", table.c_str(), figure.c_str(), value, goal,
-                    detail.c_str());
+        std::printf("FIGURE\t%s\t%s\t%.17g\t%.17g\t%s\t%d\n", table.c_str(), figure.c_str(), value, goal,
+                    detail.c_str(), int(withinSlack));
     else
-        gFigures.push_back({table, figure, value, goal, detail});
+        gFigures.push_back({table, figure, value, goal, detail, withinSlack});
+}
+
+void ReportTimed(const std::string& table, const std::string& figure, double ours, double floor, double goal,
+                 const std::string& detail) {
+    constexpr double kUnnoticedMs = 0.5;
+    Report(table, figure, ours / floor, goal, detail, ours - floor <= kUnnoticedMs);
 }
 
 std::string Platform() {
@@ -150,8 +156,9 @@ void RunPart(const char* self, const char* part, const char* environment) {
             }
         }
         fields.push_back(field);
-        if (fields.size() == 6 && fields[0] == "FIGURE")
-            gFigures.push_back({fields[1], fields[2], std::stod(fields[3]), std::stod(fields[4]), fields[5]});
+        if (fields.size() == 7 && fields[0] == "FIGURE")
+            gFigures.push_back({fields[1], fields[2], std::stod(fields[3]), std::stod(fields[4]), fields[5],
+                                fields[6] == "1"});
     }
     if (pclose(child) != 0) {
         std::fprintf(stderr, "part %s failed\n", part);
@@ -169,8 +176,14 @@ void PrintTable(const char* table, const char* title) {
         const bool hasGoal = f.goal > 0;
         std::printf("| %-58s | %7.2f | %7s | %-4s | %-46s |\n", f.figure.c_str(), f.value,
                     hasGoal ? Format("<= %.2f", f.goal).c_str() : "",
-                    hasGoal ? (f.value <= f.goal ? "OK" : "over") : "", f.detail.c_str());
+                    hasGoal ? (f.value <= f.goal ? "OK"
+                               : f.withinSlack   ? "OK*"
+                                                 : "over")
+                            : "",
+                    f.detail.c_str());
     }
+    if (std::string(table) == "goals")
+        std::printf("\nOK*: over its ratio, but within half a millisecond of its floor.\n");
 }
 
 // A change is painted once the program is back in its events: the rounds of them until one finds nothing

@@ -16,13 +16,19 @@ struct TFigure {
     double value;
     double goal;
     std::string detail; // the absolute measures behind the ratio
+    // Timed work that ends within half a millisecond of its floor is within goal whatever its ratio: no
+    // coach notices 0.5 ms, and a ratio over a floor of a few microseconds measures noise.
+    bool withinSlack = false;
 };
 
 extern std::vector<TFigure> gFigures;
 extern bool gChildPart; // a child prints its figures for the parent instead of keeping them
 
 void Report(const std::string& table, const std::string& figure, double value, double goal,
-            const std::string& detail);
+            const std::string& detail, bool withinSlack = false);
+// A ratio of two medians in milliseconds, ours over the floor, with the half-millisecond rule.
+void ReportTimed(const std::string& table, const std::string& figure, double ours, double floor, double goal,
+                 const std::string& detail);
 
 std::string Format(const char* format, auto... values) {
     char text[256];

@@ -21,7 +21,8 @@ void PitchFloor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     const QSizeF drawn = QSizeF(PitchPictureSize()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    m_pitch.paint(painter, QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn));
+    m_pitch.paint(painter,
+                  QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn));
 }
 
 TPitchOnly::TPitchOnly(TForm1& form) {
@@ -57,8 +58,11 @@ namespace {
 // The figure, or 99 when the timed work painted less than once a run: then it was not measured.
 void ReportPainted(const std::string& figure, double ours, double floor, double goal, int paints, int runs) {
     const bool painted = paints >= runs;
-    Report("goals", figure, painted ? ours / floor : 99, goal,
-           Format("%.3f / %.3f ms%s", ours, floor, painted ? "" : "; NOT PAINTED"));
+    const std::string detail = Format("%.3f / %.3f ms%s", ours, floor, painted ? "" : "; NOT PAINTED");
+    if (painted)
+        ReportTimed("goals", figure, ours, floor, goal, detail);
+    else
+        Report("goals", figure, 99, goal, detail);
 }
 
 } // namespace
@@ -156,9 +160,9 @@ void SheetExport(TForm1& form, const QString& folder) {
     const auto [ours, floor] = Alternate(
         25, [&] { form.ExportMatchSheet(sheetPath); }, [&] { plainPage(textsPath, true); });
     const qint64 bytes = QFileInfo(sheetPath).size();
-    Report("goals", "match sheet PDF export / QPdfWriter, pitch and the sheet's texts", ours / floor, 2.0,
-           Format("%.2f / %.2f ms; texts page %lld bytes", ours, floor,
-                  static_cast<long long>(QFileInfo(textsPath).size())));
+    ReportTimed("goals", "match sheet PDF export / QPdfWriter, pitch and the sheet's texts", ours, floor, 2.0,
+                Format("%.2f / %.2f ms; texts page %lld bytes", ours, floor,
+                       static_cast<long long>(QFileInfo(textsPath).size())));
     const auto [ours2, pitchOnly] = Alternate(
         25, [&] { form.ExportMatchSheet(sheetPath); }, [&] { plainPage(pitchPath, false); });
     Report("info", "  match sheet PDF export / QPdfWriter, pitch alone (no font to embed)", ours2 / pitchOnly,
