@@ -43,7 +43,8 @@ public:
 };
 
 // A text as a message quotes it: at most 60 characters, the middle of a longer one given as "…". A file
-// line or a path can be a megabyte long; the message stays short and the box shows at once.
+// line or a path can be a megabyte long; the message stays short and the box shows at once. A byte of a file
+// name kept from outside UTF-8 shows as U+FFFD (ShownFileName).
 QString Quoted(const QString& text);
 
 // The system's reason for a failed file operation, in French, from its error number.

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +184,7 @@ constexpr int kTemporaryRandomLetters = 6;
 // in the reads of a regular file.
 int OpenRegularFile(const QString& path, qint64& size) {
     const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     // A socket, or a device with nothing behind it, cannot be opened at all.
     if (fd < 0 && (errno == ENXIO || errno == ENODEV))
         throw EFileError(FileOpenMessage(path, notRegular));
