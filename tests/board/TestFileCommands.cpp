@@ -1,9 +1,9 @@
 #include "BoardFixture.h"
 
+#include "platform/Folders.h"
 #include "widgets/Application.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
-#include "platform/Folders.h"
 #include "widgets/Shapes.h"
 
 #include <QAction>
@@ -95,6 +95,27 @@ private slots:
         form.MenuEnregistrerClick();
         QVERIFY(FileBytes(FStorage + "/" + name + ".tac").contains("Varane"));
         QCOMPARE(FileBytes(path), original);
+    }
+
+    // A name holding what looks like markup shows as typed in the tactic label.
+    void nameShowsAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << "A<b>B";
+        QTest::newRow("italic and entity") << "<i>Plan &amp; co";
+    }
+
+    void nameShowsAsTyped() {
+        QFETCH(QString, name);
+        QTemporaryDir elsewhere;
+        const QString path = elsewhere.filePath(name + QStringLiteral(".tac"));
+        QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", path));
+        TForm1 form;
+        Open(form, path);
+        QCOMPARE(form.LabelTactique->text(), name);
+        QCOMPARE(form.LabelTactique->textFormat(), Qt::PlainText);
+        // Drawn as plain text, the label is as wide as the whole name, tags included.
+        QVERIFY(form.LabelTactique->sizeHint().width() >=
+                form.LabelTactique->fontMetrics().horizontalAdvance(name));
     }
 
     void cancelChangesNothing() {

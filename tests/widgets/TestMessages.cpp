@@ -2,12 +2,15 @@
 // English text for developers) is told in French as an internal error, whichever way it reaches the box;
 // and a quoted text is shortened so that a message stays short.
 
-#include "widgets/Application.h"
 #include "platform/Errors.h"
+#include "widgets/Application.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -117,6 +120,50 @@ private slots:
         QCOMPARE(FErrors, QStringList{shown});
         QVERIFY(!FErrors[0].contains(u"vector") && !FErrors[0].contains(u"basic_string") &&
                 !FErrors[0].contains(u"std::"));
+    }
+
+    // A name in a message is shown as typed: the boxes read no markup in it.
+    void boxesShowTextAsTyped_data() {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString bold = QStringLiteral("La tactique « A<b>B » a été modifiée.");
+        const QString markup = QStringLiteral("« <i>Plan</i> &amp; co » manque");
+        QTest::newRow("error box, bold") << false << bold << bold;
+        QTest::newRow("error box, markup") << false << markup << markup + u'.';
+        QTest::newRow("question, bold") << true << bold << bold;
+        QTest::newRow("question, markup") << true << markup << markup;
+    }
+
+    void boxesShowTextAsTyped() {
+        QFETCH(bool, question);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const TErrorReporter reporter = SetErrorReporter({});
+        QString label;
+        Qt::TextFormat format = Qt::AutoText;
+        bool wideEnough = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (const auto* shownLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                label = shownLabel->text();
+                format = shownLabel->textFormat();
+                // Drawn as plain text, the label is as wide as the whole text, tags included.
+                wideEnough =
+                    shownLabel->sizeHint().width() >= shownLabel->fontMetrics().horizontalAdvance(shown);
+            }
+            box->reject();
+        });
+        if (question)
+            AskQuestion(nullptr, text, {QStringLiteral("Remplacer"), QStringLiteral("Annuler")}, 1, 1);
+        else
+            ReportError(text);
+        SetErrorReporter(reporter);
+        QCOMPARE(label, shown);
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY(wideEnough);
     }
 
     void quoted_data() {
