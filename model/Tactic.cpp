@@ -29,11 +29,6 @@ const Line kLines[5] = {
 // A line of a formation never holds more players than a full team less its goalkeeper.
 constexpr int kMostInALine = 10;
 
-bool IsColorText(const QString& text) {
-    return text.size() == 6 &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
-}
-
 void CheckColorText(const QString& text) {
     if (!IsColorText(text))
         throw EKalvorin(QStringLiteral("Probleme avec les couleurs"));
@@ -134,6 +129,11 @@ bool IsStorableName(const QString& name) {
 }
 
 } // namespace
+
+bool IsColorText(const QString& text) {
+    return text.size() == 6 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
+}
 
 TTactic::TTactic(const QString& FN) : FnbPlayer(11), FTabPlayer(11), Fname(FN) {
     SetPostes(kDefaultFormation);

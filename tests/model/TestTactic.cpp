@@ -155,6 +155,7 @@ private slots:
         QTest::newRow("blank") << QStringList{"FF0000", "00 000", "000000"} << false;
         QTest::newRow("empty") << QStringList{"FF0000", "000000", ""} << false;
         QTest::newRow("non-ASCII digit") << QStringList{"FF0000", "000000", "00000\u0661"} << false;
+        QTest::newRow("full-width letter") << QStringList{"FF0000", "\uFF21BCDEF", "000000"} << false;
     }
 
     void colors() {
@@ -162,6 +163,8 @@ private slots:
         QFETCH(bool, accepted);
         TTactic tactic(QStringLiteral("t"));
         const PColor given{colors[0], colors[1], colors[2]};
+        // The one check of colour texts says the same as the tactic.
+        QCOMPARE(std::all_of(colors.begin(), colors.end(), IsColorText), accepted);
         const QString raised = MessageOf([&] { tactic.SetColor(given); });
         if (accepted) {
             QCOMPARE(raised, QStringLiteral("(none)"));
