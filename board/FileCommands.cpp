@@ -173,7 +173,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 TTactic& TForm1::RequireActiveTactic() {
     if (!ActiveTactic)
-        throw EKalvorin(QStringLiteral("Aucune tactique n'est ouverte"));
+        throw EKalvorin(QStringLiteral("Aucune tactique n'est ouverte."));
     return *ActiveTactic;
 }
 

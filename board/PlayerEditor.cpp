@@ -52,7 +52,7 @@ void SizeTag(TRectangle* row, TRectangle* box, const TText* text, const QFontMet
 
 void TForm1::ButtonModifierJoueurClick() {
     if (!ActiveTactic || ActiveTactic->nbPlayer() <= ActiveIndex)
-        throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
+        throw EKalvorin(QStringLiteral("Aucun joueur à modifier."));
     const int i = ActiveIndex;
     const TPlayer before = ActiveTactic->TabPlayer()[i];
     // A "Modifier" that fails part-way may already have changed the slot: whatever it changed is a step of

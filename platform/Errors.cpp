@@ -93,3 +93,12 @@ QString SystemReason(int error) {
         return QStringLiteral("erreur système %1").arg(error);
     }
 }
+
+QString AsReason(const QString& message) {
+    QString reason = message.trimmed();
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    if (!reason.isEmpty() && reason[0].isUpper() && !(reason.size() > 1 && reason[1].isUpper()))
+        reason[0] = reason[0].toLower();
+    return reason;
+}

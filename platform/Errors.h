@@ -49,3 +49,8 @@ QString Quoted(const QString& text);
 
 // The system's reason for a failed file operation, in French, from its error number.
 QString SystemReason(int error);
+
+// A message given as the reason after a colon in another message: it starts in lower case and loses its
+// full stop, which the whole message ends with ("Impossible de lire … : le nombre de joueurs doit être
+// compris entre 5 et 11."). A word in capitals (PDF) keeps them.
+QString AsReason(const QString& message);

@@ -163,13 +163,13 @@ QByteArray EncodeLines(const QStringList& lines) {
 }
 
 QString FileCreateMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible de créer le fichier « %1 » : %2").arg(Quoted(path), reason);
+    return QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
 }
 
 namespace {
 
 QString FileOpenMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(Quoted(path), reason);
+    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
 }
 
 // Temporary files of a save are hidden, short-named and in the target's folder, so that the rename that
@@ -273,13 +273,13 @@ template <typename TRead> QByteArray ReadAtMost(qint64 reportedSize, qint64 limi
 }
 
 QString TooLargeMessage(const QString& path, qint64 maxBytes) {
-    return QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets)")
+    return QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets).")
         .arg(Quoted(path))
         .arg(maxBytes);
 }
 
 QString ReadFailedMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(Quoted(path), reason);
+    return QStringLiteral("Impossible de lire le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
 }
 
 } // namespace
@@ -405,6 +405,6 @@ void RemoveLeftoverTemporaryFiles(const QString& folder) {
 
 const QString& LineAt(const QStringList& lines, qsizetype index) {
     if (index < 0 || index >= lines.size())
-        throw EListError(QStringLiteral("Indice de liste hors limites (%1)").arg(index));
+        throw EListError(QStringLiteral("Indice de liste hors limites (%1).").arg(index));
     return lines[index];
 }

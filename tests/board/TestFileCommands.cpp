@@ -133,7 +133,7 @@ private slots:
         const QByteArray five = FileBytes(kFixtures + "/FivePlayers.tac");
         QTest::newRow("empty") << QByteArray() << "Le nombre de joueurs doit être compris entre 5 et 11.";
         QTest::newRow("bad number") << QByteArray(five).replace("GB\r\n\r\n", "GB\r\nx\r\n")
-                                    << "« x » n'est pas un nombre entier valide.";
+                                    << "Le texte « x » n'est pas un nombre entier valide.";
         QTest::newRow("number 0") << QByteArray(five).replace("GB\r\n\r\n", "GB\r\n0\r\n")
                                   << "Le numéro doit être compris entre 1 et 99.";
         QTest::newRow("position") << QByteArray(five).replace("\r\n50\r\n91", "\r\n50\r\n191")

@@ -13,7 +13,7 @@ const QString kNumberMessage = QStringLiteral("Le numéro doit être compris ent
 const QString kPositionMessage = QStringLiteral("la position doit être comprise entre 0 et 100");
 const QString kCountMessage = QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11");
 const QString kSumMessage = QStringLiteral("le nombre de joueurs ne correspond pas");
-const QString kNegativeMessage = QStringLiteral("le nombre de joueurs par ligne ne peut pas être négatif");
+const QString kNegativeMessage = QStringLiteral("Le nombre de joueurs par ligne ne peut pas être négatif.");
 const QString kColorMessage = QStringLiteral("Probleme avec les couleurs");
 
 // "GB 50/91, DG 12/78, ..." for the slots in use.

@@ -3,6 +3,7 @@
 // and a quoted text is shortened so that a message stays short.
 
 #include "platform/Errors.h"
+#include "platform/TextFile.h"
 #include "widgets/Application.h"
 
 #include <QEvent>
@@ -205,6 +206,45 @@ private slots:
             QCOMPARE(result.size(), 60);
             QCOMPARE(result.indexOf(u'…'), 30);
         }
+    }
+
+    // A message given as the reason after a colon starts in lower case and leaves the full stop to the whole.
+    void asReason_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a capital") << QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11")
+                                   << QStringLiteral("le nombre de joueurs doit être compris entre 5 et 11");
+        QTest::newRow("a full stop") << QStringLiteral("Sa description est illisible.")
+                                     << QStringLiteral("sa description est illisible");
+        QTest::newRow("an accented capital")
+            << QStringLiteral("Élément introuvable.") << QStringLiteral("élément introuvable");
+        QTest::newRow("already a reason") << QStringLiteral("accès refusé") << QStringLiteral("accès refusé");
+        QTest::newRow("a word in capitals")
+            << QStringLiteral("PDF illisible.") << QStringLiteral("PDF illisible");
+        QTest::newRow("a quoted text first")
+            << QStringLiteral("« x » manque.") << QStringLiteral("« x » manque");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void asReason() {
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+        QCOMPARE(AsReason(message), reason);
+    }
+
+    // A file message starts with a capital, ends with a full stop, and its reason after the colon starts in
+    // lower case, whatever form the reason came in.
+    void fileMessagesEndWithAFullStop_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the system's") << SystemReason(EACCES);
+        QTest::newRow("a message") << QStringLiteral("Accès refusé.");
+        QTest::newRow("a capital") << QStringLiteral("Accès refusé");
+    }
+
+    void fileMessagesEndWithAFullStop() {
+        QFETCH(QString, reason);
+        QCOMPARE(FileCreateMessage(QStringLiteral("/tmp/Plan.tac"), reason),
+                 QStringLiteral("Impossible de créer le fichier « /tmp/Plan.tac » : accès refusé."));
     }
 
     // The system's reason in a file message is French for every error number, whatever the system's
