@@ -32,17 +32,34 @@ void TShapeCanvas::mouseMoveEvent(QMouseEvent* event) {
         CancelDrag();
         return;
     }
-    const QPointF offset = event->position() - FDrag.start;
     if (!FDrag.lifted) {
-        if (offset.toPoint().manhattanLength() < QApplication::startDragDistance())
+        if ((event->position() - FDrag.start).toPoint().manhattanLength() < QApplication::startDragDistance())
             return;
         Lift();
     }
-    // Only where the part was and where it now is are painted again: the kept picture beneath is copied
-    // there, and the part drawn over it.
-    const QRect before = LiftedBounds();
-    FDrag.offset = offset;
-    update(before | LiftedBounds());
+    FDrag.pointer = event->globalPosition();
+    MoveLifted();
+}
+
+// Only where the part was drawn and where it now is are painted again: the kept picture beneath is copied
+// there, and the part drawn over it.
+void TShapeCanvas::MoveLifted() {
+    const QRect now = LiftedBounds();
+    update(FDrag.drawn | now);
+    FDrag.drawn = now;
+}
+
+// The pointer is kept on the screen, so that a canvas moved in its window still finds it; the handle is
+// where the program placed it last, which a resized window changes while the part is dragged.
+QPointF TShapeCanvas::LiftOffset() const {
+    if (!FDrag.lifted)
+        return {};
+    const QRectF bounds = FDrag.handle->AbsoluteBounds();
+    QPointF grab = FDrag.grab;
+    if (bounds.size() != FDrag.size && !FDrag.size.isEmpty())
+        grab = QPointF(grab.x() * bounds.width() / FDrag.size.width(),
+                       grab.y() * bounds.height() / FDrag.size.height());
+    return mapFromGlobal(FDrag.pointer) - (bounds.topLeft() + grab);
 }
 
 void TShapeCanvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -50,13 +67,15 @@ void TShapeCanvas::mouseReleaseEvent(QMouseEvent* event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    FDrag.pointer = event->globalPosition();
     const TDrag drag = FDrag;
+    const QPointF offset = LiftOffset();
     EndDrag();
     if (!drag.lifted) {
         emit drag.pressed->Click();
         return;
     }
-    emit drag.handle->Dropped(drag.offset);
+    emit drag.handle->Dropped(offset);
 }
 
 // The loss of the window's activation (another window taking the mouse and keyboard), of the mouse grab or
@@ -91,7 +110,7 @@ void TShapeCanvas::CancelDrag() {
 
 void TShapeCanvas::EndDrag() {
     const bool lifted = FDrag.lifted;
-    const QRect where = lifted ? LiftedBounds() : QRect();
+    const QRect where = lifted ? FDrag.drawn | LiftedBounds() : QRect();
     const TShape* root = FDrag.root;
     FDrag = TDrag();
     if (!lifted)
@@ -112,13 +131,14 @@ QRect TShapeCanvas::LiftedBounds() {
         bounds |= QRect(piece.origin, piece.picture.deviceIndependentSize().toSize());
     // The focus ring reaches a little beyond the part.
     const int reach = int(kRingGap + kRingWidth) + 1;
-    return bounds.translated(FDrag.offset.toPoint()).adjusted(-reach, -reach, reach, reach);
+    return bounds.translated(LiftOffset().toPoint()).adjusted(-reach, -reach, reach, reach);
 }
 
 void TShapeCanvas::PaintLifted(QPainter& painter) {
     if (!FDrag.lifted)
         return;
     UpdatePieces();
+    const QPoint offset = LiftOffset().toPoint();
     for (const TPiece& piece : FCache[FDrag.root].pieces)
-        painter.drawPixmap(piece.origin + FDrag.offset.toPoint(), piece.picture);
+        painter.drawPixmap(piece.origin + offset, piece.picture);
 }

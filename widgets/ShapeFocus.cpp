@@ -97,7 +97,7 @@ void TShapeCanvas::ReportFocus() {
 QRectF TShapeCanvas::FocusRingBounds(int index) const {
     const double reach = kRingGap + kRingWidth;
     const TShape* stop = FStops[index].shape;
-    const QPointF lift = FDrag.lifted && stop->FRoot == FDrag.root ? FDrag.offset : QPointF();
+    const QPointF lift = FDrag.lifted && stop->FRoot == FDrag.root ? LiftOffset() : QPointF();
     return stop->AbsoluteBounds().translated(lift).adjusted(-reach, -reach, reach, reach);
 }
 
@@ -149,7 +149,8 @@ bool TShapeCanvas::focusNextPrevChild(bool next) {
 
 void TShapeCanvas::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (FDrag.lifted) {
+    // While the button is held on a drag handle, the keys move nothing: Escape puts the part back.
+    if (FDrag.handle) {
         if (key == Qt::Key_Escape)
             CancelDrag();
         return;

@@ -635,8 +635,8 @@ TImage::TOverlayChange TShapeCanvas::TakeChanges() {
     FWholeChanged = false;
     FChangedArea = QRegion();
     // A dragged part is drawn by the canvas itself, over the backdrop.
-    if (FDrag.lifted && !change.whole)
-        update(LiftedBounds());
+    if (FDrag.lifted)
+        MoveLifted();
     return change;
 }
 
@@ -832,7 +832,16 @@ void TShapeCanvas::mousePressEvent(QMouseEvent* event) {
         // arrow keys then move it, and a text box no longer holds the keys of the window's commands.
         if (StopIndex(handle) >= 0 && focusPolicy() != Qt::NoFocus)
             FocusStop(handle);
-        FDrag = TDrag{shape, handle, const_cast<TShape*>(handle->FRoot), event->position(), QPointF(), false};
+        const QRectF bounds = handle->AbsoluteBounds();
+        FDrag = TDrag{shape,
+                      handle,
+                      const_cast<TShape*>(handle->FRoot),
+                      event->position(),
+                      event->globalPosition(),
+                      event->position() - bounds.topLeft(),
+                      bounds.size(),
+                      false,
+                      QRect()};
         return;
     }
     emit shape->Click();

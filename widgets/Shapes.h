@@ -240,10 +240,15 @@ public:
     // distance drags the handle's top-level part: it follows the pointer above the other parts, drawn alone
     // over a kept picture of the rest, until the release (the handle's Dropped) or Escape, or the loss of
     // the mouse, which put it back. A press and release without such a movement is the handle's Click.
+    //
+    // The part keeps the same point under the pointer whatever happens to it meanwhile: when the program
+    // places it again (the window resized), it is drawn, and dropped, where the pointer is.
     void AddDragHandle(TShape* handle);
-    // The top-level part being dragged, or none, and how far it has moved.
+    // Whether the left button is held since a press on a drag handle, the part lifted yet or not.
+    bool Dragging() const { return FDrag.handle != nullptr; }
+    // The top-level part being dragged, or none, and how far it is drawn from where it stands.
     const TShape* LiftedShape() const { return FDrag.lifted ? FDrag.root : nullptr; }
-    QPointF LiftOffset() const { return FDrag.offset; }
+    QPointF LiftOffset() const;
     // Puts a dragged part back where it was, as Escape does.
     void CancelDrag();
 
@@ -348,12 +353,18 @@ private:
         TShape* pressed = nullptr; // the part pressed on, whose Click a release without a drag is
         TShape* handle = nullptr;
         TShape* root = nullptr;
-        QPointF start;
-        QPointF offset;
+        QPointF start;   // the press, in the canvas's coordinates
+        QPointF pointer; // where the pointer last was, on the screen
+        QPointF grab;    // the point of the handle under the pointer, from its top left corner
+        QSizeF size;     // the handle's size then: a handle placed again at another size keeps the same
+                         // share of its width and height under the pointer
         bool lifted = false;
+        QRect drawn; // where the lifted part was last drawn
     };
     TShape* DragHandleOf(TShape* shape) const;
     void Lift();
+    // The lifted part drawn again where it now is.
+    void MoveLifted();
     // Ends a drag; the lifted part goes back into the kept picture.
     void EndDrag();
     // Where the lifted part draws, in the canvas's coordinates.
