@@ -12,10 +12,13 @@
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    // Help and version need no display: they are answered before the application object asks for one.
+    if (const std::optional<int> status = AnswerBeforeDisplay(argc, argv))
+        return *status;
     TApplication application(argc, argv);
     SetApplicationIdentity();
     InstallQtFrench(application);
-    const TCommandLine commandLine = ReadCommandLine(application);
+    const TCommandLine commandLine = ReadCommandLine(ArgumentsOf(argc, argv));
     if (commandLine.ExitStatus)
         return *commandLine.ExitStatus;
 

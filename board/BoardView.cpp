@@ -1,6 +1,5 @@
 #include "board/BoardView.h"
 
-
 #include <QAccessible>
 #include <QBackingStore>
 #include <QKeyEvent>
@@ -179,6 +178,11 @@ PlayerMarkerItem* BoardView::liftedMarker() const {
     return nullptr;
 }
 
+bool BoardView::dragging() const {
+    return std::any_of(m_markers.begin(), m_markers.end(),
+                       [](const PlayerMarkerItem* m) { return m->isPressed(); });
+}
+
 void BoardView::cancelDrag() {
     for (PlayerMarkerItem* marker : m_markers)
         marker->cancelDrag();
@@ -217,9 +221,10 @@ void BoardView::mousePressEvent(QMouseEvent* event) {
 
 void BoardView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (PlayerMarkerItem* lifted = liftedMarker()) {
+    // While the button is held on a disc, the keys move nothing: Escape puts the marker back.
+    if (dragging()) {
         if (key == Qt::Key_Escape)
-            lifted->cancelDrag();
+            cancelDrag();
         return;
     }
     const bool withCommand = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

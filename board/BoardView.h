@@ -66,6 +66,8 @@ public:
 
     // The marker being dragged, or none; puts it back, as Escape does.
     PlayerMarkerItem* liftedMarker() const;
+    // The button is held on a disc: lifted already, or not yet past the drag distance.
+    bool dragging() const;
     void cancelDrag();
 
 signals:

@@ -8,6 +8,7 @@
 
 #include "board/Main.h"
 
+#include "platform/FileNames.h"
 #include "widgets/Application.h"
 
 #include <QDragMoveEvent>
@@ -16,10 +17,20 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <QUtf8StringView>
 
 namespace {
 
 const QString kTacticMimeType = QStringLiteral("application/x-kalvorin-tactic");
+
+// The local file an address names. A name that is not UTF-8 comes percent-encoded byte by byte, which
+// toLocalFile would turn into U+FFFD: its bytes are taken as they are.
+QString LocalFile(const QUrl& url) {
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (url.host().isEmpty() && !QUtf8StringView(path).isValidUtf8())
+        return FileNameFromNative(path);
+    return url.toLocalFile();
+}
 
 // The one tactic file a drag carries, or empty: a local file named *.tac, or of the tactic MIME type.
 QString DraggedTacticFile(const QMimeData* data) {
@@ -28,7 +39,7 @@ QString DraggedTacticFile(const QMimeData* data) {
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return QString();
-    const QString path = urls.front().toLocalFile();
+    const QString path = LocalFile(urls.front());
     if (QFileInfo(path).suffix().compare(QLatin1String("tac"), Qt::CaseInsensitive) == 0 ||
         QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).inherits(kTacticMimeType))
         return path;

@@ -4,6 +4,7 @@
 #include "board/Main.h"
 
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
 #include "board/BoardView.h"
@@ -98,7 +99,7 @@ void TForm1::MenuImportClick() {
 // after a save the file is read again, so that what goes on display is the file as it now is.
 void TForm1::OpenTacticFile(const QString& fileName) {
     const auto read = [&fileName] {
-        auto tactic = std::make_unique<TTactic>(QFileInfo(fileName).completeBaseName());
+        auto tactic = std::make_unique<TTactic>(ShownFileName(QFileInfo(fileName).completeBaseName()));
         tactic->Import(fileName);
         return tactic;
     };
@@ -173,7 +174,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 TTactic& TForm1::RequireActiveTactic() {
     if (!ActiveTactic)
-        throw EKalvorin(QStringLiteral("Aucune tactique n'est ouverte"));
+        throw EKalvorin(QStringLiteral("Aucune tactique n'est ouverte."));
     return *ActiveTactic;
 }
 

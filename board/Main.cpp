@@ -162,6 +162,8 @@ void TForm1::CreateRightPanel() {
 
     LabelTactique =
         Named(new QLabel(QStringLiteral("Tactique"), PanelTactique), QStringLiteral("LabelTactique"));
+    // The tactic's name shows as typed, whatever it holds: "A<b>B" is no markup.
+    LabelTactique->setTextFormat(Qt::PlainText);
     AddWithMargin(column, LabelTactique, 2);
     LabelCouleurs =
         Named(new QLabel(QStringLiteral("Couleurs"), PanelTactique), QStringLiteral("LabelCouleurs"));

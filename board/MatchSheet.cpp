@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,7 +108,9 @@ std::vector<TRowTexts> LineUp(const TTactic& tactic) {
     return rows;
 }
 
-// Paints the sheet top down, starting a new page when what comes next does not fit.
+// Lays the sheet out top down, starting a new page when what comes next does not fit, then puts the pages
+// asked for on the device: each page is kept as the drawing of its parts, so that it can be drawn once, or
+// again for each copy, in any order.
 class TSheetPainter {
 public:
     TSheetPainter(QPainter& painter, QPagedPaintDevice& device)
@@ -116,8 +119,8 @@ public:
 
     qreal Points(qreal points) const { return points * FPoint; }
 
-    bool Paint(const TTactic& tactic, const TSheetBoard& board) {
-        FPainter.setPen(Qt::black);
+    int Paint(const TTactic& tactic, const TSheetBoard& board, const TSheetPages& pages) {
+        FPages.assign(1, {});
         const TParagraph title(tactic.Name(), FontOf(kTitleSize, true), &FDevice, FWidth);
         const QStringList& comment = tactic.Commentaire();
         const bool hasComment = std::any_of(comment.begin(), comment.end(),
@@ -157,48 +160,48 @@ public:
             std::max(std::min(FWidth * aspect, FHeight - rest), FHeight * kBoardMinimumShare);
         const qreal boardWidth = std::min(FWidth, boardHeight / aspect);
 
-        title.Draw(FPainter, QPointF(0, FTop));
+        Draw(title, QPointF(0, FTop));
         FTop += title.Height() + Points(kGap);
         const QRectF boardRect((FWidth - boardWidth) / 2, FTop, boardWidth, boardWidth * aspect);
         if (board.Paint && !board.Size.isEmpty()) {
-            FPainter.save();
-            // Tags reach beside the pitch as on screen, within the page's margins.
-            FPainter.setClipRect(QRectF(0, boardRect.top(), FWidth, boardRect.height()));
-            board.Paint(FPainter, boardRect);
-            FPainter.restore();
+            const qreal width = FWidth;
+            Draw([&board, boardRect, width](QPainter& painter) {
+                painter.save();
+                // Tags reach beside the pitch as on screen, within the page's margins.
+                painter.setClipRect(QRectF(0, boardRect.top(), width, boardRect.height()));
+                board.Paint(painter, boardRect);
+                painter.restore();
+            });
         }
         FTop = boardRect.bottom() + Points(kGap);
 
         if (hasComment) {
-            if (!Room(commentHeading.Height() + commentLines.front().LineHeight(0)))
-                return false;
-            commentHeading.Draw(FPainter, QPointF(0, FTop));
+            Room(commentHeading.Height() + commentLines.front().LineHeight(0));
+            Draw(commentHeading, QPointF(0, FTop));
             FTop += commentHeading.Height();
             for (const TParagraph& line : commentLines)
                 for (int i = 0; i < line.LineCount(); ++i) {
-                    if (!Room(line.LineHeight(i)))
-                        return false;
-                    line.DrawLine(FPainter, i, QPointF(0, FTop));
+                    Room(line.LineHeight(i));
+                    const QPointF at(0, FTop);
+                    Draw([&line, i, at](QPainter& painter) { line.DrawLine(painter, i, at); });
                     FTop += line.LineHeight(i);
                 }
             FTop += Points(kGap);
         }
 
         const qreal first = cells.empty() ? 0 : RowHeight(cells.front());
-        if (!Room(tableHeading.Height() + RowHeight(header) + first))
-            return false;
-        tableHeading.Draw(FPainter, QPointF(0, FTop));
+        Room(tableHeading.Height() + RowHeight(header) + first);
+        Draw(tableHeading, QPointF(0, FTop));
         FTop += tableHeading.Height();
         DrawRow(header, true);
         for (const auto& row : cells) {
             if (FTop + RowHeight(row) > FHeight) {
-                if (!NewPage())
-                    return false;
+                NewPage();
                 DrawRow(header, true);
             }
             DrawRow(row, false);
         }
-        return true;
+        return PutPages(pages);
     }
 
 private:
@@ -221,31 +224,69 @@ private:
 
     void DrawRow(const std::vector<TParagraph>& row, bool header) {
         const qreal height = RowHeight(row);
+        std::vector<QRectF> cells;
+        std::vector<QPointF> texts;
         qreal x = 0;
-        FPainter.setPen(QPen(kRuleColour, Points(kRule)));
         for (std::size_t c = 0; c < row.size(); ++c) {
-            const QRectF cell(x, FTop, ColumnWidth(c), height);
-            FPainter.setBrush(header ? QBrush(kHeaderFill) : QBrush(Qt::NoBrush));
-            FPainter.drawRect(cell);
-            x += cell.width();
-        }
-        FPainter.setPen(Qt::black);
-        x = 0;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            row[c].Draw(FPainter, QPointF(x + Points(kCellPadding), FTop + Points(kCellPadding)));
+            cells.emplace_back(x, FTop, ColumnWidth(c), height);
+            texts.emplace_back(x + Points(kCellPadding), FTop + Points(kCellPadding));
             x += ColumnWidth(c);
         }
+        const QPen rule(kRuleColour, Points(kRule));
+        Draw([&row, header, rule, cells = std::move(cells), texts = std::move(texts)](QPainter& painter) {
+            painter.setPen(rule);
+            painter.setBrush(header ? QBrush(kHeaderFill) : QBrush(Qt::NoBrush));
+            for (const QRectF& cell : cells)
+                painter.drawRect(cell);
+            painter.setPen(Qt::black);
+            painter.setBrush(Qt::NoBrush);
+            for (std::size_t c = 0; c < row.size(); ++c)
+                row[c].Draw(painter, texts[c]);
+        });
         FTop += height;
     }
 
-    // Whether height fits under what is drawn; a new page is started when it does not.
-    bool Room(qreal height) { return FTop + height <= FHeight || NewPage(); }
+    using TDrawing = std::function<void(QPainter&)>;
 
-    bool NewPage() {
-        if (!FDevice.newPage())
-            return false;
+    // A part of the page being laid out, drawn when the page is put on the device.
+    void Draw(TDrawing drawing) { FPages.back().push_back(std::move(drawing)); }
+    void Draw(const TParagraph& paragraph, QPointF topLeft) {
+        Draw([&paragraph, topLeft](QPainter& painter) { paragraph.Draw(painter, topLeft); });
+    }
+
+    // A new page is started when height does not fit under what is laid out.
+    void Room(qreal height) {
+        if (FTop + height > FHeight)
+            NewPage();
+    }
+
+    void NewPage() {
+        FPages.emplace_back();
         FTop = 0;
-        return true;
+    }
+
+    // The pages asked for, in the order they come out of the printer: a collated run is the pages in order,
+    // run after run; otherwise each page comes as many times as there are copies before the next one.
+    int PutPages(const TSheetPages& pages) {
+        std::vector<std::size_t> wanted;
+        for (std::size_t page = 0; page < FPages.size(); ++page)
+            if (pages.Ranges.isEmpty() || pages.Ranges.contains(static_cast<int>(page) + 1))
+                wanted.push_back(page);
+        const int copies = std::max(1, pages.Copies);
+        std::vector<std::size_t> order;
+        for (int run = 0; run < (pages.Collate ? copies : 1); ++run)
+            for (const std::size_t page : wanted)
+                order.insert(order.end(), pages.Collate ? 1 : std::size_t(copies), page);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && !FDevice.newPage())
+                return -1;
+            // Every page starts from the same pen and brush, whichever page came before it.
+            FPainter.setPen(Qt::black);
+            FPainter.setBrush(Qt::NoBrush);
+            for (const TDrawing& drawing : FPages[order[i]])
+                drawing(FPainter);
+        }
+        return static_cast<int>(order.size());
     }
 
     QPainter& FPainter;
@@ -254,6 +295,7 @@ private:
     const qreal FWidth;
     const qreal FHeight;
     qreal FTop = 0;
+    std::vector<std::vector<TDrawing>> FPages;
 };
 
 } // namespace
@@ -263,9 +305,9 @@ QPageLayout MatchSheetPageLayout() {
                        QPageLayout::Millimeter);
 }
 
-bool PaintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const TTactic& tactic,
-                     const TSheetBoard& board) {
+int PaintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const TTactic& tactic,
+                    const TSheetBoard& board, const TSheetPages& pages) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    return TSheetPainter(painter, device).Paint(tactic, board);
+    return TSheetPainter(painter, device).Paint(tactic, board, pages);
 }

@@ -7,6 +7,7 @@
 // column; a comment too long for the page goes on over further pages, as does the table after it.
 
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QRectF>
 #include <QSizeF>
 #include <functional>
@@ -24,7 +25,18 @@ struct TSheetBoard {
 // The page of an exported sheet: A4, portrait, margins of 15 mm.
 QPageLayout MatchSheetPageLayout();
 
-// Paints the sheet of tactic with painter, active on device, from the device's first page; further pages
-// are started with device.newPage(). False when the device refused a new page.
-bool PaintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const TTactic& tactic,
-                     const TSheetBoard& board);
+// Which of the sheet's pages go to the device, and how many times: the pages in ranges (numbered from 1;
+// every page when empty), each copies times. Collated copies come as whole runs of those pages; otherwise
+// each page comes copies times before the next.
+struct TSheetPages {
+    QPageRanges Ranges;
+    int Copies = 1;
+    bool Collate = true;
+};
+
+// Paints the pages of the sheet of tactic that pages selects with painter, active on device, from the
+// device's first page; further pages are started with device.newPage(). Returns how many pages it put on
+// the device: 0 when pages selects none of the sheet's pages (nothing is drawn), -1 when the device refused
+// a new page.
+int PaintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const TTactic& tactic,
+                    const TSheetBoard& board, const TSheetPages& pages = {});

@@ -112,7 +112,7 @@ TPlayer TForm1::PlayerFromEditor(const TPlayer& before) const {
 void TForm1::ButtonModifierJoueurClick() {
     const TPlayer* shown = PlayerOnDisplay();
     if (!shown)
-        throw EKalvorin(QStringLiteral("Aucun joueur à modifier"));
+        throw EKalvorin(QStringLiteral("Aucun joueur à modifier."));
     const TPlayer before = *shown;
     const TPlayer after = PlayerFromEditor(before);
     // The step puts the player in the tactic and lays out his marker from it.

@@ -70,6 +70,7 @@ public:
 
     // The drag under way: lifted once the pointer went past the drag distance.
     bool isLifted() const { return m_lifted; }
+    bool isPressed() const { return m_pressed; }
     // Puts a lifted marker back where it was; the drag ends without a drop.
     void cancelDrag();
     // The board changed size during a drag: the marker stays under the pointer.

@@ -20,7 +20,9 @@
 
 TForm1::TPrintChooser TForm1::PrintDialog1 = [](QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The pages chosen are given to the program, which prints only those, whatever the printer.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies);
     return dialog.exec() == QDialog::Accepted;
 };
 
@@ -31,8 +33,23 @@ namespace {
     const QString target = printer.outputFileName().isEmpty()
                                ? QStringLiteral("l'imprimante « %1 »").arg(Quoted(printer.printerName()))
                                : QStringLiteral("le fichier « %1 »").arg(Quoted(printer.outputFileName()));
-    throw EKalvorin(QStringLiteral("L'impression sur %1 a échoué : %2").arg(target, reason));
+    throw EKalvorin(QStringLiteral("L'impression sur %1 a échoué : %2.").arg(target, reason));
 }
+
+// The pages the print dialog chose; the copies too, where the print system leaves them to the program (a
+// PDF file, for one).
+TSheetPages ChosenPages(const QPrinter& printer) {
+    TSheetPages pages;
+    if (printer.printRange() == QPrinter::PageRange)
+        pages.Ranges = printer.pageRanges();
+    if (!printer.supportsMultipleCopies()) {
+        pages.Copies = printer.copyCount();
+        pages.Collate = printer.collateCopies();
+    }
+    return pages;
+}
+
+const QString kNoPageChosen = QStringLiteral("aucune des pages choisies n'est dans la feuille de match");
 
 // A printer for the sheet: portrait, at the printer's own resolution, the job named after the tactic.
 void PrepareSheetPrinter(QPrinter& printer, const QString& name) {
@@ -61,7 +78,7 @@ void TForm1::ExportMatchSheet(const QString& path) {
     const TTactic& tactic = RequireActiveTactic();
     const TSheetBoard board = SheetBoard();
     WritePdf(path, MatchSheetPageLayout(), tactic.Name(), [&](QPainter& painter, QPagedPaintDevice& device) {
-        if (!PaintMatchSheet(painter, device, tactic, board))
+        if (PaintMatchSheet(painter, device, tactic, board) < 0)
             throw EBitmapError(QStringLiteral("L'enregistrement du PDF a échoué."));
     });
 }
@@ -69,13 +86,17 @@ void TForm1::ExportMatchSheet(const QString& path) {
 void TForm1::PrintMatchSheet(QPrinter& printer) {
     const TTactic& tactic = RequireActiveTactic();
     const TSheetBoard board = SheetBoard();
+    const TSheetPages pages = ChosenPages(printer);
     // Printed to a PDF file (not into the preview, which draws through an engine of its own): the file is
     // made in memory and written whole, or not at all.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
         printer.paintEngine()->type() == QPaintEngine::Pdf) {
         WritePdf(printer.outputFileName(), printer.pageLayout(), tactic.Name(),
                  [&](QPainter& painter, QPagedPaintDevice& device) {
-                     if (!PaintMatchSheet(painter, device, tactic, board))
+                     const int printed = PaintMatchSheet(painter, device, tactic, board, pages);
+                     if (printed == 0)
+                         PrintFailure(printer, kNoPageChosen);
+                     if (printed < 0)
                          PrintFailure(printer, QStringLiteral("une page n'a pas pu commencer"));
                  });
         return;
@@ -83,9 +104,15 @@ void TForm1::PrintMatchSheet(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         PrintFailure(printer, QStringLiteral("l'imprimante refuse le travail"));
-    const bool painted = PaintMatchSheet(painter, printer, tactic, board);
+    const int printed = PaintMatchSheet(painter, printer, tactic, board, pages);
+    if (printed == 0) {
+        // Nothing goes to the printer, not even an empty page.
+        printer.abort();
+        painter.end();
+        PrintFailure(printer, kNoPageChosen);
+    }
     painter.end();
-    if (!painted || printer.printerState() == QPrinter::Error)
+    if (printed < 0 || printer.printerState() == QPrinter::Error)
         PrintFailure(printer, QStringLiteral("l'imprimante a refusé une page"));
     if (printer.printerState() == QPrinter::Aborted)
         PrintFailure(printer, QStringLiteral("le travail a été annulé"));

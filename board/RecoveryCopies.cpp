@@ -85,14 +85,14 @@ bool OfferCopy(TForm1& window, TRecoveryCopy& copy) {
         read->ImportLines(copy.ReadTacticLines());
         tactic = std::move(read);
     } catch (const EKalvorin& failure) {
-        reason = failure.Message();
+        reason = AsReason(failure.Message());
     }
 
     if (!tactic) {
         const QString text =
             label.Name.isEmpty()
-                ? QStringLiteral("Une copie de récupération ne peut pas être lue : %1").arg(reason)
-                : QStringLiteral("La copie de récupération de la tactique « %1 » ne peut pas être lue : %2")
+                ? QStringLiteral("Une copie de récupération ne peut pas être lue : %1.").arg(reason)
+                : QStringLiteral("La copie de récupération de la tactique « %1 » ne peut pas être lue : %2.")
                       .arg(Quoted(label.Name), reason);
         const QStringList buttons{QStringLiteral("Ignorer"), QStringLiteral("Conserver")};
         if (AskQuestion(&window, ErrorBoxText(text), buttons, 0, 1) == 0)

@@ -13,18 +13,11 @@
 // A colour text of six hex digits, as every tactic holds, is read straight; any other text is read as the
 // integer text "$FF" followed by it, which also gives its error.
 QRgb HexToAlphaColor(const QString& text) {
-    if (text.size() == 6) {
+    if (IsColorText(text)) {
         QRgb value = 0xFFu;
-        for (const QChar c : text) {
-            const int digit = HexDigitValue(c);
-            if (digit < 0) {
-                value = 0;
-                break;
-            }
-            value = (value << 4) | static_cast<QRgb>(digit);
-        }
-        if (value != 0)
-            return value;
+        for (const QChar c : text)
+            value = (value << 4) | static_cast<QRgb>(HexDigitValue(c));
+        return value;
     }
     return static_cast<QRgb>(
         StrToInt(QStringLiteral("$FF") + text.mid(0, 2) + text.mid(2, 2) + text.mid(4, 2)));

@@ -122,8 +122,16 @@ void TForm1::CreateHistory() {
     MenuRetablir = item(QStringLiteral("MenuRetablir"),
                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     MenuEdition->insertSeparator(MenuModifierTactique);
-    connect(MenuAnnuler, &QAction::triggered, this, Guarded([this] { UndoStack->undo(); }));
-    connect(MenuRetablir, &QAction::triggered, this, Guarded([this] { UndoStack->redo(); }));
+    // During a drag the tactic does not change under the lifted marker: the keys do nothing then.
+    const auto dragging = [this] { return boardView->dragging(); };
+    connect(MenuAnnuler, &QAction::triggered, this, Guarded([this, dragging] {
+                if (!dragging())
+                    UndoStack->undo();
+            }));
+    connect(MenuRetablir, &QAction::triggered, this, Guarded([this, dragging] {
+                if (!dragging())
+                    UndoStack->redo();
+            }));
     connect(UndoStack, &QUndoStack::indexChanged, this, Guarded([this] { HistoryChanged(); }));
     HistoryChanged();
 }

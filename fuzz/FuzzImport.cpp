@@ -17,15 +17,6 @@
 
 namespace {
 
-bool IsColorText(const QString& text) {
-    if (text.size() != 6)
-        return false;
-    for (const QChar c : text)
-        if (!c.isDigit() && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
-            return false;
-    return true;
-}
-
 [[noreturn]] void Finding(const char* what) {
     std::fprintf(stderr, "FINDING: a loaded tactic breaks its own rules: %s\n", what);
     std::abort();

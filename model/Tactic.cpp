@@ -29,11 +29,6 @@ const Line kLines[5] = {
 // A line of a formation never holds more players than a full team less its goalkeeper.
 constexpr int kMostInALine = 10;
 
-bool IsColorText(const QString& text) {
-    return text.size() == 6 &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
-}
-
 void CheckColorText(const QString& text) {
     if (!IsColorText(text))
         throw EKalvorin(QStringLiteral("Probleme avec les couleurs"));
@@ -135,6 +130,11 @@ bool IsStorableName(const QString& name) {
 
 } // namespace
 
+bool IsColorText(const QString& text) {
+    return text.size() == 6 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
+}
+
 TTactic::TTactic(const QString& FN) : FnbPlayer(11), FTabPlayer(11), Fname(FN) {
     SetPostes(kDefaultFormation);
     SetColor(kDefaultColors);
@@ -160,7 +160,7 @@ void TTactic::SetPostes(const PPostes& value) {
     int sum = 1;
     for (const int count : value) {
         if (count < 0)
-            throw EKalvorin(QStringLiteral("le nombre de joueurs par ligne ne peut pas être négatif"));
+            throw EKalvorin(QStringLiteral("Le nombre de joueurs par ligne ne peut pas être négatif."));
         if (count > kMostInALine)
             throw EKalvorin(QStringLiteral("le nombre de joueurs ne correspond pas"));
         sum += count;
@@ -242,7 +242,7 @@ QString TTactic::StoredFilePath() const {
     if (folder.isEmpty())
         throw EFileError(
             QStringLiteral("Le dossier des tactiques est introuvable : la tactique « %1 » n'a pas été "
-                           "enregistrée")
+                           "enregistrée.")
                 .arg(Fname));
     const QString path = folder + PathSeparator() + Fname + QStringLiteral(".tac");
     if (!IsStorableName(Fname))
@@ -256,7 +256,7 @@ QByteArray TTactic::FileBytes() const {
     if (bytes.size() > MaxFileSize)
         throw EFileError(
             QStringLiteral("La tactique « %1 » est trop volumineuse pour être enregistrée (plus de "
-                           "%2 octets) : raccourcissez le commentaire ou les noms")
+                           "%2 octets) : raccourcissez le commentaire ou les noms.")
                 .arg(Quoted(Fname))
                 .arg(MaxFileSize));
     return bytes;
@@ -283,7 +283,7 @@ void TTactic::Import(const QString& fileName) {
         characters += line.size() + 1;
     if (3 * characters + 8 * 12 > MaxFileSize && EncodeLines(ToStringList()).size() > MaxFileSize)
         throw EFileError(QStringLiteral("Le fichier « %1 » est trop volumineux : la tactique qu'il contient "
-                                        "dépasserait %2 octets une fois enregistrée")
+                                        "dépasserait %2 octets une fois enregistrée.")
                              .arg(Quoted(fileName))
                              .arg(MaxFileSize));
 }

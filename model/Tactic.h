@@ -17,6 +17,10 @@ using PPostes = std::array<int, 5>;
 // The team colours as RRGGBB texts: disc fill, disc outline, disc text.
 using PColor = std::array<QString, 3>;
 
+// Whether a text is a colour text: six hexadecimal digits (0-9, a-f, A-F), nothing else. The one check of
+// colour texts, for the tactic, the board and every reader of tactic files.
+bool IsColorText(const QString& text);
+
 class TTactic {
 public:
     // Eleven players in the default 4-4-2.

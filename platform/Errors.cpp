@@ -1,13 +1,17 @@
 #include "platform/Errors.h"
 
+#include "platform/FileNames.h"
+
 #include <cerrno>
 #include <utility>
 
 EKalvorin::EKalvorin(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
 
-QString Quoted(const QString& text) {
+QString Quoted(const QString& quoted) {
     constexpr qsizetype kMost = 60;
     constexpr qsizetype kHead = 30;
+    // A byte of a file name kept from outside UTF-8 shows as a file manager shows it.
+    const QString text = ShownFileName(quoted);
     if (text.size() <= kMost)
         return text;
     // A character outside the basic plane is two UTF-16 units: the cut leaves it out rather than halve it.
@@ -88,4 +92,13 @@ QString SystemReason(int error) {
         // The system's own text is in the system's language; the number is enough to look it up.
         return QStringLiteral("erreur système %1").arg(error);
     }
+}
+
+QString AsReason(const QString& message) {
+    QString reason = message.trimmed();
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    if (!reason.isEmpty() && reason[0].isUpper() && !(reason.size() > 1 && reason[1].isUpper()))
+        reason[0] = reason[0].toLower();
+    return reason;
 }

@@ -43,8 +43,14 @@ public:
 };
 
 // A text as a message quotes it: at most 60 characters, the middle of a longer one given as "…". A file
-// line or a path can be a megabyte long; the message stays short and the box shows at once.
+// line or a path can be a megabyte long; the message stays short and the box shows at once. A byte of a file
+// name kept from outside UTF-8 shows as U+FFFD (ShownFileName).
 QString Quoted(const QString& text);
 
 // The system's reason for a failed file operation, in French, from its error number.
 QString SystemReason(int error);
+
+// A message given as the reason after a colon in another message: it starts in lower case and loses its
+// full stop, which the whole message ends with ("Impossible de lire … : le nombre de joueurs doit être
+// compris entre 5 et 11."). A word in capitals (PDF) keeps them.
+QString AsReason(const QString& message);

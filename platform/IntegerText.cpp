@@ -77,5 +77,6 @@ std::optional<std::int32_t> TryStrToInt(const QString& text) {
 std::int32_t StrToInt(const QString& text) {
     if (const auto value = TryStrToInt(text))
         return *value;
-    throw EConvertError(QStringLiteral("« %1 » n'est pas un nombre entier valide").arg(Quoted(text)));
+    throw EConvertError(
+        QStringLiteral("Le texte « %1 » n'est pas un nombre entier valide.").arg(Quoted(text)));
 }

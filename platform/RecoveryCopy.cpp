@@ -236,7 +236,7 @@ void TRecoveryCopy::Write(const TRecoveryLabel& label, const QByteArray& tacticB
 TRecoveryLabel TRecoveryCopy::ReadLabel() const {
     QFile file(LabelPath());
     if (!file.open(QIODevice::ReadOnly))
-        throw EKalvorin(QStringLiteral("sa description est introuvable (%1)").arg(SystemReason(ENOENT)));
+        throw EKalvorin(QStringLiteral("Sa description est introuvable (%1).").arg(SystemReason(ENOENT)));
     const QByteArray bytes = file.read(kMostLabelBytes + 1);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -246,9 +246,9 @@ TRecoveryLabel TRecoveryCopy::ReadLabel() const {
     const QJsonValue format = object.value(QStringLiteral("format"));
     if (bytes.size() > kMostLabelBytes || error.error != QJsonParseError::NoError || !document.isObject() ||
         !format.isDouble() || !name.isString() || !fileName.isString())
-        throw EKalvorin(QStringLiteral("sa description est illisible"));
+        throw EKalvorin(QStringLiteral("Sa description est illisible."));
     if (format.toInt() > kFormat)
-        throw EKalvorin(QStringLiteral("elle a été écrite par une version plus récente de Kalvorin"));
+        throw EKalvorin(QStringLiteral("Elle a été écrite par une version plus récente de Kalvorin."));
     return {name.toString(), fileName.toString()};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,13 +163,13 @@ QByteArray EncodeLines(const QStringList& lines) {
 }
 
 QString FileCreateMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible de créer le fichier « %1 » : %2").arg(Quoted(path), reason);
+    return QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
 }
 
 namespace {
 
 QString FileOpenMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2").arg(Quoted(path), reason);
+    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
 }
 
 // Temporary files of a save are hidden, short-named and in the target's folder, so that the rename that
@@ -183,7 +184,7 @@ constexpr int kTemporaryRandomLetters = 6;
 // in the reads of a regular file.
 int OpenRegularFile(const QString& path, qint64& size) {
     const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     // A socket, or a device with nothing behind it, cannot be opened at all.
     if (fd < 0 && (errno == ENXIO || errno == ENODEV))
         throw EFileError(FileOpenMessage(path, notRegular));
@@ -272,13 +273,13 @@ template <typename TRead> QByteArray ReadAtMost(qint64 reportedSize, qint64 limi
 }
 
 QString TooLargeMessage(const QString& path, qint64 maxBytes) {
-    return QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets)")
+    return QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets).")
         .arg(Quoted(path))
         .arg(maxBytes);
 }
 
 QString ReadFailedMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(Quoted(path), reason);
+    return QStringLiteral("Impossible de lire le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
 }
 
 } // namespace
@@ -404,6 +405,6 @@ void RemoveLeftoverTemporaryFiles(const QString& folder) {
 
 const QString& LineAt(const QStringList& lines, qsizetype index) {
     if (index < 0 || index >= lines.size())
-        throw EListError(QStringLiteral("Indice de liste hors limites (%1)").arg(index));
+        throw EListError(QStringLiteral("Indice de liste hors limites (%1).").arg(index));
     return lines[index];
 }

@@ -21,6 +21,7 @@ TQuestionAnswerer& CurrentAnswerer() {
 void ShowErrorBox(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvorin"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -69,6 +70,7 @@ int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons
     if (const TQuestionAnswerer& answerer = CurrentAnswerer())
         return answerer(text, buttons);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Kalvorin"), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> added;
     for (int i = 0; i < buttons.size(); ++i) {
         const QMessageBox::ButtonRole role = i == escapeButton ? QMessageBox::RejectRole

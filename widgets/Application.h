@@ -26,16 +26,17 @@ public:
 // code above that of ".".
 QString ErrorBoxText(const QString& message);
 
-// Shows a failure's message in the error box. Tests replace the box through SetErrorReporter.
+// Shows a failure's message in the error box, as plain text (a name it quotes is never read as markup).
+// Tests replace the box through SetErrorReporter.
 void ReportError(const QString& message);
 void ReportException(const std::exception& failure);
 using TErrorReporter = std::function<void(const QString& text)>;
 // Sets what shows an error box's text; an empty reporter restores the message box. Returns the previous one.
 TErrorReporter SetErrorReporter(TErrorReporter reporter);
 
-// Asks the user a question in a box with the given buttons, the default one taking Enter and the escape
-// one taking Escape and the box's close button. Returns the index of the button chosen. Tests answer
-// through SetQuestionAnswerer.
+// Asks the user a question, as plain text, in a box with the given buttons, the default one taking Enter and
+// the escape one taking Escape and the box's close button. Returns the index of the button chosen. Tests
+// answer through SetQuestionAnswerer.
 int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton,
                 int escapeButton);
 using TQuestionAnswerer = std::function<int(const QString& text, const QStringList& buttons)>;

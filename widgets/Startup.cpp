@@ -1,5 +1,7 @@
 #include "widgets/Startup.h"
 
+#include "platform/FileNames.h"
+
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -7,9 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-void SetApplicationIdentity() {
+namespace {
+
+void SetNameAndVersion() {
     QCoreApplication::setApplicationName(QStringLiteral("Kalvorin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALVORIN_VERSION));
+}
+
+} // namespace
+
+void SetApplicationIdentity() {
+    SetNameAndVersion();
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
 }
 
@@ -22,9 +32,14 @@ bool InstallQtFrench(QCoreApplication& application) {
     return QCoreApplication::installTranslator(translator);
 }
 
+namespace {
+
+enum class TReading { Whole, BeforeDisplay };
+
 // The answers are printed here rather than by the parser, which would end the process from inside: the
-// program returns from main and ends as usual.
-TCommandLine ReadCommandLine(const QCoreApplication& application) {
+// program returns from main and ends as usual. Before the display, only a command line the parser reads
+// whole, asking for help or the version, is answered.
+TCommandLine ReadArguments(const QStringList& arguments, TReading reading) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tableau tactique pour entraîneurs de football."));
     // Qt's own help and version options describe themselves in English: the translation lags behind them.
@@ -40,7 +55,10 @@ TCommandLine ReadCommandLine(const QCoreApplication& application) {
         std::fputs(qPrintable(text), stream);
         return TCommandLine{QString(), status};
     };
-    if (!parser.parse(application.arguments()))
+    const bool read = parser.parse(arguments);
+    if (reading == TReading::BeforeDisplay && !(read && (parser.isSet(version) || parser.isSet(help))))
+        return TCommandLine();
+    if (!read)
         return answer(parser.errorText() + u'\n', stderr, EXIT_FAILURE);
     if (parser.isSet(version))
         return answer(QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() +
@@ -54,4 +72,39 @@ TCommandLine ReadCommandLine(const QCoreApplication& application) {
                           parser.helpText(),
                       stderr, EXIT_FAILURE);
     return TCommandLine{files.value(0), std::nullopt};
+}
+
+} // namespace
+
+TCommandLine ReadCommandLine(const QStringList& arguments) {
+    return ReadArguments(arguments, TReading::Whole);
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    // Windows gives the arguments as UTF-16 to the application object; argv holds them in the code page.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments();
+#else
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(FileNameFromNative(argv[i]));
+    return arguments;
+#endif
+}
+
+// A program started with nothing but a file, or nothing at all, makes no object of its own here: a
+// command line holding an option is read by a core application object, with Qt's French texts.
+std::optional<int> AnswerBeforeDisplay(int argc, char** argv) {
+    bool option = false;
+    for (int i = 1; i < argc; ++i)
+        option = option || (argv[i][0] == '-' && argv[i][1] != '\0');
+    if (!option)
+        return std::nullopt;
+    int count = argc;
+    QCoreApplication terminal(count, argv);
+    SetNameAndVersion();
+    InstallQtFrench(terminal);
+    return ReadArguments(ArgumentsOf(argc, argv), TReading::BeforeDisplay).ExitStatus;
 }

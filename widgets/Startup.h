@@ -4,6 +4,7 @@
 // French, and its command line.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QCoreApplication;
@@ -28,4 +29,15 @@ struct TCommandLine {
     QString TacticFile;
     std::optional<int> ExitStatus;
 };
-TCommandLine ReadCommandLine(const QCoreApplication& application);
+// arguments: the program's name, then its arguments (ArgumentsOf).
+TCommandLine ReadCommandLine(const QStringList& arguments);
+
+// The program's arguments as texts, argv[0] first: a file name that is not UTF-8 is kept byte for byte
+// (platform/FileNames.h), so that the file it names opens. Read after the application object took Qt's own
+// options out of argv.
+QStringList ArgumentsOf(int argc, char** argv);
+
+// Help and version asked for on a command line that holds nothing else (no file, no option that only the
+// application object knows, such as -geometry): answered on the terminal before the program asks for a
+// display, so that they work without one. The exit status then, or nothing when the program goes on.
+std::optional<int> AnswerBeforeDisplay(int argc, char** argv);

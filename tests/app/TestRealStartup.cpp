@@ -3,6 +3,9 @@
 
 #include "RealWindow.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 class TestRealStartup : public QObject, public TRealWindow {
     Q_OBJECT
 
@@ -128,6 +131,80 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
+    }
+
+    // "kalvorin caf\xE9.tac", a name an older system wrote in Latin-1, typed in a UTF-8 terminal: the file
+    // opens. The shell passes the name's bytes as they are, which QProcess cannot.
+    void opensAFileWhoseNameIsNotUtf8() {
+        QTemporaryDir home;
+        QTemporaryDir folder;
+        const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xE9.tac";
+        QFile source(KALVORIN_TEST_DATA "/FivePlayers.tac");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        QProcess program;
+        program.setWorkingDirectory(folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", home.path());
+        environment.insert("XDG_STATE_HOME", home.path() + "/state");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(environment);
+        program.start(
+            QStringLiteral("/bin/sh"),
+            {"-c", R"sh(exec "$0" -geometry 1400x1000+0+0 "$(printf 'caf\351.tac')")sh", KALVORIN_BINARY});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        const bool discs = Poll([&] {
+            FScreen = Screen();
+            return Count(PitchArea(), IsCrimson, 2) > 100;
+        });
+        if (!discs)
+            SaveScreen("kalvorin-latin1-name.png");
+        QVERIFY2(discs, "the tactic is not on the board");
+        QVERIFY2(QuestionWindow(program, FWindowId).isEmpty(), "a message showed");
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+
+    // Help and version need no display: without one, they answer as with one.
+    void answersWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("--version") << QStringList{"--version"} << "Kalvorin " KALVORIN_VERSION "\n";
+        QTest::newRow("-v") << QStringList{"-v"} << "Kalvorin " KALVORIN_VERSION "\n";
+        QTest::newRow("--help") << QStringList{"--help"} << "Tableau tactique pour entraîneurs de football.";
+        QTest::newRow("-h") << QStringList{"-h"} << "Afficher les informations de version.";
+        QTest::newRow("--help and a file") << QStringList{"--help", "Plan.tac"} << "Utilisation : ";
+    }
+
+    void answersWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XDG_DATA_HOME", home.path());
+        environment.insert("XDG_STATE_HOME", home.path() + "/state");
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(KALVORIN_BINARY, arguments);
+        QVERIFY(program.waitForFinished(10000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, qPrintable(err));
+        QVERIFY2(out.contains(output), qPrintable(out));
+        QCOMPARE(err, QString());
+        if (arguments.front().startsWith(u"-v"))
+            QCOMPARE(out, output);
+        // Nothing was made in the user's folders.
+        QVERIFY(QDir(home.path()).isEmpty());
     }
 
     // The answers on the terminal: French help, the version, and status 1 for what the program cannot do.

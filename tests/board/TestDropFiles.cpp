@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +163,31 @@ private slots:
         AnswerGoOnWithoutSaving();
         QVERIFY(DragAndDrop(&form, *data));
         QTRY_COMPARE(form.ActiveTactic->Name(), QStringLiteral("Pressing"));
+    }
+
+    // A file whose name an older system wrote in Latin-1 ("caf\xE9.tac") comes percent-encoded byte by byte
+    // in the address: it opens, named as the file manager shows it, and Enregistrer stores it under that
+    // name.
+    void aNameOutsideUtf8Opens() {
+        TForm1 form;
+        QVERIFY(SizePictureArea(form, 800, 600));
+        const QByteArray path = QFile::encodeName(FFolder.path()) + "/caf\xE9.tac";
+        const QByteArray bytes = FileBytes(kFixtures + "/FivePlayers.tac");
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        const QUrl url = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+        QVERIFY(url.isLocalFile());
+        const auto data = FilesDrag({url});
+        QVERIFY(DragAndDrop(&form, *data));
+        QTRY_VERIFY(form.ActiveTactic || !FErrors.isEmpty());
+        QCOMPARE(FErrors, QStringList());
+        const QString shown = QStringLiteral("caf\uFFFD");
+        QCOMPARE(form.ActiveTactic->Name(), shown);
+        QCOMPARE(form.LabelTactique->text(), shown);
+        QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
+        QVERIFY(!form.Modified());
     }
 
     // A dropped tactic file that cannot be read shows its message; the board stays as it was.

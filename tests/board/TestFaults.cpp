@@ -6,6 +6,7 @@
 #include "ModelFixture.h"
 
 #include "dialogs/ExportToPicture.h"
+#include "platform/TextFile.h"
 #include "widgets/Application.h"
 #include "board/BoardView.h"
 #include "platform/TextFile.h"
@@ -363,11 +364,11 @@ private slots:
         qInfo("100 MB file refused in %lld ms; peak resident size %ld kB before, grew by %ld kB", elapsedMs,
               peakBefore, growthKb);
 
-        // The message ends in ")": the box adds no full stop.
+        // The message ends in a full stop of its own, after the ")".
         QCOMPARE(
             FErrors,
             QStringList{
-                QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 1048576 octets)").arg(path)});
+                QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 1048576 octets).").arg(path)});
         QVERIFY2(elapsedMs < 250, qPrintable(QString::number(elapsedMs)));
         QVERIFY2(growthKb < 20 * 1024, qPrintable(QString::number(growthKb)));
         QCOMPARE(form.ActiveTactic.get(), shown);
@@ -412,7 +413,7 @@ private slots:
         } else {
             QCOMPARE(FErrors,
                      QStringList{QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 1048576 "
-                                                "octets)")
+                                                "octets).")
                                      .arg(path)});
             QCOMPARE(Snapshot(*form.ActiveTactic), memory);
         }

@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 
+#include "platform/Folders.h"
 #include "widgets/Application.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorPanel.h"
@@ -97,6 +98,27 @@ private slots:
         QCOMPARE(FileBytes(path), original);
     }
 
+    // A name holding what looks like markup shows as typed in the tactic label.
+    void nameShowsAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << "A<b>B";
+        QTest::newRow("italic and entity") << "<i>Plan &amp; co";
+    }
+
+    void nameShowsAsTyped() {
+        QFETCH(QString, name);
+        QTemporaryDir elsewhere;
+        const QString path = elsewhere.filePath(name + QStringLiteral(".tac"));
+        QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", path));
+        TForm1 form;
+        Open(form, path);
+        QCOMPARE(form.LabelTactique->text(), name);
+        QCOMPARE(form.LabelTactique->textFormat(), Qt::PlainText);
+        // Drawn as plain text, the label is as wide as the whole name, tags included.
+        QVERIFY(form.LabelTactique->sizeHint().width() >=
+                form.LabelTactique->fontMetrics().horizontalAdvance(name));
+    }
+
     void cancelChangesNothing() {
         TForm1 form;
         Open(form, QString());
@@ -112,7 +134,7 @@ private slots:
         const QByteArray five = FileBytes(kFixtures + "/FivePlayers.tac");
         QTest::newRow("empty") << QByteArray() << "Le nombre de joueurs doit être compris entre 5 et 11.";
         QTest::newRow("bad number") << QByteArray(five).replace("GB\r\n\r\n", "GB\r\nx\r\n")
-                                    << "« x » n'est pas un nombre entier valide.";
+                                    << "Le texte « x » n'est pas un nombre entier valide.";
         QTest::newRow("number 0") << QByteArray(five).replace("GB\r\n\r\n", "GB\r\n0\r\n")
                                   << "Le numéro doit être compris entre 1 et 99.";
         QTest::newRow("position") << QByteArray(five).replace("\r\n50\r\n91", "\r\n50\r\n191")

@@ -151,7 +151,7 @@ private slots:
         TTactic tactic(name);
         const QString first = MessageOf([&] { tactic.Save(); });
         if (!fits) {
-            QVERIFY2(first.endsWith(QStringLiteral(" : nom de fichier trop long")), qPrintable(first));
+            QVERIFY2(first.endsWith(QStringLiteral(" : nom de fichier trop long.")), qPrintable(first));
             QCOMPARE(AllEntries(FStorage), QStringList());
             return;
         }
@@ -372,7 +372,7 @@ private slots:
         const qint64 elapsedMs = timer.elapsed();
 
         QCOMPARE(FErrors, QStringList{QStringLiteral(
-                              "« 123456789-99999999999999999999…9999999999999999999-987654321 » "
+                              "Le texte « 123456789-99999999999999999999…9999999999999999999-987654321 » "
                               "n'est pas un nombre entier valide.")});
         QVERIFY(FErrors[0].size() < 200);
         QVERIFY2(elapsedMs < 1000, qPrintable(QString::number(elapsedMs)));

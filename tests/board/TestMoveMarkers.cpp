@@ -4,8 +4,8 @@
 
 #include "BoardFixture.h"
 
-#include "platform/Rounding.h"
 #include "board/BoardView.h"
+#include "platform/Rounding.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
@@ -49,7 +49,8 @@ class TestMoveMarkers : public QObject {
     // Where a refresh puts the centre of a disc at these percentages.
     QPointF FramePoint(QPoint place) {
         const QRect frame = Form().pitchFrame();
-        return QPointF(frame.x() + frame.width() * place.x() / 100.0, frame.y() + frame.height() * place.y() / 100.0);
+        return QPointF(frame.x() + frame.width() * place.x() / 100.0,
+                       frame.y() + frame.height() * place.y() / 100.0);
     }
 
 private slots:
@@ -167,8 +168,8 @@ private slots:
         const QPoint grabbedAt = press + QPoint(100, 60) - QPoint(0, int(disc->discRect().height() * 0.3));
         QVERIFY(IsCrimson(board.pixel(grabbedAt * board.devicePixelRatio())));
         // The place it left shows the pitch.
-        QVERIFY(!IsCrimson(
-            board.pixel((press - QPoint(0, int(disc->discRect().height() * 0.3))) * board.devicePixelRatio())));
+        QVERIFY(!IsCrimson(board.pixel((press - QPoint(0, int(disc->discRect().height() * 0.3))) *
+                                       board.devicePixelRatio())));
         // Losing the window's activation puts it back.
         QEvent deactivate(QEvent::WindowDeactivate);
         QApplication::sendEvent(Form().boardView, &deactivate);
@@ -210,6 +211,120 @@ private slots:
         QTest::mouseClick(Canvas(), Qt::LeftButton, {}, beside);
         QVERIFY(Form().PanelModifierJoueur->isVisible());
         QCOMPARE(Form().ActiveIndex, 1);
+    }
+
+    // Annuler and Rétablir during a drag do nothing: the tactic does not change under the lifted marker,
+    // which stays under the pointer and lands where it is released. The earlier move is of the dragged
+    // marker or of another one; the key comes once the marker is lifted, or while the button is held
+    // before the pointer went beyond the drag distance.
+    void historyKeysDuringADrag_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<bool>("lifted");
+        QTest::newRow("Ctrl+Z, the same marker, lifted") << int(Qt::Key_Z) << 5 << true;
+        QTest::newRow("Ctrl+Z, another marker, lifted") << int(Qt::Key_Z) << 2 << true;
+        QTest::newRow("Ctrl+Y, the same marker, lifted") << int(Qt::Key_Y) << 5 << true;
+        QTest::newRow("Ctrl+Z, the same marker, pressed") << int(Qt::Key_Z) << 5 << false;
+        QTest::newRow("Ctrl+Y, the same marker, pressed") << int(Qt::Key_Y) << 5 << false;
+    }
+
+    void historyKeysDuringADrag() {
+        QFETCH(int, key);
+        QFETCH(int, earlier);
+        QFETCH(bool, lifted);
+        Open(11, QStringLiteral("Historique"));
+        QVERIFY(SizePictureArea(Form(), 1280, 990));
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+        // One step to take back (Ctrl+Z) or, taken back already, to make again (Ctrl+Y).
+        Form().boardView->focusMarker(Form().markers[earlier]);
+        QTest::keyClick(Canvas(), Qt::Key_Right);
+        if (key == Qt::Key_Y)
+            QTest::keyClick(Canvas(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form().UndoStack->count(), 1);
+        QCOMPARE(Form().UndoStack->index(), key == Qt::Key_Y ? 0 : 1);
+        const QStringList before = Form().ActiveTactic->ToStringList();
+
+        const PlayerMarkerItem* disc = Form().markers[5];
+        const QPointF centre = disc->sceneDiscRect().center();
+        const QPoint press = centre.toPoint();
+        const QPoint pointer = press + QPoint(90, -50);
+        // Where the disc's centre goes with the pointer.
+        const QPointF carried = centre + (pointer - press);
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
+        if (lifted)
+            QTest::mouseMove(Canvas(), press + QPoint(60, -30));
+        QTest::keyClick(Canvas(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(Form().ActiveTactic->ToStringList(), before);
+        QTest::mouseMove(Canvas(), pointer);
+        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[5]);
+        QCOMPARE(disc->sceneDiscRect().center(), carried);
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, pointer);
+
+        const QRect frame = Form().pitchFrame();
+        const QPoint expected(Round((carried.x() - frame.x()) * 100.0 / frame.width()),
+                              Round((carried.y() - frame.y()) * 100.0 / frame.height()));
+        const TPlayer& dropped = Form().ActiveTactic->TabPlayer()[5];
+        QCOMPARE(QPoint(dropped.PosLat(), dropped.PosLon()), expected);
+        QCOMPARE(QLineF(disc->sceneDiscRect().center(), FramePoint(expected)).length() <= 1, true);
+        // The earlier step is as it was, the drop one more: the other players did not change.
+        QCOMPARE(Form().UndoStack->index(), key == Qt::Key_Y ? 1 : 2);
+        const QStringList after = Form().ActiveTactic->ToStringList();
+        for (qsizetype line = 0; line < after.size(); ++line)
+            if (line / 8 != 5)
+                QCOMPARE(after[line], before[line]);
+    }
+
+    // A window resized during a drag places the markers again: the lifted one stays under the pointer, and
+    // the drop lands where the pointer is in the new frame.
+    void aResizeDuringADrag_data() {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::newRow("smaller") << QSize(1280, 990) << QSize(900, 700);
+        QTest::newRow("larger") << QSize(900, 700) << QSize(1280, 990);
+        QTest::newRow("landscape to portrait") << QSize(1100, 600) << QSize(600, 900);
+    }
+
+    void aResizeDuringADrag() {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        Open(11, QStringLiteral("Redimensionner"));
+        QVERIFY(SizePictureArea(Form(), from.width(), from.height()));
+        const PlayerMarkerItem* disc = Form().markers[9];
+        // Pressed above the disc's number: that point of the disc stays under the pointer.
+        const QRectF bounds = disc->sceneDiscRect();
+        const QPointF grab(bounds.width() * 0.5, bounds.height() * 0.2);
+        const QPoint press = (bounds.topLeft() + grab).toPoint();
+        const QPoint pointer = press + QPoint(-70, 140);
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(Canvas(), press + QPoint(-30, 60));
+        QTest::mouseMove(Canvas(), pointer);
+        const QPointF onScreen = Canvas()->mapToGlobal(QPointF(pointer));
+
+        QVERIFY(SizePictureArea(Form(), to.width(), to.height()));
+        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[9]);
+        const QPointF now = Canvas()->mapFromGlobal(onScreen);
+        const QRectF placed = disc->sceneDiscRect();
+        QVERIFY(placed != bounds);
+        const QPointF drawnGrab(grab.x() * placed.width() / bounds.width(),
+                                grab.y() * placed.height() / bounds.height());
+        const QPointF held = placed.topLeft() + drawnGrab;
+        QVERIFY2(
+            QLineF(held, now).length() <= 1.5,
+            qPrintable(
+                QStringLiteral("%1,%2 against %3,%4").arg(held.x()).arg(held.y()).arg(now.x()).arg(now.y())));
+        // The disc is drawn there: its colour is under the pointer.
+        const QImage board = Form().boardView->grab().toImage();
+        const QPoint inBoard = Form().boardView->mapFromGlobal(onScreen.toPoint());
+        QVERIFY(IsCrimson(board.pixel(inBoard * board.devicePixelRatio())));
+
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, now.toPoint());
+        const QRect frame = Form().pitchFrame();
+        const QPointF centre = now - drawnGrab + QPointF(placed.width(), placed.height()) / 2;
+        const QPoint expected(std::clamp(Round((centre.x() - frame.x()) * 100.0 / frame.width()), 0, 100),
+                              std::clamp(Round((centre.y() - frame.y()) * 100.0 / frame.height()), 0, 100));
+        const TPlayer& dropped = Form().ActiveTactic->TabPlayer()[9];
+        QCOMPARE(QPoint(dropped.PosLat(), dropped.PosLon()), expected);
     }
 
     void onlyTheLeftButtonDrags() {

@@ -298,7 +298,7 @@ private slots:
         const QByteArray good = FileBytes(kFixtures + "/FivePlayers.tac");
         QTest::newRow("tactic file cut short")
             << plan << good.left(100) << "Ignorer"
-            << "La copie de récupération de la tactique « Plan » ne peut pas être lue : Le nombre de joueurs "
+            << "La copie de récupération de la tactique « Plan » ne peut pas être lue : le nombre de joueurs "
                "doit être compris entre 5 et 11.";
         QTest::newRow("label damaged, kept")
             << QByteArray("{\"name\": ") << good << "Conserver"

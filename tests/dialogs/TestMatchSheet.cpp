@@ -7,17 +7,21 @@
 #include "board/Main.h"
 #include "board/MatchSheet.h"
 #include "dialogs/ExportToPicture.h"
+#include "platform/Errors.h"
 #include "widgets/Pitch.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTimer>
 
@@ -36,6 +40,13 @@ QString Run(const QString& program, const QStringList& arguments) {
 
 QString PdfText(const QString& path) {
     return Run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, "-"});
+}
+
+// The text of one page of a PDF.
+QString PdfPageText(const QString& path, int page) {
+    const QString number = QString::number(page);
+    return Run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), "-f", number, "-l", number, path, "-"});
 }
 
 // A field of pdfinfo's report, as "Pages:          1" gives "1".
@@ -224,8 +235,8 @@ private slots:
                                       .arg(fill.width())
                                       .arg(fill.height());
             QVERIFY2(QLineF(fill.center(), expected).length() < 3, qPrintable(where));
-            // The fill reaches the outline, a few pixels inside the disc's edge (the outline's width is that of
-            // the screen's pixels, so a board that is small on screen has a thicker one on the page).
+            // The fill reaches the outline, a few pixels inside the disc's edge (the outline's width is that
+            // of the screen's pixels, so a board that is small on screen has a thicker one on the page).
             QVERIFY2(fill.width() > 1.4 * radius && fill.width() <= 2 * radius, qPrintable(where));
         }
     }
@@ -292,6 +303,99 @@ private slots:
         QCOMPARE(FErrors, QStringList());
         QVERIFY(QFileInfo::exists(printed));
         QCOMPARE(PdfText(printed), PdfText(FOut + QStringLiteral("/Export.pdf")));
+    }
+
+    // "Imprimer…" to a PDF file prints the pages the print dialog chose, as many times as the copies it
+    // asked for (the PDF writer leaves the copies to the program), collated or not.
+    void printingHonoursPagesAndCopies_data() {
+        QTest::addColumn<int>("from"); // 0: every page
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QList<int>>("printed"); // the sheet's pages, in the order printed; none: refused
+        QTest::newRow("pages 3 to 3") << 3 << 3 << 1 << true << QList<int>{3};
+        QTest::newRow("pages 2 to 3") << 2 << 3 << 1 << true << QList<int>{2, 3};
+        QTest::newRow("pages 1 to 1") << 1 << 1 << 1 << true << QList<int>{1};
+        QTest::newRow("pages 2 to 9") << 2 << 9 << 1 << true << QList<int>{2, 3};
+        QTest::newRow("pages 1 to 2, 2 copies collated") << 1 << 2 << 2 << true << QList<int>{1, 2, 1, 2};
+        QTest::newRow("pages 1 to 2, 2 copies not collated")
+            << 1 << 2 << 2 << false << QList<int>{1, 1, 2, 2};
+        QTest::newRow("every page, 2 copies") << 0 << 0 << 2 << true << QList<int>{1, 2, 3, 1, 2, 3};
+        QTest::newRow("every page, 3 copies not collated")
+            << 0 << 0 << 3 << false << QList<int>{1, 1, 1, 2, 2, 2, 3, 3, 3};
+        QTest::newRow("pages 4 to 5, past the sheet") << 4 << 5 << 1 << true << QList<int>{};
+    }
+
+    void printingHonoursPagesAndCopies() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, printed);
+        QStringList comment;
+        for (int i = 1; i <= 100; ++i)
+            comment << QStringLiteral("Consigne %1 : rester compact entre les lignes").arg(i);
+        ShowElevenPlayers(comment);
+        Export(QStringLiteral("Export.pdf"));
+        const QString exported = FOut + QStringLiteral("/Export.pdf");
+        QCOMPARE(PdfInfo(exported, QStringLiteral("Pages")), QStringLiteral("3"));
+        const QString path = FOut + QStringLiteral("/Imprime.pdf");
+        const TForm1::TPrintChooser previous =
+            std::exchange(TForm1::PrintDialog1, [&](QWidget*, QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                printer.setPageLayout(MatchSheetPageLayout());
+                if (from > 0) {
+                    printer.setPrintRange(QPrinter::PageRange);
+                    printer.setFromTo(from, to);
+                }
+                printer.setCopyCount(copies);
+                printer.setCollateCopies(collate);
+                return true;
+            });
+        QTest::keyClick(FMain.get(), Qt::Key_P, Qt::ControlModifier);
+        TForm1::PrintDialog1 = previous;
+        if (printed.isEmpty()) {
+            QCOMPARE(
+                FErrors,
+                QStringList{QStringLiteral("L'impression sur le fichier « %1 » a échoué : aucune des pages "
+                                           "choisies n'est dans la feuille de match.")
+                                .arg(Quoted(path))});
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QCOMPARE(FErrors, QStringList());
+        QCOMPARE(PdfInfo(path, QStringLiteral("Pages")), QString::number(printed.size()));
+        for (int i = 0; i < printed.size(); ++i)
+            QCOMPARE(PdfPageText(path, i + 1), PdfPageText(exported, printed[i]));
+    }
+
+    // The print dialog hands the pages typed into « Pages de … à … » to the program, which prints them.
+    void thePrintDialogGivesThePagesChosen() {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(FOut + QStringLiteral("/Choisi.pdf"));
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            if (range && from && to && range->isEnabled()) {
+                range->setChecked(true);
+                to->setValue(3);
+                from->setValue(3);
+                chosen = true;
+            }
+            dialog->accept();
+        });
+        QVERIFY(TForm1::PrintDialog1(FMain.get(), printer));
+        QVERIFY(chosen);
+        QCOMPARE(printer.printRange(), QPrinter::PageRange);
+        QCOMPARE(printer.fromPage(), 3);
+        QCOMPARE(printer.toPage(), 3);
     }
 
     // The preview draws the sheet's pages on its printer.

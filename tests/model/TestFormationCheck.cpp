@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(PPostes)
 namespace {
 
 const QString kSumMessage = QStringLiteral("le nombre de joueurs ne correspond pas");
-const QString kNegativeMessage = QStringLiteral("le nombre de joueurs par ligne ne peut pas être négatif");
+const QString kNegativeMessage = QStringLiteral("Le nombre de joueurs par ligne ne peut pas être négatif.");
 
 // An eleven-player 4-4-2 that a coach has filled in: numbers, names, substitutes, moved discs, colours and a
 // comment, so that any change a refused formation made would show.

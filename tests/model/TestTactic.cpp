@@ -13,7 +13,7 @@ const QString kNumberMessage = QStringLiteral("Le numéro doit être compris ent
 const QString kPositionMessage = QStringLiteral("la position doit être comprise entre 0 et 100");
 const QString kCountMessage = QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11");
 const QString kSumMessage = QStringLiteral("le nombre de joueurs ne correspond pas");
-const QString kNegativeMessage = QStringLiteral("le nombre de joueurs par ligne ne peut pas être négatif");
+const QString kNegativeMessage = QStringLiteral("Le nombre de joueurs par ligne ne peut pas être négatif.");
 const QString kColorMessage = QStringLiteral("Probleme avec les couleurs");
 
 // "GB 50/91, DG 12/78, ..." for the slots in use.
@@ -155,6 +155,7 @@ private slots:
         QTest::newRow("blank") << QStringList{"FF0000", "00 000", "000000"} << false;
         QTest::newRow("empty") << QStringList{"FF0000", "000000", ""} << false;
         QTest::newRow("non-ASCII digit") << QStringList{"FF0000", "000000", "00000\u0661"} << false;
+        QTest::newRow("full-width letter") << QStringList{"FF0000", "\uFF21BCDEF", "000000"} << false;
     }
 
     void colors() {
@@ -162,6 +163,8 @@ private slots:
         QFETCH(bool, accepted);
         TTactic tactic(QStringLiteral("t"));
         const PColor given{colors[0], colors[1], colors[2]};
+        // The one check of colour texts says the same as the tactic.
+        QCOMPARE(std::all_of(colors.begin(), colors.end(), IsColorText), accepted);
         const QString raised = MessageOf([&] { tactic.SetColor(given); });
         if (accepted) {
             QCOMPARE(raised, QStringLiteral("(none)"));

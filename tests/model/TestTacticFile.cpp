@@ -397,7 +397,7 @@ private slots:
         const TTactic tactic(name);
         const QString raised = MessageOf([&] { tactic.Save(); });
         QVERIFY2(raised.startsWith(u"Impossible de créer le fichier"), qPrintable(raised));
-        QVERIFY2(raised.endsWith(u"nom de fichier invalide"), qPrintable(raised));
+        QVERIFY2(raised.endsWith(u"nom de fichier invalide."), qPrintable(raised));
         QCOMPARE(QDir(FHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QCOMPARE(QDir(FStorage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), storedBefore);
     }

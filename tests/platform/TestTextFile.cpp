@@ -129,7 +129,7 @@ private slots:
             QFAIL("no exception");
         } catch (const EFileError& e) {
             QCOMPARE(e.Message(),
-                     QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 9 octets)").arg(path));
+                     QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 9 octets).").arg(path));
         }
         // Only the file itself is left in the folder: no temporary file.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});

@@ -2,12 +2,16 @@
 // English text for developers) is told in French as an internal error, whichever way it reaches the box;
 // and a quoted text is shortened so that a message stays short.
 
-#include "widgets/Application.h"
 #include "platform/Errors.h"
+#include "platform/TextFile.h"
+#include "widgets/Application.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -119,6 +123,50 @@ private slots:
                 !FErrors[0].contains(u"std::"));
     }
 
+    // A name in a message is shown as typed: the boxes read no markup in it.
+    void boxesShowTextAsTyped_data() {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString bold = QStringLiteral("La tactique « A<b>B » a été modifiée.");
+        const QString markup = QStringLiteral("« <i>Plan</i> &amp; co » manque");
+        QTest::newRow("error box, bold") << false << bold << bold;
+        QTest::newRow("error box, markup") << false << markup << markup + u'.';
+        QTest::newRow("question, bold") << true << bold << bold;
+        QTest::newRow("question, markup") << true << markup << markup;
+    }
+
+    void boxesShowTextAsTyped() {
+        QFETCH(bool, question);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const TErrorReporter reporter = SetErrorReporter({});
+        QString label;
+        Qt::TextFormat format = Qt::AutoText;
+        bool wideEnough = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (const auto* shownLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                label = shownLabel->text();
+                format = shownLabel->textFormat();
+                // Drawn as plain text, the label is as wide as the whole text, tags included.
+                wideEnough =
+                    shownLabel->sizeHint().width() >= shownLabel->fontMetrics().horizontalAdvance(shown);
+            }
+            box->reject();
+        });
+        if (question)
+            AskQuestion(nullptr, text, {QStringLiteral("Remplacer"), QStringLiteral("Annuler")}, 1, 1);
+        else
+            ReportError(text);
+        SetErrorReporter(reporter);
+        QCOMPARE(label, shown);
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY(wideEnough);
+    }
+
     void quoted_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("quoted");
@@ -158,6 +206,45 @@ private slots:
             QCOMPARE(result.size(), 60);
             QCOMPARE(result.indexOf(u'…'), 30);
         }
+    }
+
+    // A message given as the reason after a colon starts in lower case and leaves the full stop to the whole.
+    void asReason_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a capital") << QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11")
+                                   << QStringLiteral("le nombre de joueurs doit être compris entre 5 et 11");
+        QTest::newRow("a full stop") << QStringLiteral("Sa description est illisible.")
+                                     << QStringLiteral("sa description est illisible");
+        QTest::newRow("an accented capital")
+            << QStringLiteral("Élément introuvable.") << QStringLiteral("élément introuvable");
+        QTest::newRow("already a reason") << QStringLiteral("accès refusé") << QStringLiteral("accès refusé");
+        QTest::newRow("a word in capitals")
+            << QStringLiteral("PDF illisible.") << QStringLiteral("PDF illisible");
+        QTest::newRow("a quoted text first")
+            << QStringLiteral("« x » manque.") << QStringLiteral("« x » manque");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void asReason() {
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+        QCOMPARE(AsReason(message), reason);
+    }
+
+    // A file message starts with a capital, ends with a full stop, and its reason after the colon starts in
+    // lower case, whatever form the reason came in.
+    void fileMessagesEndWithAFullStop_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the system's") << SystemReason(EACCES);
+        QTest::newRow("a message") << QStringLiteral("Accès refusé.");
+        QTest::newRow("a capital") << QStringLiteral("Accès refusé");
+    }
+
+    void fileMessagesEndWithAFullStop() {
+        QFETCH(QString, reason);
+        QCOMPARE(FileCreateMessage(QStringLiteral("/tmp/Plan.tac"), reason),
+                 QStringLiteral("Impossible de créer le fichier « /tmp/Plan.tac » : accès refusé."));
     }
 
     // The system's reason in a file message is French for every error number, whatever the system's
