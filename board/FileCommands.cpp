@@ -44,6 +44,7 @@ void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic, const QString& fileName
     const QString name = tactic->Name();
     ActiveTactic = std::move(tactic);
     ActiveFileName = fileName;
+    ActiveFileIdentity = fileName.isEmpty() ? TFileIdentity{} : FileIdentity(fileName);
     UpdateSheetCommands();
     StartHistory();
     SetModified(false);
@@ -96,9 +97,12 @@ void TForm1::MenuImportClick() {
 // The file is read into a fresh tactic, which goes on display only when the whole read succeeded: a
 // failed Open leaves the tactic on display, the board and every file as they were. Only then is the coach
 // asked about unsaved changes of the tactic it replaces. Saving them may rewrite the chosen file itself:
-// after a save the file is read again, so that what goes on display is the file as it now is.
+// after a save the file is read again, so that what goes on display is the file as it now is. The file's
+// identity is taken before each read: a change made during the read is taken for a change made after it.
 void TForm1::OpenTacticFile(const QString& fileName) {
-    const auto read = [&fileName] {
+    TFileIdentity identity;
+    const auto read = [&fileName, &identity] {
+        identity = FileIdentity(fileName);
         auto tactic = std::make_unique<TTactic>(ShownFileName(QFileInfo(fileName).completeBaseName()));
         tactic->Import(fileName);
         return tactic;
@@ -110,6 +114,7 @@ void TForm1::OpenTacticFile(const QString& fileName) {
     if (hadChanges && !Modified())
         tactic = read();
     ShowTactic(std::move(tactic), QFileInfo(fileName).absoluteFilePath());
+    ActiveFileIdentity = identity;
 }
 
 void TForm1::MenuFermerClick() {
@@ -117,6 +122,7 @@ void TForm1::MenuFermerClick() {
         return;
     ActiveTactic.reset();
     ActiveFileName.clear();
+    ActiveFileIdentity = {};
     UpdateSheetCommands();
     StartHistory();
     SetModified(false);
@@ -146,6 +152,20 @@ bool IsSameFile(const QString& a, const QString& b) {
                                              : first.absoluteFilePath() == second.absoluteFilePath();
 }
 
+// Whether the tactic's own file at path may be replaced: unasked while it is the file opened or last stored
+// (or gone, or never seen), after "Remplacer" when another program (another window, say) changed it since.
+bool ConfirmReplaceOwnFile(QWidget* parent, const QString& path, const TFileIdentity& seen) {
+    const TFileIdentity now = FileIdentity(path);
+    if (!seen.IsKnown() || !now.IsKnown() || now == seen)
+        return true;
+    const QString question =
+        QStringLiteral("Le fichier « %1 » a été modifié par un autre programme. Voulez-vous "
+                       "le remplacer ?")
+            .arg(Quoted(path));
+    const QStringList buttons{QStringLiteral("Remplacer"), QStringLiteral("Annuler")};
+    return AskQuestion(parent, question, buttons, 1, 1) == 0;
+}
+
 } // namespace
 
 // A tactic opened from another folder is stored under its name in the storage folder, where a different
@@ -153,9 +173,10 @@ bool IsSameFile(const QString& a, const QString& b) {
 bool TForm1::SaveActiveTactic() {
     TTactic& tactic = RequireActiveTactic();
     const QString path = tactic.StoredFilePath();
-    if (!IsSameFile(path, ActiveFileName) && !ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
+    if (IsSameFile(path, ActiveFileName) ? !ConfirmReplaceOwnFile(this, path, ActiveFileIdentity)
+                                         : !ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
         return false;
-    tactic.Save();
+    ActiveFileIdentity = tactic.Save();
     ActiveFileName = path;
     MarkSaved();
     SetModified(false);

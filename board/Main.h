@@ -11,6 +11,7 @@
 // and Undo.cpp (the history of changes, Annuler and Rétablir).
 
 #include "model/Tactic.h"
+#include "platform/TextFile.h"
 
 #include <QMainWindow>
 #include <QPointF>
@@ -66,6 +67,8 @@ public:
     std::unique_ptr<TTactic> ActiveTactic;
     // The file the tactic on display was opened from or last stored to; empty when there is none.
     QString ActiveFileName;
+    // That file as it was opened or last stored: a save asks before it replaces a file changed since.
+    TFileIdentity ActiveFileIdentity;
     // The slot the player editor shows.
     int ActiveIndex = 0;
 
@@ -171,8 +174,9 @@ public:
     // and refreshes the board; shows its name in the tactic label.
     void ShowTactic(std::unique_ptr<TTactic> tactic, const QString& fileName = QString());
     // Stores the tactic on display in the storage folder, under its name. Its own file is replaced without a
-    // question; another file of that name only after "Remplacer". True when stored, false when the coach
-    // answered "Annuler"; a failed write raises.
+    // question while it is the file opened or last stored; changed since by another program, and another
+    // file of that name, only after "Remplacer". True when stored, false when the coach answered "Annuler";
+    // a failed write raises.
     bool SaveActiveTactic();
 
     // Whether the tactic on display holds changes that Enregistrer would write; the caption marks them.
@@ -200,6 +204,9 @@ public:
     void StartHistory();
     // The tactic on display is stored as it now stands: the history's clean state.
     void MarkSaved();
+    // The tactic on display holds changes that its file lacks and that no step takes back (a recovered
+    // tactic): no state of the history is the stored one, and the tactic stays modified until it is saved.
+    void ForgetStoredState();
     // After Modifier tactique changed the tactic from before: a step of the history, and the board
     // refreshed, whatever follows.
     void RecordFormationChange(const TTactic& before);

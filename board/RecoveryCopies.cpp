@@ -8,9 +8,24 @@
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
 
+#include <QSet>
 #include <QtGlobal>
 #include <algorithm>
 #include <memory>
+
+namespace {
+
+// A recovery folder that is not used is said once in a run (for each folder): the coach can do nothing
+// about it while he works, and a box at every change would stop him.
+void ReportRefusedFolder(const ERecoveryFolderRefused& refusal) {
+    static QSet<QString> told;
+    if (told.contains(refusal.Message()))
+        return;
+    told.insert(refusal.Message());
+    ReportError(refusal.Message());
+}
+
+} // namespace
 
 void TForm1::SetModified(bool modified) {
     // The caption is sent to the window system again only when the mark changes.
@@ -64,7 +79,10 @@ void TRecoveryKeeper::WriteNow() {
         if (!FCopy.IsHeld())
             FCopy = TRecoveryCopy::Create(RecoveryFolder());
         const TTactic& tactic = *FWindow.ActiveTactic;
-        FCopy.Write({tactic.Name(), FWindow.ActiveFileName}, EncodeLines(tactic.ToStringList()));
+        FCopy.Write({tactic.Name(), FWindow.ActiveFileName, FWindow.ActiveFileIdentity},
+                    EncodeLines(tactic.ToStringList()));
+    } catch (const ERecoveryFolderRefused& refusal) {
+        ReportRefusedFolder(refusal);
     } catch (const EKalvorin& failure) {
         qWarning("%s", qUtf8Printable(failure.Message()));
     } catch (const std::exception& failure) {
@@ -109,9 +127,12 @@ bool OfferCopy(TForm1& window, TRecoveryCopy& copy) {
         copy.Remove();
         return false;
     }
+    // The file is checked before a save as the window that left the copy would have checked it; and the
+    // tactic stays modified until it is saved, whatever is undone.
     window.ShowTactic(std::move(tactic), label.FileName);
+    window.ActiveFileIdentity = label.FileIdentity;
     window.Recovery().Adopt(std::move(copy));
-    window.SetModified(true);
+    window.ForgetStoredState();
     return true;
 }
 
@@ -122,8 +143,13 @@ void OfferRecoveryCopies(TForm1& window) {
         const QString folder = RecoveryFolder();
         if (folder.isEmpty())
             return;
-        RemoveLeftoverTemporaryFiles(folder);
-        std::vector<TRecoveryCopy> copies = TRecoveryCopy::Unclaimed(folder);
+        std::vector<TRecoveryCopy> copies;
+        try {
+            copies = TRecoveryCopy::Unclaimed(folder);
+        } catch (const ERecoveryFolderRefused& refusal) {
+            ReportRefusedFolder(refusal);
+            return;
+        }
         for (TRecoveryCopy& copy : copies) {
             bool shown = false;
             Guarded([&] { shown = OfferCopy(window, copy); })();

@@ -49,7 +49,8 @@ private:
 };
 
 // At start-up, before the window shows: each copy that no running Kalvorin holds, newest first, is offered.
-// "Récupérer" puts it on display, modified, under its name and file, and ends the offers (the others wait
-// for the next start); "Ignorer" deletes it and goes on to the next. A copy that cannot be read is shown
-// with its reason and can be ignored or kept. Nothing here stops the start.
+// "Récupérer" puts it on display, modified until it is saved, under its name and file, and ends the offers
+// (the others wait for the next start); "Ignorer" deletes it and goes on to the next. A copy that cannot be
+// read is shown with its reason and can be ignored or kept. A recovery folder that is a link or another
+// user's is not used, and said once in the run. Nothing here stops the start.
 void OfferRecoveryCopies(TForm1& window);

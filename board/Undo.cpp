@@ -22,6 +22,9 @@ bool SamePlayer(const TPlayer& a, const TPlayer& b) {
 
 const char* const kColorNames[3] = {"des disques", "du contour", "du texte"};
 
+// The steps the history keeps, a few hundred bytes each.
+constexpr int kMostSteps = 5000;
+
 } // namespace
 
 QString OfPlayer(const TPlayer& player) {
@@ -111,6 +114,9 @@ void TFormationStep::redo() {
 // player editor's boxes) takes their keys for its own undo.
 void TForm1::CreateHistory() {
     UndoStack = new QUndoStack(this);
+    // The oldest steps go: memory stays bounded however long the program runs. Qt takes the limit only on
+    // an empty stack.
+    UndoStack->setUndoLimit(kMostSteps);
     const auto item = [this](const QString& name, const QList<QKeySequence>& keys) {
         auto* action = new QAction(this);
         action->setObjectName(name);
@@ -160,6 +166,12 @@ void TForm1::StartHistory() {
 void TForm1::MarkSaved() {
     FSavedComment = ActiveTactic ? ActiveTactic->Commentaire() : QStringList();
     UndoStack->setClean();
+    HistoryChanged();
+}
+
+// Once the oldest steps are dropped for the limit, Qt makes the clean state unreachable in the same way.
+void TForm1::ForgetStoredState() {
+    UndoStack->resetClean();
     HistoryChanged();
 }
 

@@ -1,11 +1,12 @@
 #include "dialogs/SaveTactic.h"
 
 #include "board/Main.h"
-#include "widgets/Application.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
+#include "widgets/Application.h"
 #include "widgets/Layouts.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,6 +41,11 @@ void TForm3::Button1Click() {
     const QString path = folder + PathSeparator() + fileName + QStringLiteral(".tac");
     if (!ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
         return;
-    tactic.Export(path);
+    // Written over the tactic's own file, the copy is the file that window last wrote.
+    const bool ownFile =
+        !Form1->ActiveFileName.isEmpty() && QFileInfo(path) == QFileInfo(Form1->ActiveFileName);
+    const TFileIdentity written = tactic.Export(path);
+    if (ownFile)
+        Form1->ActiveFileIdentity = written;
     close();
 }

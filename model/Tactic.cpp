@@ -262,13 +262,13 @@ QByteArray TTactic::FileBytes() const {
     return bytes;
 }
 
-void TTactic::Save() const {
+TFileIdentity TTactic::Save() const {
     const QString path = StoredFilePath();
-    SaveBytes(path, FileBytes());
+    return SaveBytes(path, FileBytes());
 }
 
-void TTactic::Export(const QString& fileName) const {
-    SaveBytes(fileName, FileBytes());
+TFileIdentity TTactic::Export(const QString& fileName) const {
+    return SaveBytes(fileName, FileBytes());
 }
 
 // A tactic that opens can be saved again: the file Save would write must fit the limit as well. That file

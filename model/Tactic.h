@@ -5,6 +5,7 @@
 // colour lines, the marker "Commentaire" and the comment lines).
 
 #include "model/Player.h"
+#include "platform/TextFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,10 +55,11 @@ public:
     // A new formation with every player placed again; numbers, names and substitutes stay per slot.
     void Edit(const PPostes& post);
 
-    // Writes the tactic file named after the tactic into the storage folder.
-    void Save() const;
-    // Writes the tactic file to fileName.
-    void Export(const QString& fileName) const;
+    // Writes the tactic file named after the tactic into the storage folder; returns the identity of the file
+    // written.
+    TFileIdentity Save() const;
+    // Writes the tactic file to fileName; returns the identity of the file written.
+    TFileIdentity Export(const QString& fileName) const;
     // The lines of the tactic file: a text's line breaks and NULs are written as spaces.
     QStringList ToStringList() const;
     // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it. A

@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <QStandardPaths>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,44 @@ bool CreateFolderWithParents(const QString& path) {
             return false;
     }
     return QFileInfo(clean).isDir();
+#endif
+}
+
+TFolderTrust MakeOwnFolderPrivate(const QString& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo folder(path);
+    if (!folder.exists())
+        return TFolderTrust::Missing;
+    return folder.isDir() ? TFolderTrust::Own : TFolderTrust::Unusable;
+#else
+    // The folder is opened, not named, for the check and the change of mode: what is checked is what is
+    // changed, whatever takes its name meanwhile.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return error == ENOENT ? TFolderTrust::Missing : TFolderTrust::Unusable;
+        if (S_ISLNK(status.st_mode))
+            return TFolderTrust::Link;
+        // A folder its owner cannot read is not opened: its mode is changed by name.
+        if (S_ISDIR(status.st_mode) && status.st_uid != ::geteuid())
+            return TFolderTrust::Foreign;
+        if (S_ISDIR(status.st_mode) && ::chmod(QFile::encodeName(path).constData(), 0700) == 0)
+            return TFolderTrust::Own;
+        return TFolderTrust::Unusable;
+    }
+    struct stat status {};
+    TFolderTrust trust = TFolderTrust::Unusable;
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        if (status.st_uid != ::geteuid())
+            trust = TFolderTrust::Foreign;
+        else if ((status.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0)
+            trust = TFolderTrust::Own;
+    }
+    ::close(fd);
+    return trust;
 #endif
 }
 

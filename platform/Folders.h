@@ -18,6 +18,24 @@ QString StateFolder();
 // when the folder exists afterwards.
 bool CreateFolderWithParents(const QString& path);
 
+// What a folder that holds the program's own files is to the user.
+enum class TFolderTrust {
+    Missing,
+    // The user's own, now private to him (mode 0700).
+    Own,
+    // A symbolic link: where it leads is not the program's to decide.
+    Link,
+    // Another user's: he could read, replace or remove what the program keeps there.
+    Foreign,
+    // A file, a FIFO or anything else that is no folder; or the user's folder, whose mode cannot be changed
+    // (a read-only file system).
+    Unusable,
+};
+
+// Looks at the folder at path itself, a link at its place not followed: a folder the user owns is made
+// private (0700) whatever mode it had, and is then his Own. On Windows a folder that exists is Own.
+TFolderTrust MakeOwnFolderPrivate(const QString& path);
+
 // The user's documents folder. Linux: XDG documents; Windows: the shell's CSIDL_PERSONAL.
 QString DocumentsFolder();
 

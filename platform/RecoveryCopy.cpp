@@ -14,6 +14,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -21,6 +23,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -43,7 +46,8 @@ bool IsCopyName(const QString& name) {
 }
 
 // The lock file, opened (created when missing; only when missing with createNew): its handle, or -1 with
-// errno set.
+// errno set. A link, a FIFO or anything else that is no regular file is not opened (ELOOP) or not kept
+// (EINVAL).
 qintptr OpenLock(const QString& path, bool createNew) {
 #ifdef Q_OS_WIN
     const HANDLE file =
@@ -55,8 +59,16 @@ qintptr OpenLock(const QString& path, bool createNew) {
     errno = ::GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES;
     return -1;
 #else
-    return ::open(QFile::encodeName(path).constData(),
-                  O_RDWR | O_CLOEXEC | (createNew ? O_CREAT | O_EXCL : O_CREAT), 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(),
+               O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (createNew ? O_CREAT | O_EXCL : O_CREAT), 0600);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 #endif
 }
 
@@ -83,8 +95,64 @@ void CloseLock(qintptr lock) {
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// The status of the path itself, a link not followed; false when there is nothing there.
+bool LinkStatus(const QString& path, struct stat& status) {
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// A regular file of the user's, a link not followed: what a copy of the program's is made of.
+bool IsOwnRegularFile(const QString& path) {
+    struct stat status {};
+    return LinkStatus(path, status) && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+#endif
+
+// Removes the file at path when it is a regular file of the user's: a link, a FIFO or a folder that took a
+// copy's name is not the program's to remove.
 void RemoveFile(const QString& path) {
+#ifdef Q_OS_UNIX
+    if (IsOwnRegularFile(path))
+        ::unlink(QFile::encodeName(path).constData());
+#else
     QFile::remove(path);
+#endif
+}
+
+// The folder's state as the copies need it: the user's own and private, created when missing with create.
+// False when it is missing and not to be created.
+bool UseFolder(const QString& folder, bool create) {
+    if (folder.isEmpty()) {
+        if (!create)
+            return false;
+        throw EFileError(FileCreateMessage(folder, SystemReason(ENOENT)));
+    }
+    TFolderTrust trust = MakeOwnFolderPrivate(folder);
+    if (trust == TFolderTrust::Missing && create) {
+        if (!CreateFolderWithParents(folder))
+            throw EFileError(FileCreateMessage(folder, SystemReason(errno)));
+        trust = MakeOwnFolderPrivate(folder);
+    }
+    switch (trust) {
+    case TFolderTrust::Own:
+        return true;
+    case TFolderTrust::Missing:
+        if (!create)
+            return false;
+        throw EFileError(FileCreateMessage(folder, SystemReason(ENOENT)));
+    case TFolderTrust::Link:
+    case TFolderTrust::Foreign: {
+        const QString reason = trust == TFolderTrust::Link
+                                   ? QStringLiteral("c'est un lien symbolique")
+                                   : QStringLiteral("il appartient à un autre utilisateur");
+        throw ERecoveryFolderRefused(
+            QStringLiteral("Le dossier « %1 » n'est pas utilisé pour les copies de récupération : %2.")
+                .arg(Quoted(folder), reason));
+    }
+    case TFolderTrust::Unusable:
+        break;
+    }
+    throw EFileError(FileCreateMessage(folder, SystemReason(ENOTDIR)));
 }
 
 // A copy's files are the program's own, in a folder only its user can enter, under the copy's lock: each is
@@ -97,9 +165,15 @@ void WriteCopyFile(const QString& path, const QByteArray& bytes) {
 #ifdef Q_OS_UNIX
     const QByteArray target = QFile::encodeName(path);
     const QByteArray next = target + ".new";
-    const int fd = ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         throw EFileError(FileCreateMessage(path, SystemReason(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw EFileError(FileCreateMessage(path, QStringLiteral("ce n'est pas un fichier ordinaire")));
+    }
     bool written = WriteAll(fd, bytes);
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && written) {
@@ -164,8 +238,7 @@ QString TRecoveryCopy::FilePath(const QString& extension) const {
 // The lock file is created and then locked, waiting: a program listing the copies in between may hold it
 // for the moment it takes to see that the copy has no file yet.
 TRecoveryCopy TRecoveryCopy::Create(const QString& folder) {
-    if (folder.isEmpty() || !CreateFolderWithParents(folder))
-        throw EFileError(FileCreateMessage(folder, SystemReason(folder.isEmpty() ? ENOENT : errno)));
+    UseFolder(folder, true);
     for (;;) {
         const QString name = NewName();
         const QString path = folder + u'/' + name + QStringLiteral(".lock");
@@ -184,10 +257,15 @@ TRecoveryCopy TRecoveryCopy::Create(const QString& folder) {
     }
 }
 
+// A copy is found by its regular files: a link or a FIFO that took a copy's name makes no copy.
 std::vector<TRecoveryCopy> TRecoveryCopy::Unclaimed(const QString& folder) {
+    if (!UseFolder(folder, false))
+        return {};
+    RemoveLeftoverTemporaryFiles(folder);
     QSet<QString> names;
     const QDir dir(folder);
-    for (const QFileInfo& file : dir.entryInfoList({kPrefix + u'*'}, QDir::Files | QDir::Hidden))
+    for (const QFileInfo& file :
+         dir.entryInfoList({kPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
         if (IsCopyName(file.completeBaseName()))
             names.insert(file.completeBaseName());
 
@@ -203,13 +281,13 @@ std::vector<TRecoveryCopy> TRecoveryCopy::Unclaimed(const QString& folder) {
         }
         TRecoveryCopy copy(folder, name, lock);
         const QFileInfo tactic(copy.TacticPath());
-        if (tactic.exists()) {
+        if (tactic.isFile() && !tactic.isSymLink()) {
             found.emplace_back(tactic.lastModified().toUTC(), std::move(copy));
             continue;
         }
         // A lock alone may be a copy being created this very moment; after a minute it is a leftover.
         const QFileInfo lockFile(copy.FilePath(QStringLiteral(".lock")));
-        if (QFileInfo::exists(copy.LabelPath()) || lockFile.lastModified().toUTC() < aMinuteAgo)
+        if (QFileInfo(copy.LabelPath()).isFile() || lockFile.lastModified().toUTC() < aMinuteAgo)
             copy.Remove();
     }
     std::stable_sort(found.begin(), found.end(),
@@ -222,10 +300,17 @@ std::vector<TRecoveryCopy> TRecoveryCopy::Unclaimed(const QString& folder) {
 }
 
 void TRecoveryCopy::Write(const TRecoveryLabel& label, const QByteArray& tacticBytes) {
-    const QByteArray labelBytes = QJsonDocument(QJsonObject{{QStringLiteral("format"), kFormat},
-                                                            {QStringLiteral("name"), label.Name},
-                                                            {QStringLiteral("file"), label.FileName}})
-                                      .toJson();
+    QJsonObject object{{QStringLiteral("format"), kFormat},
+                       {QStringLiteral("name"), label.Name},
+                       {QStringLiteral("file"), label.FileName}};
+    // Texts of digits: a JSON number loses the last digits of a time in nanoseconds.
+    if (label.FileIdentity.IsKnown())
+        object.insert(
+            QStringLiteral("fileIdentity"),
+            QJsonObject{{QStringLiteral("size"), QString::number(label.FileIdentity.Size)},
+                        {QStringLiteral("modified"), QString::number(label.FileIdentity.ModifiedNs)},
+                        {QStringLiteral("inode"), QString::number(label.FileIdentity.Inode)}});
+    const QByteArray labelBytes = QJsonDocument(object).toJson();
     if (labelBytes != FWrittenLabel) {
         WriteCopyFile(LabelPath(), labelBytes);
         FWrittenLabel = labelBytes;
@@ -233,11 +318,35 @@ void TRecoveryCopy::Write(const TRecoveryLabel& label, const QByteArray& tacticB
     WriteCopyFile(TacticPath(), tacticBytes);
 }
 
+namespace {
+
+// The identity a label holds; unknown when it holds none, nothing when it holds one that cannot be read.
+std::optional<TFileIdentity> ReadIdentity(const QJsonValue& value) {
+    if (value.isUndefined())
+        return TFileIdentity{};
+    const QJsonObject object = value.toObject();
+    bool sized = false;
+    bool timed = false;
+    bool numbered = false;
+    const TFileIdentity identity{object.value(QStringLiteral("size")).toString().toLongLong(&sized),
+                                 object.value(QStringLiteral("modified")).toString().toLongLong(&timed),
+                                 object.value(QStringLiteral("inode")).toString().toULongLong(&numbered)};
+    if (!value.isObject() || !sized || !timed || !numbered || identity.Size < 0)
+        return std::nullopt;
+    return identity;
+}
+
+} // namespace
+
 TRecoveryLabel TRecoveryCopy::ReadLabel() const {
-    QFile file(LabelPath());
-    if (!file.open(QIODevice::ReadOnly))
-        throw EKalvorin(QStringLiteral("Sa description est introuvable (%1).").arg(SystemReason(ENOENT)));
-    const QByteArray bytes = file.read(kMostLabelBytes + 1);
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(LabelPath(), kMostLabelBytes + 1, TLinks::Refuse);
+    } catch (const EFileError&) {
+        if (!QFileInfo::exists(LabelPath()) && !QFileInfo(LabelPath()).isSymLink())
+            throw EKalvorin(QStringLiteral("Sa description est introuvable (%1).").arg(SystemReason(ENOENT)));
+        throw EKalvorin(QStringLiteral("Sa description est illisible."));
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject object = document.object();
@@ -249,23 +358,36 @@ TRecoveryLabel TRecoveryCopy::ReadLabel() const {
         throw EKalvorin(QStringLiteral("Sa description est illisible."));
     if (format.toInt() > kFormat)
         throw EKalvorin(QStringLiteral("Elle a été écrite par une version plus récente de Kalvorin."));
-    return {name.toString(), fileName.toString()};
+    const std::optional<TFileIdentity> identity = ReadIdentity(object.value(QStringLiteral("fileIdentity")));
+    if (!identity)
+        throw EKalvorin(QStringLiteral("Sa description est illisible."));
+    return {name.toString(), fileName.toString(), *identity};
 }
 
+// The copy holds what the window held, which may be more than the largest tactic file the program opens (a
+// long comment pasted): it is read back whole, and Enregistrer then deals with it as it would have.
 QStringList TRecoveryCopy::ReadTacticLines() const {
-    // A copy holds a tactic file: no larger than the largest one the program opens.
-    constexpr qint64 kMostTacticBytes = 1024 * 1024;
-    return ReadLines(TacticPath(), kMostTacticBytes);
+    return DecodeLines(ReadRegularFile(TacticPath(), std::numeric_limits<qint64>::max(), TLinks::Refuse));
 }
 
-// The lock file goes last: while the copy's files are removed, no other program can take them.
+// The lock file goes last: while the copy's files are removed, no other program can take them. It is removed
+// only while its name still leads to the file this object holds.
 void TRecoveryCopy::Remove() {
     if (FName.isEmpty())
         return;
-    for (const QString& extension :
-         {QStringLiteral(".tac"), QStringLiteral(".json"), QStringLiteral(".tac.new"),
-          QStringLiteral(".json.new"), QStringLiteral(".lock")})
+    for (const QString& extension : {QStringLiteral(".tac"), QStringLiteral(".json"),
+                                     QStringLiteral(".tac.new"), QStringLiteral(".json.new")})
         RemoveFile(FilePath(extension));
+#ifdef Q_OS_UNIX
+    struct stat held {};
+    struct stat named {};
+    if (FLock >= 0 && ::fstat(static_cast<int>(FLock), &held) == 0 &&
+        LinkStatus(FilePath(QStringLiteral(".lock")), named) && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlink(QFile::encodeName(FilePath(QStringLiteral(".lock"))).constData());
+#else
+    RemoveFile(FilePath(QStringLiteral(".lock")));
+#endif
     Release();
     FName.clear();
 }

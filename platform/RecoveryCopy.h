@@ -7,11 +7,20 @@
 // long as it runs, so the
 //   system lets it go the moment that program ends, however it ends;
 // - <name>.json: what the tactic file does not hold: {"format": 1, "name": the tactic's name, "file": the
-//   file the tactic belongs to, or "" for none}; written before the first tactic file;
-// - <name>.tac: the tactic file itself, byte for byte what Enregistrer would write.
+//   file the tactic belongs to, or "" for none, and when that file was seen, "fileIdentity": {"size",
+//   "modified" (nanoseconds since the epoch), "inode"}, each a text of decimal digits}; written before the
+//   first tactic file;
+// - <name>.tac: the tactic file itself, byte for byte what Enregistrer would write, of whatever size.
 // Every file but the lock is written whole beside it ("<file>.new") and renamed over it, so a copy is never
 // half-written. A copy whose lock can be taken belongs to no running program: it is a copy that a program
 // ended without removing.
+//
+// The folder is the user's own and private (mode 0700): a folder of another user, or a link, is not used.
+// Every file in it is opened without following a link and without waiting on it (a FIFO, say), and only a
+// regular file is read; what is removed is only the copy's own regular files.
+
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,10 +30,19 @@
 // $XDG_STATE_HOME/Kalvorin/recovery (see StateFolder); empty when the state folder cannot be determined.
 QString RecoveryFolder();
 
-// What a copy gives back beside the tactic file: the tactic's name and the file it belongs to.
+// The recovery folder is a link or another user's folder: it is not used. The message names the folder and
+// says why.
+class ERecoveryFolderRefused : public EFileError {
+public:
+    using EFileError::EFileError;
+};
+
+// What a copy gives back beside the tactic file: the tactic's name, the file it belongs to and that file's
+// identity when it was last opened or written (unknown in a label that does not hold it).
 struct TRecoveryLabel {
     QString Name;
     QString FileName;
+    TFileIdentity FileIdentity = {};
 };
 
 class TRecoveryCopy {
@@ -39,10 +57,13 @@ public:
     ~TRecoveryCopy();
 
     // A new copy in folder, created with its parents (mode 0700), held by this process: only its lock
-    // file exists until the first Write. Raises EFileError naming the folder.
+    // file exists until the first Write. Raises ERecoveryFolderRefused when the folder is not the user's
+    // own, EFileError naming the folder when it cannot be made.
     static TRecoveryCopy Create(const QString& folder);
-    // The copies in folder that no running program holds, newest first, each now held by this process.
-    // What a program left while it created or removed a copy (no tactic file) is removed on the way.
+    // The copies in folder that no running program holds, newest first, each now held by this process; none
+    // when the folder is missing. What a program left while it created, wrote or removed a copy (no tactic
+    // file, a temporary file of a save) is removed on the way. Raises ERecoveryFolderRefused when the folder
+    // is not the user's own.
     static std::vector<TRecoveryCopy> Unclaimed(const QString& folder);
 
     bool IsHeld() const { return FLock >= 0; }
@@ -54,7 +75,8 @@ public:
     void Write(const TRecoveryLabel& label, const QByteArray& tacticBytes);
     // The label as written; raises EKalvorin with the French reason when it cannot be read.
     TRecoveryLabel ReadLabel() const;
-    // The lines of the tactic file (see ReadLines); raises EFileError.
+    // The lines of the tactic file (see ReadLines), whatever its size: all that was written is given back.
+    // Raises EFileError.
     QStringList ReadTacticLines() const;
     // Deletes the copy's files and lets its lock go. Never raises.
     void Remove();

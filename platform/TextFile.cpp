@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,14 +181,17 @@ constexpr int kTemporaryRandomLetters = 6;
 #ifdef Q_OS_UNIX
 
 // Opens a file for reading without waiting on it: a FIFO, a socket or a device is refused at once, as is
-// a folder, and only a regular file is handed back, with the size it reports. O_NONBLOCK changes nothing
-// in the reads of a regular file.
-int OpenRegularFile(const QString& path, qint64& size) {
+// a folder (and a symbolic link, when links are refused), and only a regular file is handed back, with the
+// size it reports. O_NONBLOCK changes nothing in the reads of a regular file.
+int OpenRegularFile(const QString& path, qint64& size, TLinks links) {
     const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
-    const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int noFollow = links == TLinks::Refuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow);
     // A socket, or a device with nothing behind it, cannot be opened at all.
     if (fd < 0 && (errno == ENXIO || errno == ENODEV))
         throw EFileError(FileOpenMessage(path, notRegular));
+    if (fd < 0 && errno == ELOOP && noFollow)
+        throw EFileError(FileOpenMessage(path, QStringLiteral("c'est un lien symbolique")));
     if (fd < 0)
         throw EFileError(FileOpenMessage(path, SystemReason(errno)));
     struct stat status {};
@@ -284,12 +288,12 @@ QString ReadFailedMessage(const QString& path, const QString& reason) {
 
 } // namespace
 
-QStringList ReadLines(const QString& path, qint64 maxBytes) {
+QByteArray ReadRegularFile(const QString& path, qint64 limit, TLinks links) {
 #ifdef Q_OS_UNIX
     qint64 size = 0;
-    const int fd = OpenRegularFile(path, size);
+    const int fd = OpenRegularFile(path, size, links);
     int error = 0;
-    const QByteArray bytes = ReadAtMost(size, maxBytes + 1, [fd, &error](char* buffer, qint64 count) {
+    QByteArray bytes = ReadAtMost(size, limit, [fd, &error](char* buffer, qint64 count) {
         ssize_t read = 0;
         do
             read = ::read(fd, buffer, static_cast<size_t>(count));
@@ -302,14 +306,21 @@ QStringList ReadLines(const QString& path, qint64 maxBytes) {
     if (error != 0)
         throw EFileError(ReadFailedMessage(path, SystemReason(error)));
 #else
+    const QFileInfo info(path);
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!info.isFile() || (links == TLinks::Refuse && info.isSymLink()) ||
+        !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFileError(FileOpenMessage(path, file.errorString()));
-    const QByteArray bytes = ReadAtMost(
-        file.size(), maxBytes + 1, [&file](char* buffer, qint64 count) { return file.read(buffer, count); });
+    QByteArray bytes = ReadAtMost(file.size(), limit,
+                                  [&file](char* buffer, qint64 count) { return file.read(buffer, count); });
     if (file.error() != QFileDevice::NoError)
         throw EFileError(ReadFailedMessage(path, file.errorString()));
 #endif
+    return bytes;
+}
+
+QStringList ReadLines(const QString& path, qint64 maxBytes) {
+    const QByteArray bytes = ReadRegularFile(path, maxBytes + 1, TLinks::Follow);
     if (bytes.size() > maxBytes)
         throw EFileError(TooLargeMessage(path, maxBytes));
     return DecodeLines(bytes);
@@ -332,7 +343,20 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync) {
+TFileIdentity FileIdentity(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_size, qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            quint64(status.st_ino)};
+}
+
+// The temporary file's lock is taken on its creation and kept by a second descriptor of the file until the
+// rename is done: the clean-up of another program starting meanwhile removes only a temporary whose lock
+// it can take, so it never removes the finished file under the name it is about to leave. The first
+// descriptor is closed before the rename, so that a file system that reports write failures only on close
+// reports them while the old file is still whole.
+TFileIdentity SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync) {
     const QFileInfo target(path);
     if (target.isDir())
         throw EFileError(FileCreateMessage(path, SystemReason(EISDIR)));
@@ -345,13 +369,19 @@ void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync) {
     QString temporary;
     const int fd = CreateTemporaryFile(target.absolutePath(), path, temporary);
     const QByteArray temporaryName = QFile::encodeName(temporary);
+    const int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const auto fail = [&](int error) {
         ::unlink(temporaryName.constData());
+        if (lockHolder >= 0)
+            ::close(lockHolder);
         throw EFileError(FileCreateMessage(path, SystemReason(error)));
     };
-    bool written = WriteAll(fd, bytes) && (sync == TSaveSync::Atomic || ::fsync(fd) == 0);
+    bool written = lockHolder >= 0 && WriteAll(fd, bytes) && (sync == TSaveSync::Atomic || ::fsync(fd) == 0);
     if (written && replacing)
         written = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    struct stat status {};
+    if (written)
+        written = ::fstat(fd, &status) == 0;
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -361,12 +391,23 @@ void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync) {
         fail(error);
     if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
         fail(errno);
+    ::close(lockHolder);
+    // A rename changes neither the file's size nor its modification time.
+    return {status.st_size, qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            quint64(status.st_ino)};
 }
 
 #else
 
+TFileIdentity FileIdentity(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000, 0};
+}
+
 // QSaveFile always syncs the file before it replaces the old one.
-void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync) {
+TFileIdentity SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(FileCreateMessage(path, file.errorString()));
@@ -378,6 +419,7 @@ void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync) {
     }
     if (!file.commit())
         throw EFileError(FileCreateMessage(path, file.errorString()));
+    return FileIdentity(path);
 }
 
 #endif
@@ -392,9 +434,13 @@ void RemoveLeftoverTemporaryFiles(const QString& folder) {
         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        // A save under way holds the lock; a save cut short left its file unlocked.
+        // A save under way holds the lock; a save cut short left its file unlocked. The name must still lead
+        // to the file locked.
         struct stat status {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::lstat(path.constData(), &named) == 0 && named.st_dev == status.st_dev &&
+            named.st_ino == status.st_ino)
             ::unlink(path.constData());
         ::close(fd);
     }

@@ -20,6 +20,30 @@
 // than maxBytes bytes.
 QStringList ReadLines(const QString& path, qint64 maxBytes);
 
+// Whether a read follows a symbolic link at the path itself (links higher up the path are always followed).
+enum class TLinks { Follow, Refuse };
+
+// The first limit bytes of the regular file at path, opened without waiting on it; with TLinks::Refuse a
+// symbolic link is refused as well. Raises EFileError naming the file and the reason.
+QByteArray ReadRegularFile(const QString& path, qint64 limit, TLinks links);
+
+// What tells one version of a file from another without reading it: its size, its modification time and its
+// inode. Every save writes a new inode, so a file that another program saved since is never taken for the
+// one last seen.
+struct TFileIdentity {
+    // -1 when unknown: no file, or none looked at.
+    qint64 Size = -1;
+    // Nanoseconds since the epoch.
+    qint64 ModifiedNs = 0;
+    quint64 Inode = 0;
+
+    bool IsKnown() const { return Size >= 0; }
+    friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+};
+
+// The identity of the file at path as it now is (a link followed); unknown when there is none.
+TFileIdentity FileIdentity(const QString& path);
+
 // How a save reaches the disk. Durable: the temporary file is synced to the disk before it replaces the old
 // one, so that even a power cut right after leaves one of them whole; for the coach's tactics. Atomic: it
 // replaces the old one once written and the disk catches up by itself, so a power cut in the next seconds may
@@ -27,10 +51,10 @@ QStringList ReadLines(const QString& path, qint64 maxBytes);
 enum class TSaveSync { Durable, Atomic };
 
 // Writes bytes to path through a hidden temporary file beside it (".kalvorin-" and six lower-case letters or
-// digits), locked for the whole write, that replaces it only when complete: a failed write leaves no partial
-// file and an existing file whole. A read-only file is not replaced. Raises EFileError naming the file and
-// the reason.
-void SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync = TSaveSync::Durable);
+// digits), locked from its creation until it has taken the name of path, that replaces it only when
+// complete: a failed write leaves no partial file and an existing file whole. A read-only file is not
+// replaced. Returns the identity of the file written. Raises EFileError naming the file and the reason.
+TFileIdentity SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync = TSaveSync::Durable);
 
 #ifdef Q_OS_UNIX
 // Writes all the bytes to the file descriptor, going on after an interrupted write; false with errno set.

@@ -5,9 +5,11 @@
 #include "QuestionBox.h"
 
 #include "board/RecoveryCopies.h"
+#include "platform/Errors.h"
 #include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
+#include "widgets/Shapes.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -15,8 +17,15 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QUndoStack>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +55,39 @@ QString LeaveCopy(const TRecoveryLabel& label, const QByteArray& tactic) {
     TRecoveryCopy copy = TRecoveryCopy::Create(RecoveryFolder());
     copy.Write(label, tactic);
     return copy.TacticPath();
+}
+
+// Frees whatever waits to open the FIFO at path for reading, once a few seconds have passed: a start that
+// blocks on it then goes on and fails the test, rather than hanging it.
+class TFifoWatchdog {
+public:
+    explicit TFifoWatchdog(const QString& path) : FPath(QFile::encodeName(path)) {
+        FThread = std::thread([this] {
+            const auto start = std::chrono::steady_clock::now();
+            while (!FStop) {
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(4)) {
+                    const int fd = ::open(FPath.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~TFifoWatchdog() {
+        FStop = true;
+        FThread.join();
+    }
+
+private:
+    QByteArray FPath;
+    std::atomic<bool> FStop = false;
+    std::thread FThread;
+};
+
+// The files of a folder, links and FIFOs included, hidden ones too.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
 }
 
 void SetFileTime(const QString& path, const QDateTime& when) {
@@ -303,6 +345,10 @@ private slots:
         QTest::newRow("label damaged, kept")
             << QByteArray("{\"name\": ") << good << "Conserver"
             << "Une copie de récupération ne peut pas être lue : sa description est illisible.";
+        QTest::newRow("file identity damaged")
+            << QByteArray(R"({"format": 1, "name": "Plan", "file": "", "fileIdentity": {"size": "x"}})")
+            << good << "Ignorer"
+            << "Une copie de récupération ne peut pas être lue : sa description est illisible.";
         QTest::newRow("newer format")
             << QByteArray(R"({"format": 2, "name": "Plan", "file": ""})") << good << "Ignorer"
             << "Une copie de récupération ne peut pas être lue : elle a été écrite par une version plus "
@@ -362,6 +408,293 @@ private slots:
         QCOMPARE(copy.ReadLabel().Name, QStringLiteral("Plan C"));
         copy.Remove();
         QCOMPARE(QDir(RecoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A recovered tactic holds changes its file lacks: whatever the coach then undoes, by Ctrl+Z or by moving
+    // a player back, it stays modified and keeps its copy until it is saved.
+    void aRecoveredTacticStaysModifiedWhateverIsUndone_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("→, Ctrl+Z") << QStringList{"Right", "Ctrl+Z"};
+        QTest::newRow("→, ←") << QStringList{"Right", "Left"};
+        QTest::newRow("Shift+↓, Ctrl+Z, Ctrl+Y, Ctrl+Z")
+            << QStringList{"Shift+Down", "Ctrl+Z", "Ctrl+Y", "Ctrl+Z"};
+    }
+
+    void aRecoveredTacticStaysModifiedWhateverIsUndone() {
+        QFETCH(QStringList, keys);
+        WriteFileBytes(PlanPath(), FileBytes(kFixtures + "/FivePlayers.tac"));
+        TTactic edited(QStringLiteral("Plan"));
+        edited.ImportLines(DecodeLines(FileBytes(PlanPath())));
+        edited.TabPlayer()[2].SetTitulaire(QStringLiteral("Kanté"));
+        const QByteArray recovered = EncodeLines(edited.ToStringList());
+        const QString copy = LeaveCopy({QStringLiteral("Plan"), PlanPath()}, recovered);
+
+        TForm1 form;
+        FAnswer = QStringLiteral("Récupérer");
+        OfferRecoveryCopies(form);
+        QVERIFY(SizePictureArea(form, 800, 600));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TShapeCanvas* canvas = form.TabCircle[0]->Canvas();
+        canvas->FocusStop(form.TabCircle[1]);
+        for (const QString& key : keys)
+            QTest::keySequence(canvas, QKeySequence(key));
+        QCOMPARE(form.UndoStack->index(), 0);
+        QCOMPARE(DisplayedBytes(form), recovered);
+        QVERIFY(form.Modified());
+        QTest::qWait(2500);
+        QCOMPARE(CopyFiles(QStringLiteral("tac")), QStringList{copy});
+        QCOMPARE(FileBytes(copy), recovered);
+
+        // Closing asks; Enregistrer stores every recovered change.
+        FAnswer = QStringLiteral("Enregistrer");
+        QVERIFY(form.close());
+        QCOMPARE(FAsked, (QStringList{kQuestion.arg("Plan"),
+                                      "La tactique « Plan » a été modifiée. Voulez-vous enregistrer les "
+                                      "modifications ?"}));
+        QCOMPARE(FileBytes(PlanPath()), recovered);
+        QCOMPARE(CopyFiles(), QStringList());
+    }
+
+    // A FIFO under a copy's name holds nothing up: the start goes on at once, offers what it can read, and
+    // leaves the FIFO where it is.
+    void aFifoInTheFolderDoesNotHoldTheStart_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("label") << ".json"
+                               << QStringList{
+                                      "Une copie de récupération ne peut pas être lue : sa description "
+                                      "est illisible."};
+        QTest::newRow("tactic file") << ".tac" << QStringList();
+        QTest::newRow("lock") << ".lock" << QStringList();
+    }
+
+    void aFifoInTheFolderDoesNotHoldTheStart() {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, asked);
+        const QString copy = LeaveCopy({QStringLiteral("Plan"), QString()},
+                                       EncodeLines(TTactic(QStringLiteral("Plan")).ToStringList()));
+        const QString fifo = copy.chopped(4) + extension;
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        FAnswer = QStringLiteral("Ignorer");
+        for (int start = 0; start < 2; ++start) {
+            TFifoWatchdog watchdog(fifo);
+            QElapsedTimer clock;
+            clock.start();
+            TForm1 form;
+            OfferRecoveryCopies(form);
+            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(!form.ActiveTactic);
+            // Ignored once, a copy is asked about no more.
+            QCOMPARE(FAsked, start == 0 ? asked : QStringList());
+            FAsked.clear();
+        }
+        QStringList left = Entries(RecoveryFolder());
+        if (extension == u".lock")
+            left = left.filter(QStringLiteral(".lock"));
+        QCOMPARE(left, QStringList{QFileInfo(fifo).fileName()});
+    }
+
+    // A link under a copy's name is not followed: nothing is created where it leads, nothing read from
+    // there is offered, and the link stays.
+    void aLinkInTheFolderIsNotFollowed_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("lock") << ".lock";
+        QTest::newRow("tactic file") << ".tac";
+    }
+
+    void aLinkInTheFolderIsNotFollowed() {
+        QFETCH(QString, extension);
+        const QString copy = LeaveCopy({QStringLiteral("Plan"), QString()},
+                                       EncodeLines(TTactic(QStringLiteral("Plan")).ToStringList()));
+        const QString link = copy.chopped(4) + extension;
+        const QString target = FHome.filePath(QStringLiteral("ailleurs") + extension);
+        QFile::remove(target);
+        if (extension == u".tac")
+            WriteFileBytes(target, FileBytes(copy));
+        const QByteArray before = FileBytes(target);
+        QFile::remove(link);
+        QVERIFY(QFile::link(target, link));
+
+        FAnswer = QStringLiteral("Récupérer");
+        TForm1 form;
+        OfferRecoveryCopies(form);
+        QCOMPARE(FAsked, QStringList());
+        QVERIFY(!form.ActiveTactic);
+        QCOMPARE(QFileInfo::exists(target), extension == u".tac");
+        QCOMPARE(FileBytes(target), before);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    }
+
+    // The folder must be the user's own: one he owns is made private, whatever mode it had; a link, or a
+    // folder of another user, is not used (nothing offered from it, nothing written to it), and one message
+    // says so once in the run.
+    void theFolderIsTheUsersOwn_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("own, mode 0777") << "0777";
+        QTest::newRow("own, mode 0750") << "0750";
+        QTest::newRow("link") << "link";
+        QTest::newRow("another user's") << "foreign";
+    }
+
+    void theFolderIsTheUsersOwn() {
+        QFETCH(QString, kind);
+        if (kind == u"foreign" && ::geteuid() != 0)
+            QSKIP("only the superuser can give a folder to another user");
+        // A state folder of its own for each case: the message is shown once in a run for each folder.
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        const QString here = FState.filePath(QTest::currentDataTag());
+        qputenv("XDG_STATE_HOME", here.toUtf8());
+        const QString folder = RecoveryFolder();
+        const QString real = kind == u"link" ? FHome.filePath(QStringLiteral("vraie")) : folder;
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        if (kind == u"link")
+            QVERIFY(QFile::link(real, folder));
+        {
+            TRecoveryCopy left = TRecoveryCopy::Create(real);
+            left.Write({QStringLiteral("Plan"), QString()},
+                       EncodeLines(TTactic(QStringLiteral("Plan")).ToStringList()));
+        }
+        const QStringList leftFiles = Entries(real);
+        if (kind.startsWith(u'0'))
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), kind.toUInt(nullptr, 8)), 0);
+        if (kind == u"foreign") {
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY(nobody);
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        }
+
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
+        const mode_t modeBefore = status.st_mode & 07777;
+
+        FAnswer = QStringLiteral("Ignorer");
+        const bool used = kind.startsWith(u'0');
+        {
+            TForm1 form;
+            OfferRecoveryCopies(form);
+            OpenPlan(form);
+            Type(form, QStringLiteral("Bloc médian"));
+            QTest::qWait(2500);
+            TForm1 second;
+            OfferRecoveryCopies(second);
+            QCOMPARE(Entries(real).size(), used ? 3 : leftFiles.size());
+        }
+        qputenv("XDG_STATE_HOME", state);
+
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
+        if (used) {
+            QCOMPARE(FAsked, QStringList{kQuestion.arg("Plan")});
+            QCOMPARE(FErrors, QStringList());
+            QCOMPARE(int(status.st_mode & 07777), 0700);
+            QCOMPARE(Entries(real), QStringList());
+            return;
+        }
+        const QString reason = kind == u"link" ? QStringLiteral("c'est un lien symbolique")
+                                               : QStringLiteral("il appartient à un autre utilisateur");
+        QCOMPARE(FErrors, QStringList{QStringLiteral("Le dossier « %1 » n'est pas utilisé pour les copies de "
+                                                     "récupération : %2.")
+                                          .arg(Quoted(folder), reason)});
+        FErrors.clear();
+        QCOMPARE(FAsked, QStringList());
+        QCOMPARE(Entries(real), leftFiles);
+        QCOMPARE(status.st_mode & 07777, modeBefore);
+    }
+
+    // A copy is read back whatever its size: a tactic too large to be saved (a long pasted comment) comes
+    // back whole, and Enregistrer then refuses it as it would have, keeping it modified and its copy.
+    void aCopyOverTheFileLimitComesBackWhole() {
+        QFile::remove(PlanPath());
+        TTactic large(QStringLiteral("Plan"));
+        large.ImportLines(DecodeLines(FileBytes(kFixtures + "/FivePlayers.tac")));
+        large.SetCommentaire(QStringList(20000, QString(60, u'é')));
+        const QByteArray bytes = EncodeLines(large.ToStringList());
+        QVERIFY(bytes.size() > TTactic::MaxFileSize);
+        const QString copy = LeaveCopy({QStringLiteral("Plan"), PlanPath()}, bytes);
+
+        TForm1 form;
+        FAnswer = QStringLiteral("Récupérer");
+        OfferRecoveryCopies(form);
+        QCOMPARE(FAsked, QStringList{kQuestion.arg("Plan")});
+        QVERIFY(form.ActiveTactic);
+        QCOMPARE(DisplayedBytes(form), bytes);
+        QVERIFY(form.Modified());
+        form.MenuEnregistrer->trigger();
+        QCOMPARE(FErrors.size(), 1);
+        QVERIFY2(FErrors[0].startsWith(u"La tactique « Plan » est trop volumineuse pour être enregistrée"),
+                 qPrintable(FErrors[0]));
+        FErrors.clear();
+        QVERIFY(!QFile::exists(PlanPath()));
+        QVERIFY(form.Modified());
+        QVERIFY(QFile::exists(copy));
+    }
+
+    // A recovered tactic checks its file as the window it came from would have: changed since that window
+    // opened it, by another window say, Enregistrer asks before replacing it. A label written without the
+    // file's identity (by an earlier version) checks nothing.
+    void aRecoveredTacticChecksItsFile_data() {
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::addColumn<bool>("labelKnowsTheFile");
+        QTest::newRow("file changed since") << true << true;
+        QTest::newRow("file as it was") << false << true;
+        QTest::newRow("file changed, label of an earlier version") << true << false;
+    }
+
+    void aRecoveredTacticChecksItsFile() {
+        QFETCH(bool, changedElsewhere);
+        QFETCH(bool, labelKnowsTheFile);
+        QByteArray tacticBytes;
+        QByteArray labelBytes;
+        QString tacticPath;
+        {
+            TForm1 first;
+            OpenPlan(first);
+            Type(first, QStringLiteral("Bloc haut"));
+            QTRY_VERIFY_WITH_TIMEOUT(CopyFiles(QStringLiteral("tac")).size() == 1, 2500);
+            tacticPath = CopyFiles(QStringLiteral("tac")).first();
+            tacticBytes = FileBytes(tacticPath);
+            labelBytes = FileBytes(tacticPath.chopped(4) + ".json");
+        }
+        // The first window was killed: its copy stays behind.
+        QJsonObject label = QJsonDocument::fromJson(labelBytes).object();
+        QVERIFY(label.contains("fileIdentity"));
+        if (!labelKnowsTheFile) {
+            label.remove("fileIdentity");
+            labelBytes = QJsonDocument(label).toJson();
+        }
+        WriteFileBytes(tacticPath.chopped(4) + ".json", labelBytes);
+        WriteFileBytes(tacticPath, tacticBytes);
+        WriteFileBytes(tacticPath.chopped(4) + ".lock", QByteArray());
+        if (changedElsewhere) {
+            TForm1 second;
+            second.OpenTacticFile(PlanPath());
+            Type(second, QStringLiteral("Bloc bas"));
+            second.MenuEnregistrer->trigger();
+            QCOMPARE(FAsked, QStringList());
+        }
+        const QByteArray stored = FileBytes(PlanPath());
+
+        TForm1 form;
+        FAnswer = QStringLiteral("Annuler");
+        OfferRecoveryCopies(form);
+        QCOMPARE(DisplayedBytes(form), tacticBytes);
+        form.MenuEnregistrer->trigger();
+        if (changedElsewhere && labelKnowsTheFile) {
+            QCOMPARE(FAsked, (QStringList{kQuestion.arg("Plan"),
+                                          QStringLiteral("Le fichier « %1 » a été modifié par un autre "
+                                                         "programme. Voulez-vous le remplacer ?")
+                                              .arg(Quoted(PlanPath()))}));
+            QCOMPARE(FileBytes(PlanPath()), stored);
+            QVERIFY(form.Modified());
+        } else {
+            QCOMPARE(FAsked, QStringList{kQuestion.arg("Plan")});
+            QCOMPARE(FileBytes(PlanPath()), tacticBytes);
+            QVERIFY(!form.Modified());
+        }
     }
 
     // The folder: under an absolute XDG_STATE_HOME, else ~/.local/state, made with its parents, private.

@@ -236,6 +236,33 @@ private slots:
         QCOMPARE(Form().UndoStack->index(), 1);
     }
 
+    // The history keeps the last 5,000 steps, however many the coach makes: the oldest go, and with them the
+    // way back to the stored tactic, so undoing every step left keeps the tactic modified.
+    void historyKeepsTheLastFiveThousandSteps() {
+        Step(QStringLiteral("save"));
+        const QStringList saved = Form().ActiveTactic->ToStringList();
+        QStringList afterFirst;
+        // Moves of two discs in turn: no two steps in a row merge.
+        for (int k = 0; k < 5001; ++k) {
+            Form().MarkerNudged(k % 2, k % 4 < 2 ? 1 : -1, 0);
+            if (k == 0)
+                afterFirst = Form().ActiveTactic->ToStringList();
+        }
+        const QStringList last = Form().ActiveTactic->ToStringList();
+        QCOMPARE(Form().UndoStack->count(), 5000);
+        QCOMPARE(Form().UndoStack->index(), 5000);
+        while (Form().MenuAnnuler->isEnabled())
+            Form().MenuAnnuler->trigger();
+        QCOMPARE(Form().UndoStack->index(), 0);
+        QCOMPARE(Form().ActiveTactic->ToStringList(), afterFirst);
+        QVERIFY(afterFirst != saved);
+        QVERIFY(Form().Modified());
+        while (Form().MenuRetablir->isEnabled())
+            Form().MenuRetablir->trigger();
+        QCOMPARE(Form().ActiveTactic->ToStringList(), last);
+        QVERIFY(Form().Modified());
+    }
+
     // A comment typed keeps the tactic modified whatever the history does.
     void aTypedCommentStaysModified() {
         Step(QStringLiteral("drag"));

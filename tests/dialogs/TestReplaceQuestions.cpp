@@ -7,6 +7,7 @@
 #include "dialogs/AddTactic.h"
 #include "dialogs/ExportToPicture.h"
 #include "dialogs/SaveTactic.h"
+#include "platform/Errors.h"
 #include "widgets/Application.h"
 
 #include <QAction>
@@ -277,6 +278,77 @@ private slots:
         QCOMPARE(FErrors, QStringList());
         QVERIFY(FileBytes(FStorage + QStringLiteral("/Autre.tac")).contains("\r\nGriezmann\r\n"));
         QVERIFY(!FMain->isWindowModified());
+    }
+
+    // Two windows on one stored tactic: each checks, before Enregistrer replaces the tactic's own file, that
+    // the file is still the one it opened or last wrote. Changed by the other window, it asks; Annuler (also
+    // Enter in the real box) stores nothing and keeps the tactic modified, Remplacer stores it. A window that
+    // wrote the file last replaces it unasked.
+    void saveOverItsFileChangedElsewhereAsks_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Remplacer") << "Remplacer";
+        QTest::newRow("Annuler") << "Annuler";
+        QTest::newRow("Enter in the box") << "Enter";
+    }
+
+    void saveOverItsFileChangedElsewhereAsks() {
+        QFETCH(QString, answer);
+        ShowAutre(true);
+        const QString path = FStorage + QStringLiteral("/Autre.tac");
+        QByteArray theirs;
+        {
+            TForm1 other;
+            other.OpenTacticFile(path);
+            other.CircleClick(3);
+            other.EditNom->setText(QStringLiteral("Benzema"));
+            other.ButtonModifierJoueur->click();
+            other.MenuEnregistrer->trigger();
+            theirs = FileBytes(path);
+            QVERIFY(theirs.contains("\r\nBenzema\r\n"));
+            // The file is the one this window wrote: a second save asks nothing.
+            other.EditNom->setText(QStringLiteral("Benzema, Giroud"));
+            other.ButtonModifierJoueur->click();
+            other.MenuEnregistrer->trigger();
+            QCOMPARE(FAsked, QStringList());
+            theirs = FileBytes(path);
+        }
+        Form1 = FMain.get();
+
+        const QString question =
+            QStringLiteral(
+                "Le fichier « %1 » a été modifié par un autre programme. Voulez-vous le remplacer ?")
+                .arg(Quoted(path));
+        if (answer == u"Enter") {
+            const TSeenBox seen =
+                AnswerBoxWithKey(Qt::Key_Return, [&] { FMain->MenuEnregistrer->trigger(); });
+            QVERIFY(seen.found);
+            QCOMPARE(seen.text, question);
+            QCOMPARE(seen.buttons, (QStringList{"Annuler", "Remplacer"}));
+            QCOMPARE(seen.defaultButton, QStringLiteral("Annuler"));
+            QCOMPARE(seen.escapeButton, QStringLiteral("Annuler"));
+        } else {
+            FAnswers = QStringList{answer};
+            FMain->MenuEnregistrer->trigger();
+            QCOMPARE(FAsked, QStringList{question});
+            QCOMPARE(FButtons, QList<QStringList>{kReplaceButtons});
+        }
+        QCOMPARE(FErrors, QStringList());
+        if (answer != u"Remplacer") {
+            QCOMPARE(FileBytes(path), theirs);
+            QVERIFY(FMain->isWindowModified());
+            return;
+        }
+        QVERIFY(FileBytes(path).contains("\r\nGriezmann\r\n"));
+        QVERIFY(!FileBytes(path).contains("Benzema"));
+        QVERIFY(!FMain->isWindowModified());
+        // Written by this window now: the next save asks nothing.
+        FAsked.clear();
+        FMain->CircleClick(1);
+        FMain->EditNom->setText(QStringLiteral("Varane"));
+        FMain->ButtonModifierJoueur->click();
+        FMain->MenuEnregistrer->trigger();
+        QCOMPARE(FAsked, QStringList());
+        QVERIFY(FileBytes(path).contains("\r\nVarane\r\n"));
     }
 };
 

@@ -5,8 +5,21 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -133,6 +146,63 @@ private slots:
         }
         // Only the file itself is left in the folder: no temporary file.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});
+    }
+
+    // A save holds its temporary file's lock until the file has its name: the system reports the file closed
+    // after writing (the moment it lets the lock go) only after the rename.
+    void saveHoldsTheLockUntilTheRename_data() {
+        QTest::addColumn<bool>("durable");
+        QTest::newRow("durable") << true;
+        QTest::newRow("atomic") << false;
+    }
+
+    void saveHoldsTheLockUntilTheRename() {
+        QFETCH(bool, durable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.tac");
+        SaveBytes(path, "avant\r\n");
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
+                                    IN_CLOSE_WRITE | IN_MOVED_TO) >= 0);
+        SaveBytes(path, "après\r\n", durable ? TSaveSync::Durable : TSaveSync::Atomic);
+        QStringList events;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t size = ::read(watch, buffer, sizeof buffer);
+        ::close(watch);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            const QString name = QFile::decodeName(event->len ? event->name : "");
+            events << ((event->mask & IN_MOVED_TO) ? QStringLiteral("renamed to ")
+                                                   : QStringLiteral("closed ")) +
+                          name;
+            at += sizeof(inotify_event) + event->len;
+        }
+        QCOMPARE(events, (QStringList{"renamed to t.tac", "closed t.tac"}));
+        QCOMPARE(FileBytes(path), QByteArray("après\r\n"));
+    }
+
+    // A second program starting while a save is under way removes the temporary files that no save holds:
+    // every save still succeeds.
+    void savesSucceedWhileLeftoversAreRemoved() {
+        QTemporaryDir dir;
+        std::atomic<bool> stop = false;
+        std::thread cleaner([&] {
+            while (!stop)
+                RemoveLeftoverTemporaryFiles(dir.path());
+        });
+        QStringList failures;
+        for (int k = 0; k < 1000; ++k) {
+            try {
+                SaveBytes(dir.filePath("t.tac"), QByteArray::number(k), TSaveSync::Atomic);
+            } catch (const EFileError& failure) {
+                failures << failure.Message();
+            }
+        }
+        stop = true;
+        cleaner.join();
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.tac"});
     }
 
     void failuresNameTheFile_data() {
