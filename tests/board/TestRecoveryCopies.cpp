@@ -9,7 +9,7 @@
 #include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
-#include "widgets/Shapes.h"
+#include "board/BoardView.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -435,8 +435,8 @@ private slots:
         QVERIFY(SizePictureArea(form, 800, 600));
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        TShapeCanvas* canvas = form.TabCircle[0]->Canvas();
-        canvas->FocusStop(form.TabCircle[1]);
+        BoardView* canvas = form.boardView;
+        canvas->focusMarker(form.markers[1]);
         for (const QString& key : keys)
             QTest::keySequence(canvas, QKeySequence(key));
         QCOMPARE(form.UndoStack->index(), 0);
