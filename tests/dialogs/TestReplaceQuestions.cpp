@@ -350,6 +350,23 @@ private slots:
         QCOMPARE(FAsked, QStringList());
         QVERIFY(FileBytes(path).contains("\r\nVarane\r\n"));
     }
+
+    // Enregistrer Sous over the tactic's own file writes that file for this window: the next Enregistrer
+    // replaces it unasked.
+    void saveAsOverItsOwnFileKeepsItsOwn() {
+        ShowAutre(true);
+        FMain->MenuEnregistrerSous->trigger();
+        FSaveAs->EditNomDossier->setText(FStorage);
+        FSaveAs->EditNomFichier->setText(QStringLiteral("Autre"));
+        FAnswers = QStringList{QStringLiteral("Remplacer")};
+        FSaveAs->Button1->click();
+        QCOMPARE(FAsked, QStringList{ReplaceQuestion(FStorage + QStringLiteral("/Autre.tac"))});
+        FAsked.clear();
+        FMain->MenuEnregistrer->trigger();
+        QCOMPARE(FAsked, QStringList());
+        QCOMPARE(FErrors, QStringList());
+        QVERIFY(!FMain->isWindowModified());
+    }
 };
 
 QTEST_MAIN(TestReplaceQuestions)
