@@ -1,11 +1,11 @@
 // Kalvorin: a tactics board for football coaches.
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 #include "board/RecoveryCopies.h"
-#include "dialogs/AddTactic.h"
-#include "dialogs/EditTactic.h"
-#include "dialogs/ExportToPicture.h"
-#include "dialogs/SaveTactic.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/FormationDialog.h"
+#include "dialogs/NewTacticDialog.h"
+#include "dialogs/SaveAsDialog.h"
 #include "widgets/Application.h"
 #include "widgets/Startup.h"
 
@@ -13,33 +13,33 @@
 
 int main(int argc, char* argv[]) {
     // Help and version need no display: they are answered before the application object asks for one.
-    if (const std::optional<int> status = AnswerBeforeDisplay(argc, argv))
+    if (const std::optional<int> status = answerBeforeDisplay(argc, argv))
         return *status;
-    TApplication application(argc, argv);
-    SetApplicationIdentity();
-    InstallQtFrench(application);
-    const TCommandLine commandLine = ReadCommandLine(ArgumentsOf(argc, argv));
-    if (commandLine.ExitStatus)
-        return *commandLine.ExitStatus;
+    KalvorinApplication application(argc, argv);
+    setApplicationIdentity();
+    installQtFrench(application);
+    const CommandLine commandLine = readCommandLine(argumentsOf(argc, argv));
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
 
-    TForm1 mainWindow;
+    BoardWindow mainWindow;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvorin.png")));
     // The dialog windows live, hidden until their menu item shows them, as long as the main window.
-    TForm2 addTactic;
-    TForm3 saveTactic;
-    TForm4 exportToPicture;
-    TForm5 editTactic;
-    mainWindow.Form2 = &addTactic;
-    mainWindow.Form3 = &saveTactic;
-    mainWindow.Form4 = &exportToPicture;
-    mainWindow.Form5 = &editTactic;
+    NewTacticDialog addTactic;
+    SaveAsDialog saveTactic;
+    ExportDialog exportToPicture;
+    FormationDialog editTactic;
+    mainWindow.newTacticDialog = &addTactic;
+    mainWindow.saveAsDialog = &saveTactic;
+    mainWindow.exportDialog = &exportToPicture;
+    mainWindow.formationDialog = &editTactic;
     // What an earlier run left unsaved is offered before anything else goes on display.
-    OfferRecoveryCopies(mainWindow);
+    offerRecoveryCopies(mainWindow);
     mainWindow.showMaximized();
 
     // The tactic named on the command line opens as Ouvrir opens it; a file that cannot be read shows its
     // message over the empty board.
-    if (!commandLine.TacticFile.isEmpty())
-        Guarded([&] { mainWindow.OpenTacticFile(commandLine.TacticFile); })();
+    if (!commandLine.tacticFile.isEmpty())
+        guarded([&] { mainWindow.openTacticFile(commandLine.tacticFile); })();
     return application.exec();
 }

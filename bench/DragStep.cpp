@@ -2,14 +2,14 @@
 
 #include "bench/Measures.h"
 #include "board/BoardView.h"
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 
 namespace {
 
-void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button,
+void sendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
@@ -17,7 +17,7 @@ void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton b
 
 } // namespace
 
-void DragStep(TForm1& form, QWidget& pitchOnly, int w, int h) {
+void dragStep(BoardWindow& form, QWidget& pitchOnly, int w, int h) {
     QWidget* canvas = form.boardView->viewport();
     // A disc that no other marker's tag covers at its centre.
     int slot = 0;
@@ -29,33 +29,33 @@ void DragStep(TForm1& form, QWidget& pitchOnly, int w, int h) {
         }
     }
     const QPointF press = form.markers[slot]->sceneDiscRect().center();
-    SendMouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(canvas, QEvent::MouseMove, press + QPointF(20, 10), Qt::NoButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseMove, press + QPointF(20, 10), Qt::NoButton, Qt::LeftButton);
     QApplication::processEvents();
-    WaitForTheServer();
+    waitForTheServer();
     int step = 0;
-    const auto [ours, floor] = Alternate(
+    const auto [ours, floor] = alternate(
         60,
         [&] {
             step = (step + 1) % 8;
-            SendMouse(canvas, QEvent::MouseMove, press + QPointF(20 + 3 * step, 10 + 2 * step), Qt::NoButton,
+            sendMouse(canvas, QEvent::MouseMove, press + QPointF(20 + 3 * step, 10 + 2 * step), Qt::NoButton,
                       Qt::LeftButton);
             QApplication::processEvents();
-            WaitForTheServer();
+            waitForTheServer();
         },
         [&] {
             pitchOnly.repaint();
-            WaitForTheServer();
+            waitForTheServer();
         });
     const bool lifted = form.boardView->liftedMarker() != nullptr;
     form.boardView->cancelDrag();
-    SendMouse(canvas, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+    sendMouse(canvas, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
-    const std::string platform = Platform();
-    const std::string figure = Format("drag step / pitch-only paint, %dx%d (%s)", w, h, platform.c_str());
-    const std::string detail = Format("%.3f / %.3f ms%s", ours, floor, lifted ? "" : "; NO DRAG");
+    const std::string platform = platformName();
+    const std::string figure = formatted("drag step / pitch-only paint, %dx%d (%s)", w, h, platform.c_str());
+    const std::string detail = formatted("%.3f / %.3f ms%s", ours, floor, lifted ? "" : "; NO DRAG");
     if (lifted)
-        ReportTimed("goals", figure, ours, floor, 1.5, detail);
+        reportTimed("goals", figure, ours, floor, 1.5, detail);
     else
-        Report("goals", figure, 99, 1.5, detail);
+        reportFigure("goals", figure, 99, 1.5, detail);
 }

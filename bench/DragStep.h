@@ -1,8 +1,8 @@
 #pragma once
 
-class TForm1;
+class BoardWindow;
 class QWidget;
 
 // One step of a marker's drag (the marker moved by a few pixels, its pixels on the screen) against
 // painting the pitch alone at the same size, reported for a picture area of w x h.
-void DragStep(TForm1& form, QWidget& pitchOnly, int w, int h);
+void dragStep(BoardWindow& form, QWidget& pitchOnly, int w, int h);

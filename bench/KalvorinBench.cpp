@@ -13,11 +13,11 @@
 #include "bench/Measures.h"
 #include "bench/Scenes.h"
 #include "board/BoardView.h"
-#include "board/Main.h"
-#include "dialogs/AddTactic.h"
-#include "dialogs/EditTactic.h"
-#include "dialogs/ExportToPicture.h"
-#include "dialogs/SaveTactic.h"
+#include "board/BoardWindow.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/FormationDialog.h"
+#include "dialogs/NewTacticDialog.h"
+#include "dialogs/SaveAsDialog.h"
 #include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
@@ -57,7 +57,7 @@ public:
     }
 };
 
-int ProbeKalvorin(int argc, char** argv) {
+int probeKalvorin(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     const bool trace = qEnvironmentVariableIsSet("KALVORIN_BENCH_TRACE");
@@ -65,20 +65,20 @@ int ProbeKalvorin(int argc, char** argv) {
         if (trace)
             std::fprintf(stderr, "%-12s %6.1f ms\n", what, clock.nsecsElapsed() / 1e6);
     };
-    TApplication application(argc, argv);
+    KalvorinApplication application(argc, argv);
     mark("application");
-    TForm1 mainWindow;
+    BoardWindow mainWindow;
     mark("main window");
-    TForm2 addTactic;
-    TForm3 saveTactic;
-    TForm4 exportToPicture;
-    TForm5 editTactic;
+    NewTacticDialog addTactic;
+    SaveAsDialog saveTactic;
+    ExportDialog exportToPicture;
+    FormationDialog editTactic;
     mark("dialogs");
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] { mark("painted"); });
-    mainWindow.Form2 = &addTactic;
-    mainWindow.Form3 = &saveTactic;
-    mainWindow.Form4 = &exportToPicture;
-    mainWindow.Form5 = &editTactic;
+    mainWindow.newTacticDialog = &addTactic;
+    mainWindow.saveAsDialog = &saveTactic;
+    mainWindow.exportDialog = &exportToPicture;
+    mainWindow.formationDialog = &editTactic;
     FirstPaint watcher;
     mainWindow.boardView->viewport()->installEventFilter(&watcher);
     mainWindow.setGeometry(0, 0, kWindowWidth, kWindowHeight);
@@ -86,7 +86,7 @@ int ProbeKalvorin(int argc, char** argv) {
     return application.exec();
 }
 
-int ProbeBare(int argc, char** argv) {
+int probeBare(int argc, char** argv) {
     QApplication application(argc, argv);
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("Fichier"));
@@ -99,14 +99,14 @@ int ProbeBare(int argc, char** argv) {
     return application.exec();
 }
 
-void StartUp(const char* self) {
+void startUp(const char* self) {
     constexpr int kRuns = 15;
     std::vector<double> ours, bare, oursCpu, bareCpu, oursMem, bareMem;
-    RunProbe(self, "kalvorin"); // warm the file cache
-    RunProbe(self, "bare");
+    runProbe(self, "kalvorin"); // warm the file cache
+    runProbe(self, "bare");
     for (int i = 0; i < kRuns; ++i) {
-        const TProcessRun a = RunProbe(self, "kalvorin");
-        const TProcessRun b = RunProbe(self, "bare");
+        const ProcessRun a = runProbe(self, "kalvorin");
+        const ProcessRun b = runProbe(self, "bare");
         ours.push_back(a.milliseconds);
         bare.push_back(b.milliseconds);
         oursCpu.push_back(a.cpuMilliseconds);
@@ -114,32 +114,33 @@ void StartUp(const char* self) {
         oursMem.push_back(a.peakKiB / 1024.0);
         bareMem.push_back(b.peakKiB / 1024.0);
     }
-    const std::string platform = Platform();
-    Report("goals", Format("start-up wall / bare window (%s)", platform.c_str()), Median(ours) / Median(bare),
-           1.15, Format("%.1f / %.1f ms, %d runs", Median(ours), Median(bare), kRuns));
-    Report("goals", Format("start-up CPU user+sys / bare window (%s)", platform.c_str()),
-           Median(oursCpu) / Median(bareCpu), 1.30,
-           Format("%.1f / %.1f ms", Median(oursCpu), Median(bareCpu)));
-    Report("goals", Format("peak memory - bare window (%s), MiB", platform.c_str()),
-           Median(oursMem) - Median(bareMem), 6.0,
-           Format("VmHWM %.1f / %.1f MiB", Median(oursMem), Median(bareMem)));
+    const std::string platform = platformName();
+    reportFigure("goals", formatted("start-up wall / bare window (%s)", platform.c_str()),
+                 median(ours) / median(bare), 1.15,
+                 formatted("%.1f / %.1f ms, %d runs", median(ours), median(bare), kRuns));
+    reportFigure("goals", formatted("start-up CPU user+sys / bare window (%s)", platform.c_str()),
+                 median(oursCpu) / median(bareCpu), 1.30,
+                 formatted("%.1f / %.1f ms", median(oursCpu), median(bareCpu)));
+    reportFigure("goals", formatted("peak memory - bare window (%s), MiB", platform.c_str()),
+                 median(oursMem) - median(bareMem), 6.0,
+                 formatted("VmHWM %.1f / %.1f MiB", median(oursMem), median(bareMem)));
 }
 
-std::unique_ptr<TTactic> FullTactic(const QString& name) {
-    auto tactic = std::make_unique<TTactic>(name);
+std::unique_ptr<Tactic> fullTactic(const QString& name) {
+    auto tactic = std::make_unique<Tactic>(name);
     for (int i = 0; i < 11; ++i) {
-        TPlayer& p = tactic->TabPlayer()[i];
-        p.SetNumero(i + 1);
-        p.SetTitulaire(QStringLiteral("Titulaire numéro %1").arg(i + 1));
-        p.SetRemp1(QStringLiteral("Remplaçant A%1").arg(i + 1));
-        p.SetRemp2(QStringLiteral("Remplaçant B%1").arg(i + 1));
+        Player& p = tactic->players()[i];
+        p.setNumber(i + 1);
+        p.setName(QStringLiteral("Titulaire numéro %1").arg(i + 1));
+        p.setSubstitute1(QStringLiteral("Remplaçant A%1").arg(i + 1));
+        p.setSubstitute2(QStringLiteral("Remplaçant B%1").arg(i + 1));
     }
-    tactic->SetCommentaire({QStringLiteral("Pressing haut"), QStringLiteral("Bloc compact")});
+    tactic->setComment({QStringLiteral("Pressing haut"), QStringLiteral("Bloc compact")});
     return tactic;
 }
 
 // Sizes the window so that the picture area is exactly width x height.
-void SizePictureArea(TForm1& form, int width, int height) {
+void sizePictureArea(BoardWindow& form, int width, int height) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         QApplication::processEvents();
         const int dw = width - form.boardView->width();
@@ -150,44 +151,44 @@ void SizePictureArea(TForm1& form, int width, int height) {
     }
 }
 
-void BoardRefresh(TForm1& form) {
+void boardRefresh(BoardWindow& form) {
     // Repainting the board's view repaints the scene: the pitch and the markers.
     QWidget* markers = form.boardView->viewport();
-    const std::string platform = Platform();
+    const std::string platform = platformName();
     for (const auto& [w, h] :
          {std::pair{800, 600}, std::pair{1280, 990}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-        SizePictureArea(form, w, h);
+        sizePictureArea(form, w, h);
         // A control inside a large window costs more to bring to the screen than the same control filling a
         // window of its size, and both sides must pay the same for it.
-        TPitchOnly pitch(form);
-        PitchFloor& pitchOnly = pitch.Image();
-        const auto [ours, floor] = Alternate(
+        PitchOnly pitch(form);
+        PitchFloor& pitchOnly = pitch.pitchImage();
+        const auto [ours, floor] = alternate(
             60,
             [&] {
-                form.Image1Resize();
+                form.refreshBoard();
                 markers->repaint();
-                WaitForTheServer();
+                waitForTheServer();
             },
             [&] {
                 pitchOnly.repaint();
-                WaitForTheServer();
+                waitForTheServer();
             });
-        const auto [refresh, repaint] = Alternate(
-            60, [&] { form.Image1Resize(); }, [&] { markers->repaint(); });
-        Report("info", Format("  of which the refresh alone, %dx%d (%s)", w, h, platform.c_str()),
-               refresh / floor, 0, Format("%.3f ms; repaint alone %.3f ms", refresh, repaint));
+        const auto [refresh, repaint] = alternate(
+            60, [&] { form.refreshBoard(); }, [&] { markers->repaint(); });
+        reportFigure("info", formatted("  of which the refresh alone, %dx%d (%s)", w, h, platform.c_str()),
+                     refresh / floor, 0, formatted("%.3f ms; repaint alone %.3f ms", refresh, repaint));
         const std::string figure =
-            Format("refresh + repaint / pitch-only paint, %dx%d (%s)", w, h, platform.c_str());
-        const std::string detail = Format("%.3f / %.3f ms", ours, floor);
-        ReportTimed("goals", figure, ours, floor, 1.3, detail);
-        DragStep(form, pitchOnly, w, h);
-        NameAndColourChanges(form, pitch, w, h);
+            formatted("refresh + repaint / pitch-only paint, %dx%d (%s)", w, h, platform.c_str());
+        const std::string detail = formatted("%.3f / %.3f ms", ours, floor);
+        reportTimed("goals", figure, ours, floor, 1.3, detail);
+        dragStep(form, pitchOnly, w, h);
+        nameAndColourChanges(form, pitch, w, h);
     }
 }
 
-std::pair<double, double> ReadAgainstPlainRead(int runs, const std::function<void()>& ours,
+std::pair<double, double> readAgainstPlainRead(int runs, const std::function<void()>& ours,
                                                const QString& path) {
-    return Alternate(runs, ours, [&] {
+    return alternate(runs, ours, [&] {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         volatile qsizetype size = file.readAll().size();
@@ -197,16 +198,16 @@ std::pair<double, double> ReadAgainstPlainRead(int runs, const std::function<voi
 
 // Two tactics of about the given size in bytes, the comment making up the size, saved in the storage
 // folder; their paths.
-std::array<QString, 2> TacticsOfSize(const QString& storage, qint64 bytes, const QString& name) {
+std::array<QString, 2> tacticsOfSize(const QString& storage, qint64 bytes, const QString& name) {
     std::array<QString, 2> paths;
     for (int k = 0; k < 2; ++k) {
-        auto tactic = FullTactic(name + QString::number(k));
+        auto tactic = fullTactic(name + QString::number(k));
         if (k == 1) {
-            tactic->Edit({3, 2, 3, 1, 1});
-            tactic->SetColor({"112233", "445566", "778899"});
+            tactic->placeInFormation({3, 2, 3, 1, 1});
+            tactic->setColour({"112233", "445566", "778899"});
         }
-        tactic->SetCommentaire({});
-        tactic->Save();
+        tactic->setComment({});
+        tactic->save();
         const QString path = storage + u'/' + name + QString::number(k) + QStringLiteral(".tac");
         const qint64 players = QFileInfo(path).size();
         QStringList comment;
@@ -214,79 +215,80 @@ std::array<QString, 2> TacticsOfSize(const QString& storage, qint64 bytes, const
             QStringLiteral("Pressing haut sur le porteur, bloc compact, sortie par l'axe %1 ").arg(k);
         for (qint64 size = players + 16; size + line.size() + 2 < bytes; size += line.size() + 2)
             comment << line;
-        tactic->SetCommentaire(comment);
-        tactic->Save();
+        tactic->setComment(comment);
+        tactic->save();
         paths[static_cast<size_t>(k)] = path;
     }
     return paths;
 }
 
-void Files(TForm1& form, const QString& storage) {
-    SizePictureArea(form, 1280, 990);
+void filesOf(BoardWindow& form, const QString& storage) {
+    sizePictureArea(form, 1280, 990);
     // Two tactics opened in turn, so that every display changes the board.
-    auto first = FullTactic(QStringLiteral("Banc"));
-    first->Save();
-    auto second = FullTactic(QStringLiteral("Autre"));
-    second->Edit({3, 2, 3, 1, 1});
-    second->SetColor({"112233", "445566", "778899"});
+    auto first = fullTactic(QStringLiteral("Banc"));
+    first->save();
+    auto second = fullTactic(QStringLiteral("Autre"));
+    second->placeInFormation({3, 2, 3, 1, 1});
+    second->setColour({"112233", "445566", "778899"});
     for (int i = 0; i < 11; ++i)
-        second->TabPlayer()[i].SetTitulaire(QStringLiteral("Autre joueur %1").arg(i));
-    second->Save();
+        second->players()[i].setName(QStringLiteral("Autre joueur %1").arg(i));
+    second->save();
     const QString paths[2] = {storage + QStringLiteral("/Banc.tac"), storage + QStringLiteral("/Autre.tac")};
     const QString& path = paths[0];
 
     const auto openAndDisplay = [&form](const QString* pair, int& turn) {
         const QString& next = pair[turn++ % 2];
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Banc"));
-        tactic->Import(next);
-        form.ShowTactic(std::move(tactic));
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Banc"));
+        tactic->load(next);
+        form.showTactic(std::move(tactic));
     };
     int turn = 0;
-    const auto [open, read] = ReadAgainstPlainRead(
+    const auto [open, read] = readAgainstPlainRead(
         200, [&] { openAndDisplay(paths, turn); }, path);
-    Report("info", "open + display / plain read", open / read, 0,
-           Format("%.3f / %.3f ms, %lld bytes", open, read, static_cast<long long>(QFileInfo(path).size())));
-    const auto [importOnly, read2] = ReadAgainstPlainRead(
+    reportFigure(
+        "info", "open + display / plain read", open / read, 0,
+        formatted("%.3f / %.3f ms, %lld bytes", open, read, static_cast<long long>(QFileInfo(path).size())));
+    const auto [importOnly, read2] = readAgainstPlainRead(
         200,
         [&] {
-            TTactic tactic(QStringLiteral("Banc"));
-            tactic.Import(path);
+            Tactic tactic(QStringLiteral("Banc"));
+            tactic.load(path);
         },
         path);
-    Report("info", "  of which the read alone / plain read", importOnly / read2, 0,
-           Format("%.3f / %.3f ms", importOnly, read2));
+    reportFigure("info", "  of which the read alone / plain read", importOnly / read2, 0,
+                 formatted("%.3f / %.3f ms", importOnly, read2));
 
     // The same until the board's pixels are on the screen, against a plain read and the pitch painted alone.
     {
-        TPitchOnly pitch(form);
-        TPaintCount paints(form.boardView->viewport());
-        const auto sized = TacticsOfSize(storage, 1024, QStringLiteral("Court"));
+        PitchOnly pitch(form);
+        PaintCount paints(form.boardView->viewport());
+        const auto sized = tacticsOfSize(storage, 1024, QStringLiteral("Court"));
         for (const auto& [pair, what, goal] :
              {std::tuple{paths, "", 1.5}, std::tuple{sized.data(), ", 1 KB comment", 2.0}}) {
-            paints.Count = 0;
-            const auto [shown, floor] = Alternate(
+            paints.countOf = 0;
+            const auto [shown, floor] = alternate(
                 100,
                 [&] {
                     openAndDisplay(pair, turn);
-                    UntilOnScreen();
+                    untilOnScreen();
                 },
                 [&] {
                     QFile file(pair[0]);
                     file.open(QIODevice::ReadOnly);
                     volatile qsizetype size = file.readAll().size();
                     (void)size;
-                    pitch.Paint();
+                    pitch.paint();
                 });
-            const bool painted = paints.Count >= 100;
+            const bool painted = paints.countOf >= 100;
             const std::string figure =
-                Format("open + display until painted / plain read + pitch-only paint%s", what);
+                formatted("open + display until painted / plain read + pitch-only paint%s", what);
             const std::string detail =
-                Format("%.3f / %.3f ms, %lld bytes%s", shown, floor,
-                       static_cast<long long>(QFileInfo(pair[0]).size()), painted ? "" : "; NOT PAINTED");
+                formatted("%.3f / %.3f ms, %lld bytes%s", shown, floor,
+                          static_cast<long long>(QFileInfo(pair[0]).size()), painted ? "" : "; NOT PAINTED");
             if (painted)
-                ReportTimed("goals", figure, shown, floor, goal, detail);
+                reportTimed("goals", figure, shown, floor, goal, detail);
             else
-                Report("goals", figure, 99, goal, detail);
+                reportFigure("goals", figure, 99, goal, detail);
         }
     }
 
@@ -295,116 +297,117 @@ void Files(TForm1& form, const QString& storage) {
     const QByteArray bytes = source.readAll();
     source.close();
     const QString plainPath = storage + QStringLiteral("/plain.bin");
-    const auto [save, write] = Alternate(
-        200, [&] { form.ActiveTactic->Save(); },
+    const auto [save, write] = alternate(
+        200, [&] { form.activeTactic->save(); },
         [&] {
             QFile file(plainPath);
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
         });
-    Report("info", "save / plain write", save / write, 0, Format("%.3f / %.3f ms", save, write));
+    reportFigure("info", "save / plain write", save / write, 0, formatted("%.3f / %.3f ms", save, write));
 
     // The recovery copy written after a change (its label once, then the tactic file, both synced) against
     // a safe write of the same bytes.
-    TRecoveryCopy copy = TRecoveryCopy::Create(storage + QStringLiteral("/recovery"));
-    const TRecoveryLabel label{form.ActiveTactic->Name(), path};
-    const QByteArray copyBytes = EncodeLines(form.ActiveTactic->ToStringList());
+    RecoveryCopy copy = RecoveryCopy::create(storage + QStringLiteral("/recovery"));
+    const RecoveryLabel label{form.activeTactic->name(), path};
+    const QByteArray copyBytes = encodeLines(form.activeTactic->toLines());
     const QString safePath = storage + QStringLiteral("/safe.tac");
     const QString plainCopyPath = storage + QStringLiteral("/plaincopy.tac");
-    const auto [recovery, plainCopy] = Alternate(
-        200, [&] { copy.Write(label, EncodeLines(form.ActiveTactic->ToStringList())); },
+    const auto [recovery, plainCopy] = alternate(
+        200, [&] { copy.write(label, encodeLines(form.activeTactic->toLines())); },
         [&] {
             QFile file(plainCopyPath);
             file.open(QIODevice::WriteOnly);
             file.write(copyBytes);
         });
     // The copy must be there, holding the tactic, for the figure to count.
-    const bool there = copy.ReadTacticLines() == form.ActiveTactic->ToStringList();
+    const bool there = copy.readTacticLines() == form.activeTactic->toLines();
     const std::string copyDetail =
-        Format("%.3f / %.3f ms, %lld bytes%s", recovery, plainCopy, static_cast<long long>(copyBytes.size()),
-               there ? "" : "; NO COPY WRITTEN");
+        formatted("%.3f / %.3f ms, %lld bytes%s", recovery, plainCopy,
+                  static_cast<long long>(copyBytes.size()), there ? "" : "; NO COPY WRITTEN");
     if (there)
-        ReportTimed("goals", "recovery copy write / plain write of the same bytes", recovery, plainCopy, 1.5,
+        reportTimed("goals", "recovery copy write / plain write of the same bytes", recovery, plainCopy, 1.5,
                     copyDetail);
     else
-        Report("goals", "recovery copy write / plain write of the same bytes", 99, 1.5, copyDetail);
-    const auto [recovery2, safe] = Alternate(
-        100, [&] { copy.Write(label, EncodeLines(form.ActiveTactic->ToStringList())); },
-        [&] { SaveBytes(safePath, copyBytes); });
-    Report("info", "  recovery copy / safe write (temporary file + rename)", recovery2 / safe, 0,
-           Format("%.3f / %.3f ms", recovery2, safe));
-    copy.Remove();
+        reportFigure("goals", "recovery copy write / plain write of the same bytes", 99, 1.5, copyDetail);
+    const auto [recovery2, safe] = alternate(
+        100, [&] { copy.write(label, encodeLines(form.activeTactic->toLines())); },
+        [&] { saveBytes(safePath, copyBytes); });
+    reportFigure("info", "  recovery copy / safe write (temporary file + rename)", recovery2 / safe, 0,
+                 formatted("%.3f / %.3f ms", recovery2, safe));
+    copy.remove();
 
     for (const auto& [size, label, runs] :
          {std::tuple{qint64(1024), "1 KB", 200}, std::tuple{qint64(64 * 1024), "64 KB", 60},
           std::tuple{qint64(1024 * 1024), "1 MiB", 15}}) {
-        const auto sized = TacticsOfSize(storage, size, QStringLiteral("Taille"));
+        const auto sized = tacticsOfSize(storage, size, QStringLiteral("Taille"));
         int sizedTurn = 0;
-        const auto [ours, plain] = ReadAgainstPlainRead(
+        const auto [ours, plain] = readAgainstPlainRead(
             runs, [&] { openAndDisplay(sized.data(), sizedTurn); }, sized[0]);
         const qint64 fileSize = QFileInfo(sized[0]).size();
-        Report("growth", Format("open + display / plain read, %s file", label), ours / plain, 0,
-               Format("%.3f / %.3f ms, %lld bytes, %.4f ms per KiB", ours, plain,
-                      static_cast<long long>(fileSize), ours / (fileSize / 1024.0)));
+        reportFigure("growth", formatted("open + display / plain read, %s file", label), ours / plain, 0,
+                     formatted("%.3f / %.3f ms, %lld bytes, %.4f ms per KiB", ours, plain,
+                               static_cast<long long>(fileSize), ours / (fileSize / 1024.0)));
     }
     // The board of eleven players again, not the last tactic with a page-long comment.
-    form.ShowTactic(FullTactic(QStringLiteral("Banc")));
+    form.showTactic(fullTactic(QStringLiteral("Banc")));
 }
 
 // Exports the board area as JPEG and PNG through the dialog, against the writer alone on the same picture.
-void Export(TForm1& form, TForm4& dialog, const QString& folder) {
-    SizePictureArea(form, 1280, 990);
+void saveTo(BoardWindow& form, ExportDialog& dialog, const QString& folder) {
+    sizePictureArea(form, 1280, 990);
     // Every export after the first replaces the file: the question is answered "Remplacer", as a coach
     // exporting the board again would.
-    const TQuestionAnswerer previous =
-        SetQuestionAnswerer([](const QString&, const QStringList&) { return 0; });
-    const qreal ratio = form.Layout1->devicePixelRatioF();
-    QImage rendered(form.Layout1->size() * ratio, QImage::Format_RGB32);
+    const QuestionAnswerer previous =
+        setQuestionAnswerer([](const QString&, const QStringList&) { return 0; });
+    const qreal ratio = form.boardArea->devicePixelRatioF();
+    QImage rendered(form.boardArea->size() * ratio, QImage::Format_RGB32);
     rendered.setDevicePixelRatio(ratio);
-    form.Layout1->render(&rendered);
+    form.boardArea->render(&rendered);
     for (const char* format : {"jpg", "png"}) {
-        const auto [ours, floor] = Alternate(
+        const auto [ours, floor] = alternate(
             25,
             [&] {
-                dialog.EditNomDossier->setText(folder);
-                dialog.EditNomFichier->setText(QStringLiteral("board.%1").arg(format));
-                dialog.ButtonExporterClick();
+                dialog.folderBox->setText(folder);
+                dialog.fileNameBox->setText(QStringLiteral("board.%1").arg(format));
+                dialog.exportBoard();
             },
             [&] {
                 QImageWriter writer(folder + QStringLiteral("/plain.") + format);
                 writer.write(rendered);
             });
-        const std::string figure = Format("export %s / writer alone, ratio %g",
-                                          format == std::string("jpg") ? "JPEG" : "PNG", ratio);
+        const std::string figure = formatted("export %s / writer alone, ratio %g",
+                                             format == std::string("jpg") ? "JPEG" : "PNG", ratio);
         const std::string detail =
-            Format("%.2f / %.2f ms, %dx%d pixels", ours, floor, rendered.width(), rendered.height());
+            formatted("%.2f / %.2f ms, %dx%d pixels", ours, floor, rendered.width(), rendered.height());
         if (ratio == 1) {
-            ReportTimed("goals", figure, ours, floor, 1.2, detail);
+            reportTimed("goals", figure, ours, floor, 1.2, detail);
             // The export writes through a temporary file renamed over the old one.
             QFile encoded(folder + QStringLiteral("/board.") + format);
             encoded.open(QIODevice::ReadOnly);
             const QByteArray bytes = encoded.readAll();
             encoded.close();
-            const auto [safe, plain] = Alternate(
-                15, [&] { SaveBytes(folder + QStringLiteral("/safe.") + format, bytes, TSaveSync::Atomic); },
+            const auto [safe, plain] = alternate(
+                15, [&] { saveBytes(folder + QStringLiteral("/safe.") + format, bytes, SaveSync::Atomic); },
                 [&] {
                     QFile file(folder + QStringLiteral("/plainbytes.") + format);
                     file.open(QIODevice::WriteOnly);
                     file.write(bytes);
                 });
-            Report("info", Format("  of which the write of the %s bytes through a temporary file", format),
-                   (safe - plain) / floor, 0,
-                   Format("%.2f ms against %.2f ms for a plain write of %lld bytes", safe, plain,
-                          static_cast<long long>(bytes.size())));
+            reportFigure("info",
+                         formatted("  of which the write of the %s bytes through a temporary file", format),
+                         (safe - plain) / floor, 0,
+                         formatted("%.2f ms against %.2f ms for a plain write of %lld bytes", safe, plain,
+                                   static_cast<long long>(bytes.size())));
         }
-        Report("growth", figure, ours / floor, 1.2, detail);
+        reportFigure("growth", figure, ours / floor, 1.2, detail);
     }
-    SetQuestionAnswerer(previous);
+    setQuestionAnswerer(previous);
 }
 
 // The GIF export of a board of 8000 x 8000 window pixels: the peak of the process during the export,
 // against the bytes of the picture in 32-bit colour, and what it keeps after.
-void GifExport(TForm1& form, TForm4& dialog, const QString& folder) {
+void gifExport(BoardWindow& form, ExportDialog& dialog, const QString& folder) {
     form.resize(8000, 8000);
     // Until the window has its size and its layouts have given the board area theirs.
     QSize area;
@@ -416,61 +419,62 @@ void GifExport(TForm1& form, TForm4& dialog, const QString& folder) {
     }
     // The board painted once at this size, as on screen.
     form.boardView->grab(QRect(0, 0, 1, 1));
-    const qreal ratio = form.Layout1->devicePixelRatioF();
-    const QSize picture = form.Layout1->size() * ratio;
+    const qreal ratio = form.boardArea->devicePixelRatioF();
+    const QSize picture = form.boardArea->size() * ratio;
     const double pictureBytes = 4.0 * picture.width() * picture.height();
-    const long before = ProcessStatusKiB("VmRSS");
+    const long before = processStatusKiB("VmRSS");
     // Resets VmHWM to the present size, so that it gives the peak of the export alone.
     if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", refs);
         std::fclose(refs);
     }
-    dialog.EditNomDossier->setText(folder);
-    dialog.EditNomFichier->setText(QStringLiteral("board.gif"));
-    dialog.ButtonExporterClick();
-    const long peak = ProcessStatusKiB("VmHWM");
-    const long after = ProcessStatusKiB("VmRSS");
+    dialog.folderBox->setText(folder);
+    dialog.fileNameBox->setText(QStringLiteral("board.gif"));
+    dialog.exportBoard();
+    const long peak = processStatusKiB("VmHWM");
+    const long after = processStatusKiB("VmRSS");
     const double mib = 1024.0;
-    Report("goals",
-           Format("GIF export %dx%d: peak / picture's RGBA bytes", picture.width(), picture.height()),
-           peak * 1024.0 / pictureBytes, 3.0,
-           Format("peak %.0f MiB, before %.0f MiB, picture %.0f MiB", peak / mib, before / mib,
+    reportFigure(
+        "goals",
+        formatted("GIF export %dx%d: peak / picture's RGBA bytes", picture.width(), picture.height()),
+        peak * 1024.0 / pictureBytes, 3.0,
+        formatted("peak %.0f MiB, before %.0f MiB, picture %.0f MiB", peak / mib, before / mib,
                   pictureBytes / (1 << 20)));
-    Report("goals", "GIF export: memory after - before, MiB", (after - before) / mib, 2.0,
-           Format("after %.1f MiB, before %.1f MiB", after / mib, before / mib));
+    reportFigure("goals", "GIF export: memory after - before, MiB", (after - before) / mib, 2.0,
+                 formatted("after %.1f MiB, before %.1f MiB", after / mib, before / mib));
 }
 
-struct TBoard {
-    TApplication& application;
-    TForm1 form;
-    TForm4 exportDialog;
-    explicit TBoard(TApplication& app) : application(app) {
-        form.Form4 = &exportDialog;
+struct Board {
+    KalvorinApplication& application;
+    BoardWindow form;
+    ExportDialog exportDialog;
+    explicit Board(KalvorinApplication& app) : application(app) {
+        form.exportDialog = &exportDialog;
         form.setGeometry(0, 0, kWindowWidth, kWindowHeight);
         form.show();
         QApplication::processEvents();
-        form.ShowTactic(FullTactic(QStringLiteral("Banc")));
+        form.showTactic(fullTactic(QStringLiteral("Banc")));
     }
 };
 
-int RunPartHere(int argc, char** argv, const std::string& part) {
+int runPartHere(int argc, char** argv, const std::string& part) {
     gChildPart = true;
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    TApplication application(argc, argv);
-    TBoard board(application);
+    KalvorinApplication application(argc, argv);
+    Board board(application);
     if (part == "refresh")
-        BoardRefresh(board.form);
+        boardRefresh(board.form);
     else if (part == "files")
-        Files(board.form, home.path() + QStringLiteral("/Kalvorin"));
+        filesOf(board.form, home.path() + QStringLiteral("/Kalvorin"));
     else if (part == "export")
-        Export(board.form, board.exportDialog, home.path());
+        saveTo(board.form, board.exportDialog, home.path());
     else if (part == "typing")
-        Typing(board.form);
+        typing(board.form);
     else if (part == "sheet")
-        SheetExport(board.form, home.path());
+        sheetExport(board.form, home.path());
     else if (part == "gif")
-        GifExport(board.form, board.exportDialog, home.path());
+        gifExport(board.form, board.exportDialog, home.path());
     else
         return 2;
     std::fflush(stdout);
@@ -481,31 +485,31 @@ int RunPartHere(int argc, char** argv, const std::string& part) {
 
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::string(argv[1]) == "--probe")
-        return std::string(argv[2]) == "kalvorin" ? ProbeKalvorin(argc, argv) : ProbeBare(argc, argv);
+        return std::string(argv[2]) == "kalvorin" ? probeKalvorin(argc, argv) : probeBare(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--part")
-        return RunPartHere(argc, argv, argv[2]);
+        return runPartHere(argc, argv, argv[2]);
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const QString storage = home.path() + QStringLiteral("/Kalvorin");
 
-    StartUp(argv[0]);
+    startUp(argv[0]);
     {
-        TApplication application(argc, argv);
-        TBoard board(application);
-        BoardRefresh(board.form);
-        Files(board.form, storage);
-        Export(board.form, board.exportDialog, home.path());
-        SheetExport(board.form, home.path());
-        Typing(board.form);
+        KalvorinApplication application(argc, argv);
+        Board board(application);
+        boardRefresh(board.form);
+        filesOf(board.form, storage);
+        saveTo(board.form, board.exportDialog, home.path());
+        sheetExport(board.form, home.path());
+        typing(board.form);
     }
-    RunPart(argv[0], "refresh", "QT_QPA_PLATFORM=offscreen");
-    RunPart(argv[0], "export", "QT_SCALE_FACTOR=2");
-    RunPart(argv[0], "gif", "");
+    runPart(argv[0], "refresh", "QT_QPA_PLATFORM=offscreen");
+    runPart(argv[0], "export", "QT_SCALE_FACTOR=2");
+    runPart(argv[0], "gif", "");
 
-    PrintTable("goals", "Figures and goals (ratios against Qt alone in the same run; lower is better)");
-    PrintTable("growth", "How the costs grow: file size, picture area size, scale factor");
-    PrintTable("info", "Details");
+    printTable("goals", "Figures and goals (ratios against Qt alone in the same run; lower is better)");
+    printTable("growth", "How the costs grow: file size, picture area size, scale factor");
+    printTable("info", "Details");
     std::printf("\n");
     return 0;
 }

@@ -16,11 +16,11 @@
 
 extern char** environ;
 
-std::vector<TFigure> gFigures;
+std::vector<Figure> gFigures;
 bool gChildPart = false;
 
-void Report(const std::string& table, const std::string& figure, double value, double goal,
-            const std::string& detail, bool withinSlack) {
+void reportFigure(const std::string& table, const std::string& figure, double value, double goal,
+                  const std::string& detail, bool withinSlack) {
     if (gChildPart)
         std::printf("FIGURE\t%s\t%s\t%.17g\t%.17g\t%s\t%d\n", table.c_str(), figure.c_str(), value, goal,
                     detail.c_str(), int(withinSlack));
@@ -28,18 +28,18 @@ void Report(const std::string& table, const std::string& figure, double value, d
         gFigures.push_back({table, figure, value, goal, detail, withinSlack});
 }
 
-void ReportTimed(const std::string& table, const std::string& figure, double ours, double floor, double goal,
+void reportTimed(const std::string& table, const std::string& figure, double ours, double floor, double goal,
                  const std::string& detail) {
     constexpr double kUnnoticedMs = 0.5;
-    Report(table, figure, ours / floor, goal, detail, ours - floor <= kUnnoticedMs);
+    reportFigure(table, figure, ours / floor, goal, detail, ours - floor <= kUnnoticedMs);
 }
 
-std::string Platform() {
+std::string platformName() {
     return qEnvironmentVariable("QT_QPA_PLATFORM", "default").toStdString();
 }
 
 // Reads one "Vm..." line of /proc/self/status, in KiB.
-long ProcessStatusKiB(const char* field) {
+long processStatusKiB(const char* field) {
     FILE* status = std::fopen("/proc/self/status", "r");
     if (!status)
         return -1;
@@ -53,7 +53,7 @@ long ProcessStatusKiB(const char* field) {
     return value;
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -61,7 +61,7 @@ double Median(std::vector<double> values) {
 
 namespace {
 
-double Milliseconds(const timeval& t) {
+double milliseconds(const timeval& t) {
     return t.tv_sec * 1e3 + t.tv_usec / 1e3;
 }
 
@@ -69,7 +69,7 @@ double Milliseconds(const timeval& t) {
 
 // Runs one probe. posix_spawn starts it without a copy of this process's memory, so the child's peak
 // (its VmHWM, from wait4) is its own.
-TProcessRun RunProbe(const char* self, const char* name) {
+ProcessRun runProbe(const char* self, const char* name) {
     QElapsedTimer clock;
     clock.start();
     char* const arguments[] = {const_cast<char*>(self), const_cast<char*>("--probe"), const_cast<char*>(name),
@@ -87,11 +87,11 @@ TProcessRun RunProbe(const char* self, const char* name) {
         std::fprintf(stderr, "probe %s failed (status %d)\n", name, status);
         std::exit(1);
     }
-    return {ms, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss};
+    return {ms, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 // Runs a and b alternately and returns the medians in milliseconds.
-std::pair<double, double> Alternate(int runs, const std::function<void()>& a,
+std::pair<double, double> alternate(int runs, const std::function<void()>& a,
                                     const std::function<void()>& b) {
     std::vector<double> ta, tb;
     a();
@@ -105,29 +105,29 @@ std::pair<double, double> Alternate(int runs, const std::function<void()>& a,
         b();
         tb.push_back(clock.nsecsElapsed() / 1e6);
     }
-    return {Median(ta), Median(tb)};
+    return {median(ta), median(tb)};
 }
 
 // Under X, waits until the server has handled every request sent so far (a round trip), so that a repaint
 // is timed until its pixels are on the screen and does not leave its copy to the server for the next
 // measure to wait for. libxcb is the one the platform plugin loaded; elsewhere this does nothing.
-void WaitForTheServer() {
-    struct TCookie {
+void waitForTheServer() {
+    struct Cookie {
         unsigned int sequence;
     };
-    using TRequest = TCookie (*)(void*);
-    using TReply = void* (*)(void*, TCookie, void**);
+    using Request = Cookie (*)(void*);
+    using Reply = void* (*)(void*, Cookie, void**);
     static void* connection = nullptr;
-    static TRequest request = nullptr;
-    static TReply reply = nullptr;
+    static Request request = nullptr;
+    static Reply reply = nullptr;
     static bool looked = false;
     if (!looked) {
         looked = true;
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             if (void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
                 connection = x11->connection();
-                request = reinterpret_cast<TRequest>(dlsym(library, "xcb_get_input_focus"));
-                reply = reinterpret_cast<TReply>(dlsym(library, "xcb_get_input_focus_reply"));
+                request = reinterpret_cast<Request>(dlsym(library, "xcb_get_input_focus"));
+                reply = reinterpret_cast<Reply>(dlsym(library, "xcb_get_input_focus_reply"));
             }
         }
     }
@@ -136,7 +136,7 @@ void WaitForTheServer() {
 }
 
 // Runs this program with one part under another platform or scale factor and collects its figures.
-void RunPart(const char* self, const char* part, const char* environment) {
+void runPart(const char* self, const char* part, const char* environment) {
     const std::string command = std::string(environment) + " '" + self + "' --part " + part;
     FILE* child = popen(command.c_str(), "r");
     if (!child) {
@@ -166,16 +166,16 @@ void RunPart(const char* self, const char* part, const char* environment) {
     }
 }
 
-void PrintTable(const char* table, const char* title) {
+void printTable(const char* table, const char* title) {
     std::printf("\n%s\n\n| %-58s | %7s | %7s | %-4s | %-46s |\n|%s|%s|%s|%s|%s|\n", title, "figure", "value",
                 "goal", "", "measures", std::string(60, '-').c_str(), std::string(9, '-').c_str(),
                 std::string(9, '-').c_str(), std::string(6, '-').c_str(), std::string(48, '-').c_str());
-    for (const TFigure& f : gFigures) {
+    for (const Figure& f : gFigures) {
         if (f.table != table)
             continue;
         const bool hasGoal = f.goal > 0;
         std::printf("| %-58s | %7.2f | %7s | %-4s | %-46s |\n", f.figure.c_str(), f.value,
-                    hasGoal ? Format("<= %.2f", f.goal).c_str() : "",
+                    hasGoal ? formatted("<= %.2f", f.goal).c_str() : "",
                     hasGoal ? (f.value <= f.goal ? "OK"
                                : f.withinSlack   ? "OK*"
                                                  : "over")
@@ -188,10 +188,10 @@ void PrintTable(const char* table, const char* title) {
 
 // A change is painted once the program is back in its events: the rounds of them until one finds nothing
 // left to do (a round that painted may have asked for another), then the server's copy to the screen.
-void UntilOnScreen() {
+void untilOnScreen() {
     QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
     constexpr int kMostRounds = 8;
     for (int round = 0; round < kMostRounds && events->processEvents(QEventLoop::AllEvents); ++round) {
     }
-    WaitForTheServer();
+    waitForTheServer();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 // One measured figure. A goal of 0 means none: the figure is shown for how it grows.
-struct TFigure {
+struct Figure {
     std::string table; // "goals", "growth" or "info"
     std::string figure;
     double value;
@@ -21,49 +21,49 @@ struct TFigure {
     bool withinSlack = false;
 };
 
-extern std::vector<TFigure> gFigures;
+extern std::vector<Figure> gFigures;
 extern bool gChildPart; // a child prints its figures for the parent instead of keeping them
 
-void Report(const std::string& table, const std::string& figure, double value, double goal,
-            const std::string& detail, bool withinSlack = false);
+void reportFigure(const std::string& table, const std::string& figure, double value, double goal,
+                  const std::string& detail, bool withinSlack = false);
 // A ratio of two medians in milliseconds, ours over the floor, with the half-millisecond rule.
-void ReportTimed(const std::string& table, const std::string& figure, double ours, double floor, double goal,
+void reportTimed(const std::string& table, const std::string& figure, double ours, double floor, double goal,
                  const std::string& detail);
 
-std::string Format(const char* format, auto... values) {
+std::string formatted(const char* format, auto... values) {
     char text[256];
     std::snprintf(text, sizeof text, format, values...);
     return text;
 }
 
 // The Qt platform the process runs on.
-std::string Platform();
+std::string platformName();
 
 // Reads one "Vm..." line of /proc/self/status, in KiB.
-long ProcessStatusKiB(const char* field);
+long processStatusKiB(const char* field);
 
-double Median(std::vector<double> values);
+double median(std::vector<double> values);
 
 // Runs a and b alternately and returns the medians in milliseconds.
-std::pair<double, double> Alternate(int runs, const std::function<void()>& a, const std::function<void()>& b);
+std::pair<double, double> alternate(int runs, const std::function<void()>& a, const std::function<void()>& b);
 
-struct TProcessRun {
+struct ProcessRun {
     double milliseconds;
     double cpuMilliseconds; // user + system
     long peakKiB;
 };
 
 // Runs this program as "--probe name" and returns its wall time, CPU time and peak memory.
-TProcessRun RunProbe(const char* self, const char* name);
+ProcessRun runProbe(const char* self, const char* name);
 
 // Runs this program with one part under another platform or scale factor and collects its figures.
-void RunPart(const char* self, const char* part, const char* environment);
+void runPart(const char* self, const char* part, const char* environment);
 
 // Under X, waits for the server's round trip; elsewhere does nothing.
-void WaitForTheServer();
+void waitForTheServer();
 
 // Lets the program paint what a change asked for, and waits until it is on the screen.
-void UntilOnScreen();
+void untilOnScreen();
 
 // Prints the figures of one table with their goals.
-void PrintTable(const char* table, const char* title);
+void printTable(const char* table, const char* title);

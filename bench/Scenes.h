@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class QString;
-class TForm1;
+class BoardWindow;
 
 // A plain widget painting the pitch the way the board does: a white ground, the pitch fitted inside it.
 class PitchFloor : public QWidget {
@@ -26,32 +26,32 @@ private:
 // The pitch alone, painted where the board paints it: a pitch floor at the board's place in a window
 // of the main window's size, beside it (a window lying over the other would spare it the copy to the screen
 // of what it hides).
-class TPitchOnly {
+class PitchOnly {
 public:
-    explicit TPitchOnly(TForm1& form);
+    explicit PitchOnly(BoardWindow& form);
     // Paints the pitch and waits until its pixels are on the screen.
-    void Paint();
-    PitchFloor& Image() { return FImage; }
+    void paint();
+    PitchFloor& pitchImage() { return m_image; }
 
 private:
-    QWidget FWindow;
-    PitchFloor FImage{&FWindow};
+    QWidget m_window;
+    PitchFloor m_image{&m_window};
 };
 
 // Counts the paints a widget receives, so that a figure timed "until painted" shows when nothing was.
-class TPaintCount : public QObject {
+class PaintCount : public QObject {
 public:
-    explicit TPaintCount(QWidget* watched);
+    explicit PaintCount(QWidget* watched);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    int Count = 0;
+    int countOf = 0;
 };
 
 // A player's name changed, the board refreshed and repainted; a team colour changed and repainted.
-void NameAndColourChanges(TForm1& form, TPitchOnly& pitch, int w, int h);
+void nameAndColourChanges(BoardWindow& form, PitchOnly& pitch, int w, int h);
 
 // The match sheet exported as PDF against QPdfWriter drawing the pitch alone on the same page; the file's
 // size.
-void SheetExport(TForm1& form, const QString& folder);
+void sheetExport(BoardWindow& form, const QString& folder);
 
 // One keystroke in the comment memo holding a long comment, against the same keystroke in an empty comment.
-void Typing(TForm1& form);
+void typing(BoardWindow& form);

@@ -1,10 +1,10 @@
 // How a screen reader names the markers of the board.
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 
 #include "board/BoardView.h"
 
-QString MarkerAccessibleName(const QString& discText, const QString& name, const QStringList& substitutes) {
+QString markerAccessibleName(const QString& discText, const QString& name, const QStringList& substitutes) {
     QString spoken = discText;
     if (!name.isEmpty())
         spoken += (spoken.isEmpty() ? QString() : QStringLiteral(" ")) + name;
@@ -17,12 +17,12 @@ QString MarkerAccessibleName(const QString& discText, const QString& name, const
 }
 
 // Only the tags on display count.
-QString TForm1::MarkerName(int i) const {
+QString BoardWindow::markerName(int i) const {
     const PlayerMarkerItem::Layout& layout = markers[i]->layout();
     const QString name = layout.tags[0].shown ? layout.tags[0].text : QString();
     QStringList substitutes;
     for (int t = 1; t < PlayerMarkerItem::kTagCount; ++t)
         if (layout.tags[t].shown && !layout.tags[t].text.isEmpty())
             substitutes.append(layout.tags[t].text);
-    return MarkerAccessibleName(layout.discText, name, substitutes);
+    return markerAccessibleName(layout.discText, name, substitutes);
 }

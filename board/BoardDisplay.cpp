@@ -2,11 +2,11 @@
 // the tactic on display, the comment memo filled from its comment and the team colours passed to the panels;
 // and the coach's typing in the comment memo, taken into the tactic.
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 
 #include "board/BoardView.h"
 #include "platform/Rounding.h"
-#include "widgets/ColorPanel.h"
+#include "widgets/ColourPicker.h"
 #include "widgets/Pitch.h"
 
 #include <QFontMetricsF>
@@ -27,7 +27,7 @@ constexpr int kContinuesLine = 1;
 
 // Each block's own text: no-break spaces, line separators and every other character as they stand (the
 // memo's plain text would turn them into spaces and breaks).
-QStringList MemoLines(const QPlainTextEdit* memo) {
+QStringList boxLines(const QPlainTextEdit* memo) {
     const QTextDocument* document = memo->document();
     if (document->isEmpty())
         return {};
@@ -41,7 +41,7 @@ QStringList MemoLines(const QPlainTextEdit* memo) {
     return lines;
 }
 
-bool FillMemo(QPlainTextEdit* memo, const QStringList& lines) {
+bool fillMemo(QPlainTextEdit* memo, const QStringList& lines) {
     memo->setPlainText(lines.join(u'\n'));
     bool spans = false;
     QTextBlock block = memo->document()->begin();
@@ -57,24 +57,24 @@ bool FillMemo(QPlainTextEdit* memo, const QStringList& lines) {
 }
 
 // The open player editor follows the refreshed tactic too.
-void TForm1::Image1Resize() {
-    if (const QRect frame = pitchFrame(); !frame.isEmpty() && ActiveTactic)
-        DisplayTactic(frame);
-    FollowPlayerEditor();
+void BoardWindow::refreshBoard() {
+    if (const QRect frame = pitchFrame(); !frame.isEmpty() && activeTactic)
+        displayTactic(frame);
+    followPlayerEditor();
 }
 
 namespace {
 
-QRect FitToHeight(double W, double H, double PW, double PH) {
-    const int drawnHeight = Round(H);
-    const int drawnWidth = Round(PW * H / PH);
-    return QRect((Round(W) - drawnWidth) / 2, 0, drawnWidth, drawnHeight);
+QRect fitToHeight(double W, double H, double PW, double PH) {
+    const int drawnHeight = roundHalfEven(H);
+    const int drawnWidth = roundHalfEven(PW * H / PH);
+    return QRect((roundHalfEven(W) - drawnWidth) / 2, 0, drawnWidth, drawnHeight);
 }
 
-QRect FitToWidth(double W, double H, double PW, double PH) {
-    const int drawnWidth = Round(W);
-    const int drawnHeight = Round(PH * W / PW);
-    return QRect(0, (Round(H) - drawnHeight) / 2, drawnWidth, drawnHeight);
+QRect fitToWidth(double W, double H, double PW, double PH) {
+    const int drawnWidth = roundHalfEven(W);
+    const int drawnHeight = roundHalfEven(PH * W / PW);
+    return QRect(0, (roundHalfEven(H) - drawnHeight) / 2, drawnWidth, drawnHeight);
 }
 
 } // namespace
@@ -83,98 +83,99 @@ QRect FitToWidth(double W, double H, double PW, double PH) {
 // wide is fitted to its height first, a narrower one to its width; when that frame would reach beyond the
 // board (a board narrower, or wider, in proportion than the pitch), the other fitting is taken, so that the
 // markers always stand on the pitch that is drawn.
-QRect TForm1::pitchFrame() const {
+QRect BoardWindow::pitchFrame() const {
     const double W = boardView->width();
     const double H = boardView->height();
     if (W <= 0 || H <= 0)
         return {};
     const double PW = kPitchPictureWidth;
     const double PH = kPitchPictureHeight;
-    const QRect first = W > 351 ? FitToHeight(W, H, PW, PH) : FitToWidth(W, H, PW, PH);
-    if (first.width() <= Round(W) && first.height() <= Round(H))
+    const QRect first = W > 351 ? fitToHeight(W, H, PW, PH) : fitToWidth(W, H, PW, PH);
+    if (first.width() <= roundHalfEven(W) && first.height() <= roundHalfEven(H))
         return first;
-    return W > 351 ? FitToWidth(W, H, PW, PH) : FitToHeight(W, H, PW, PH);
+    return W > 351 ? fitToWidth(W, H, PW, PH) : fitToHeight(W, H, PW, PH);
 }
 
-void TForm1::DisplayTactic(const QRect& frame) {
-    const TTactic& tactic = *ActiveTactic;
-    FillCommentMemo(tactic.Commentaire());
+void BoardWindow::displayTactic(const QRect& frame) {
+    const Tactic& tactic = *activeTactic;
+    fillCommentBox(tactic.comment());
     for (int j = 0; j < 11; ++j) {
-        if (j < tactic.nbPlayer())
-            LayOutMarker(j, tactic.TabPlayer()[j], frame);
-        markers[j]->setVisible(j < tactic.nbPlayer());
+        if (j < tactic.playerCount())
+            layOutMarker(j, tactic.players()[j], frame);
+        markers[j]->setVisible(j < tactic.playerCount());
     }
-    const PColor colors = tactic.Color();
+    const ColourTexts colors = tactic.colours();
     for (int k = 1; k <= 3; ++k) {
-        const QRgb color = HexToAlphaColor(colors[k - 1]);
-        ColorPanel(k)->SetColor(color);
+        const QRgb color = colourFromHex(colors[k - 1]);
+        colourPicker(k)->setColour(color);
         // A panel that already held the colour reports no change; the discs take it all the same.
-        ApplyTeamColor(k, color);
+        applyTeamColour(k, color);
     }
     boardView->markersChanged();
 }
 
 // The marker is a tenth of the pitch wide, its disc as tall as it is wide, with room under it for four
 // tags; a tag shows only when the starter and every earlier substitute are named.
-void TForm1::LayOutMarker(int j, const TPlayer& player, const QRect& frame) {
+void BoardWindow::layOutMarker(int j, const Player& player, const QRect& frame) {
     const int w = frame.width();
     const int h = frame.height();
-    const float tagFont = Round(h * 1.4 / 100.0);
+    const float tagFont = roundHalfEven(h * 1.4 / 100.0);
     const QFontMetricsF tagMetrics(fontOfSize(tagFont));
-    const int boxHeight = Round(tagMetrics.height()) + 2;
+    const int boxHeight = roundHalfEven(tagMetrics.height()) + 2;
     PlayerMarkerItem::Layout layout;
-    layout.markerSize = QSizeF(Round(w * 10 / 100.0), Round(h * 10 / 100.0) + 4 * boxHeight);
+    layout.markerSize = QSizeF(roundHalfEven(w * 10 / 100.0), roundHalfEven(h * 10 / 100.0) + 4 * boxHeight);
     layout.tagRowHeight = boxHeight;
-    layout.discFontSize = Round(h * 2 / 100.0);
-    layout.discText = player.Numero() != 0 ? QString::number(player.Numero()) : player.Poste();
+    layout.discFontSize = roundHalfEven(h * 2 / 100.0);
+    layout.discText = player.number() != 0 ? QString::number(player.number()) : player.position();
     layout.tagFontSize = tagFont;
-    const QString names[4] = {player.Titulaire(), player.Remp1(), player.Remp2(), player.Remp3()};
+    const QString names[4] = {player.name(), player.substitute1(), player.substitute2(),
+                              player.substitute3()};
     bool shown = true;
     for (int t = 0; t < PlayerMarkerItem::kTagCount; ++t) {
         shown = shown && !names[t].isEmpty();
         PlayerMarkerItem::Tag& tag = layout.tags[t];
         tag.shown = shown;
         tag.text = shown ? names[t] : QString();
-        tag.boxSize = QSizeF(Round(tagMetrics.horizontalAdvance(tag.text)) + 10, boxHeight);
+        tag.boxSize = QSizeF(roundHalfEven(tagMetrics.horizontalAdvance(tag.text)) + 10, boxHeight);
     }
     PlayerMarkerItem* marker = markers[j];
     marker->setLayout(layout);
     const double d = layout.markerSize.width();
     if (!marker->isLifted())
-        marker->setPos(QPointF(Round(w * player.PosLat() / 100.0 + frame.x() - d / 2),
-                               Round(h * player.PosLon() / 100.0 + frame.y() - d / 2)));
+        marker->setPos(QPointF(roundHalfEven(w * player.xPercent() / 100.0 + frame.x() - d / 2),
+                               roundHalfEven(h * player.yPercent() / 100.0 + frame.y() - d / 2)));
 }
 
 // A memo that already shows the comment keeps its cursor and its own undo history.
-void TForm1::FillCommentMemo(const QStringList& lines) {
+void BoardWindow::fillCommentBox(const QStringList& lines) {
     // One empty line shows as an empty memo, which reads back as no line.
-    const QStringList shown = MemoLines(Memo2);
+    const QStringList shown = boxLines(commentBox);
     if (shown == lines || (shown.isEmpty() && lines == QStringList{QString()}))
         return;
-    FFillingMemo = true;
-    FMemoLinesSpanBlocks = FillMemo(Memo2, lines);
-    FFillingMemo = false;
+    m_fillingMemo = true;
+    m_memoLinesSpanBlocks = fillMemo(commentBox, lines);
+    m_fillingMemo = false;
 }
 
 // What the coach types in the comment memo is the comment of the tactic on display. Only the lines of the
 // blocks a change touched are read, so that a key costs the same in a comment of any length; the whole memo
 // is read again where lines and blocks do not go one for one.
-void TForm1::Memo2ContentsChange(int position, int added) {
-    const QTextDocument* document = Memo2->document();
+void BoardWindow::commentContentsChanged(int position, int added) {
+    const QTextDocument* document = commentBox->document();
     const int blocks = document->blockCount();
-    const int before = std::exchange(FMemoBlockCount, blocks);
-    if (FFillingMemo || !ActiveTactic)
+    const int before = std::exchange(m_memoBlockCount, blocks);
+    if (m_fillingMemo || !activeTactic)
         return;
-    const QStringList& comment = ActiveTactic->Commentaire();
-    if (FMemoLinesSpanBlocks || document->isEmpty() || comment.size() != before) {
-        Memo2Change();
+    const QStringList& comment = activeTactic->comment();
+    if (m_memoLinesSpanBlocks || document->isEmpty() || comment.size() != before) {
+        commentChanged();
         return;
     }
     const QTextBlock first = document->findBlock(position);
     const QTextBlock last = document->findBlock(std::min(position + added, document->characterCount() - 1));
     const int replaced = last.blockNumber() - first.blockNumber() + 1 - (blocks - before);
     if (!first.isValid() || !last.isValid() || replaced < 0) {
-        Memo2Change();
+        commentChanged();
         return;
     }
     QStringList lines;
@@ -185,16 +186,16 @@ void TForm1::Memo2ContentsChange(int position, int added) {
     }
     if (lines == comment.mid(first.blockNumber(), replaced))
         return;
-    ActiveTactic->ReplaceCommentLines(first.blockNumber(), replaced, lines);
-    SetModified(true);
+    activeTactic->replaceCommentLines(first.blockNumber(), replaced, lines);
+    setModified(true);
 }
 
-void TForm1::Memo2Change() {
-    if (FFillingMemo || !ActiveTactic)
+void BoardWindow::commentChanged() {
+    if (m_fillingMemo || !activeTactic)
         return;
-    const QStringList lines = MemoLines(Memo2);
-    if (lines == ActiveTactic->Commentaire())
+    const QStringList lines = boxLines(commentBox);
+    if (lines == activeTactic->comment())
         return;
-    ActiveTactic->SetCommentaire(lines);
-    SetModified(true);
+    activeTactic->setComment(lines);
+    setModified(true);
 }

@@ -21,7 +21,7 @@ QRectF BoardScene::pitchRect() const {
     const QRectF area = sceneRect();
     if (area.isEmpty())
         return {};
-    const QSizeF drawn = QSizeF(PitchPictureSize()).scaled(area.size(), Qt::KeepAspectRatio);
+    const QSizeF drawn = QSizeF(pitchPictureSize()).scaled(area.size(), Qt::KeepAspectRatio);
     return QRectF(QPointF(area.left() + (area.width() - drawn.width()) / 2,
                           area.top() + (area.height() - drawn.height()) / 2),
                   drawn);

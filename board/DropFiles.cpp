@@ -6,7 +6,7 @@
 // any other file is refused everywhere, so the pointer shows that nothing will happen; a drag of text alone
 // goes on to the text box under the pointer.
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 
 #include "platform/FileNames.h"
 #include "widgets/Application.h"
@@ -25,21 +25,21 @@ const QString kTacticMimeType = QStringLiteral("application/x-kalvorin-tactic");
 
 // The local file an address names. A name that is not UTF-8 comes percent-encoded byte by byte, which
 // toLocalFile would turn into U+FFFD: its bytes are taken as they are.
-QString LocalFile(const QUrl& url) {
+QString localFile(const QUrl& url) {
     const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (url.host().isEmpty() && !QUtf8StringView(path).isValidUtf8())
-        return FileNameFromNative(path);
+        return fileNameFromNative(path);
     return url.toLocalFile();
 }
 
 // The one tactic file a drag carries, or empty: a local file named *.tac, or of the tactic MIME type.
-QString DraggedTacticFile(const QMimeData* data) {
+QString draggedTacticFile(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return QString();
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return QString();
-    const QString path = LocalFile(urls.front());
+    const QString path = localFile(urls.front());
     if (QFileInfo(path).suffix().compare(QLatin1String("tac"), Qt::CaseInsensitive) == 0 ||
         QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).inherits(kTacticMimeType))
         return path;
@@ -47,7 +47,7 @@ QString DraggedTacticFile(const QMimeData* data) {
 }
 
 // A tactic file is only read: the source keeps it, whatever the file manager proposes.
-bool TakeAsCopy(QDropEvent* event) {
+bool takeAsCopy(QDropEvent* event) {
     for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction})
         if (event->possibleActions() & action) {
             event->setDropAction(action);
@@ -58,9 +58,9 @@ bool TakeAsCopy(QDropEvent* event) {
     return false;
 }
 
-class TTacticDrops : public QObject {
+class TacticDrops : public QObject {
 public:
-    explicit TTacticDrops(TForm1* form) : QObject(form), FForm(form) {}
+    explicit TacticDrops(BoardWindow* form) : QObject(form), m_form(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -68,33 +68,33 @@ protected:
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != FForm)
+        if (!widget || widget->window() != m_form)
             return false;
         auto* drop = static_cast<QDropEvent*>(event);
         const QMimeData* data = drop->mimeData();
-        const QString file = DraggedTacticFile(data);
+        const QString file = draggedTacticFile(data);
         if (file.isEmpty()) {
-            if (widget != FForm && data && !data->hasUrls())
+            if (widget != m_form && data && !data->hasUrls())
                 return false;
             drop->ignore();
             return true;
         }
-        if (TakeAsCopy(drop) && type == QEvent::Drop) {
+        if (takeAsCopy(drop) && type == QEvent::Drop) {
             // Opened once the drop is over, so that the file manager is not kept waiting by a question.
-            TForm1* form = FForm;
-            QMetaObject::invokeMethod(form, Guarded([form, file] { form->OpenTacticFile(file); }),
+            BoardWindow* form = m_form;
+            QMetaObject::invokeMethod(form, guarded([form, file] { form->openTacticFile(file); }),
                                       Qt::QueuedConnection);
         }
         return true;
     }
 
 private:
-    TForm1* FForm;
+    BoardWindow* m_form;
 };
 
 } // namespace
 
-void TForm1::AcceptTacticDrops() {
+void BoardWindow::acceptTacticDrops() {
     setAcceptDrops(true);
-    qApp->installEventFilter(new TTacticDrops(this));
+    qApp->installEventFilter(new TacticDrops(this));
 }

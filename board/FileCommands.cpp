@@ -1,13 +1,13 @@
 // The file commands: putting a tactic on display, Ouvrir, Fermer, Enregistrer and Ctrl+S, the menu items that
 // show the dialogs, and the question about unsaved changes before a tactic is dropped or the window closes.
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 
+#include "board/BoardView.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
-#include "board/BoardView.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -21,7 +21,7 @@
 
 // One open dialog serves every Ouvrir of a window: a dialog made anew each time leaves some of its memory
 // behind, and a long session would grow with every file opened.
-TForm1::TFileChooser TForm1::OpenDialog1 = [](QWidget* parent, const QString& startFolder) {
+BoardWindow::FileChooser BoardWindow::openDialog = [](QWidget* parent, const QString& startFolder) {
     static QPointer<QFileDialog> dialog;
     if (!dialog || dialog->parentWidget() != parent) {
         delete dialog;
@@ -40,30 +40,30 @@ TForm1::TFileChooser TForm1::OpenDialog1 = [](QWidget* parent, const QString& st
     return accepted ? dialog->selectedFiles().value(0) : QString();
 };
 
-void TForm1::ShowTactic(std::unique_ptr<TTactic> tactic, const QString& fileName) {
-    const QString name = tactic->Name();
-    ActiveTactic = std::move(tactic);
-    ActiveFileName = fileName;
-    ActiveFileIdentity = fileName.isEmpty() ? TFileIdentity{} : FileIdentity(fileName);
-    UpdateSheetCommands();
-    StartHistory();
-    SetModified(false);
-    Image1Resize();
-    LabelTactique->setVisible(true);
-    LabelTactique->setText(name);
+void BoardWindow::showTactic(std::unique_ptr<Tactic> tactic, const QString& fileName) {
+    const QString name = tactic->name();
+    activeTactic = std::move(tactic);
+    activeFileName = fileName;
+    activeFileIdentity = fileName.isEmpty() ? FileIdentity{} : fileIdentity(fileName);
+    updateSheetActions();
+    startHistory();
+    setModified(false);
+    refreshBoard();
+    tacticNameLabel->setVisible(true);
+    tacticNameLabel->setText(name);
 }
 
-bool TForm1::ConfirmDiscardChanges() {
-    if (!ActiveTactic || !Modified())
+bool BoardWindow::confirmDiscardChanges() {
+    if (!activeTactic || !isModified())
         return true;
     const QString question = QStringLiteral("La tactique « %1 » a été modifiée. Voulez-vous enregistrer les "
                                             "modifications ?")
-                                 .arg(Quoted(ActiveTactic->Name()));
+                                 .arg(quotedForMessage(activeTactic->name()));
     const QStringList buttons{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"),
                               QStringLiteral("Annuler")};
-    switch (AskQuestion(this, question, buttons, 0, 2)) {
+    switch (askQuestion(this, question, buttons, 0, 2)) {
     case 0:
-        return SaveActiveTactic();
+        return storeTactic();
     case 1:
         return true;
     default:
@@ -73,25 +73,25 @@ bool TForm1::ConfirmDiscardChanges() {
 
 // A second close request while the question is up (the close button pressed again, a slow window manager
 // sending it twice) is let go: one question is asked at a time, and its answer decides.
-void TForm1::closeEvent(QCloseEvent* event) {
-    if (FAskingToClose) {
+void BoardWindow::closeEvent(QCloseEvent* event) {
+    if (m_askingToClose) {
         event->ignore();
         return;
     }
     bool close = false;
-    FAskingToClose = true;
-    Guarded([&] { close = ConfirmDiscardChanges(); })();
-    FAskingToClose = false;
+    m_askingToClose = true;
+    guarded([&] { close = confirmDiscardChanges(); })();
+    m_askingToClose = false;
     if (close)
         event->accept();
     else
         event->ignore();
 }
 
-void TForm1::MenuImportClick() {
-    const QString fileName = OpenDialog1(this, StorageFolder());
+void BoardWindow::openTactic() {
+    const QString fileName = openDialog(this, storageFolder());
     if (!fileName.isEmpty())
-        OpenTacticFile(fileName);
+        openTacticFile(fileName);
 }
 
 // The file is read into a fresh tactic, which goes on display only when the whole read succeeded: a
@@ -99,51 +99,51 @@ void TForm1::MenuImportClick() {
 // asked about unsaved changes of the tactic it replaces. Saving them may rewrite the chosen file itself:
 // after a save the file is read again, so that what goes on display is the file as it now is. The file's
 // identity is taken before each read: a change made during the read is taken for a change made after it.
-void TForm1::OpenTacticFile(const QString& fileName) {
-    TFileIdentity identity;
+void BoardWindow::openTacticFile(const QString& fileName) {
+    FileIdentity identity;
     const auto read = [&fileName, &identity] {
-        identity = FileIdentity(fileName);
-        auto tactic = std::make_unique<TTactic>(ShownFileName(QFileInfo(fileName).completeBaseName()));
-        tactic->Import(fileName);
+        identity = fileIdentity(fileName);
+        auto tactic = std::make_unique<Tactic>(shownFileName(QFileInfo(fileName).completeBaseName()));
+        tactic->load(fileName);
         return tactic;
     };
     auto tactic = read();
-    const bool hadChanges = ActiveTactic && Modified();
-    if (!ConfirmDiscardChanges())
+    const bool hadChanges = activeTactic && isModified();
+    if (!confirmDiscardChanges())
         return;
-    if (hadChanges && !Modified())
+    if (hadChanges && !isModified())
         tactic = read();
-    ShowTactic(std::move(tactic), QFileInfo(fileName).absoluteFilePath());
-    ActiveFileIdentity = identity;
+    showTactic(std::move(tactic), QFileInfo(fileName).absoluteFilePath());
+    activeFileIdentity = identity;
 }
 
-void TForm1::MenuFermerClick() {
-    if (!ConfirmDiscardChanges())
+void BoardWindow::closeTactic() {
+    if (!confirmDiscardChanges())
         return;
-    ActiveTactic.reset();
-    ActiveFileName.clear();
-    ActiveFileIdentity = {};
-    UpdateSheetCommands();
-    StartHistory();
-    SetModified(false);
+    activeTactic.reset();
+    activeFileName.clear();
+    activeFileIdentity = {};
+    updateSheetActions();
+    startHistory();
+    setModified(false);
     for (PlayerMarkerItem* marker : markers)
         marker->setVisible(false);
     boardView->markersChanged();
-    LabelTactique->setVisible(false);
-    LabelTactique->setText(QString());
-    FillCommentMemo({});
-    PanelModifierJoueur->setVisible(false);
+    tacticNameLabel->setVisible(false);
+    tacticNameLabel->setText(QString());
+    fillCommentBox({});
+    playerEditor->setVisible(false);
 }
 
 // With no tactic on display there is nothing to save.
-void TForm1::MenuEnregistrerClick() {
-    if (ActiveTactic)
-        SaveActiveTactic();
+void BoardWindow::saveTactic() {
+    if (activeTactic)
+        storeTactic();
 }
 
 namespace {
 
-bool IsSameFile(const QString& a, const QString& b) {
+bool isSameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty())
         return false;
     const QFileInfo first(a);
@@ -154,70 +154,70 @@ bool IsSameFile(const QString& a, const QString& b) {
 
 // Whether the tactic's own file at path may be replaced: unasked while it is the file opened or last stored
 // (or gone, or never seen), after "Remplacer" when another program (another window, say) changed it since.
-bool ConfirmReplaceOwnFile(QWidget* parent, const QString& path, const TFileIdentity& seen) {
-    const TFileIdentity now = FileIdentity(path);
-    if (!seen.IsKnown() || !now.IsKnown() || now == seen)
+bool confirmReplaceOwnFile(QWidget* parent, const QString& path, const FileIdentity& seen) {
+    const FileIdentity now = fileIdentity(path);
+    if (!seen.isKnown() || !now.isKnown() || now == seen)
         return true;
     const QString question =
         QStringLiteral("Le fichier « %1 » a été modifié par un autre programme. Voulez-vous "
                        "le remplacer ?")
-            .arg(Quoted(path));
+            .arg(quotedForMessage(path));
     const QStringList buttons{QStringLiteral("Remplacer"), QStringLiteral("Annuler")};
-    return AskQuestion(parent, question, buttons, 1, 1) == 0;
+    return askQuestion(parent, question, buttons, 1, 1) == 0;
 }
 
 } // namespace
 
 // A tactic opened from another folder is stored under its name in the storage folder, where a different
 // tactic of that name may already be: that one is replaced only after the question.
-bool TForm1::SaveActiveTactic() {
-    TTactic& tactic = RequireActiveTactic();
-    const QString path = tactic.StoredFilePath();
-    if (IsSameFile(path, ActiveFileName) ? !ConfirmReplaceOwnFile(this, path, ActiveFileIdentity)
-                                         : !ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
+bool BoardWindow::storeTactic() {
+    Tactic& tactic = requireTactic();
+    const QString path = tactic.storedFilePath();
+    if (isSameFile(path, activeFileName) ? !confirmReplaceOwnFile(this, path, activeFileIdentity)
+                                         : !confirmReplaceFile(this, path, replaceQuestion(path)))
         return false;
-    ActiveFileIdentity = tactic.Save();
-    ActiveFileName = path;
-    MarkSaved();
-    SetModified(false);
+    activeFileIdentity = tactic.save();
+    activeFileName = path;
+    markSaved();
+    setModified(false);
     return true;
 }
 
-void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+void BoardWindow::handleSaveKey(int key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_S && (shift & Qt::ControlModifier))
-        MenuEnregistrerClick();
+        saveTactic();
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
-    Guarded([&] { FormKeyDown(event->key(), event->modifiers()); })();
+void BoardWindow::keyPressEvent(QKeyEvent* event) {
+    guarded([&] { handleSaveKey(event->key(), event->modifiers()); })();
     QMainWindow::keyPressEvent(event);
 }
 
-TTactic& TForm1::RequireActiveTactic() {
-    if (!ActiveTactic)
-        throw EKalvorin(QStringLiteral("Aucune tactique n'est ouverte."));
-    return *ActiveTactic;
+Tactic& BoardWindow::requireTactic() {
+    if (!activeTactic)
+        throw KalvorinError(QStringLiteral("Aucune tactique n'est ouverte."));
+    return *activeTactic;
 }
 
-void TForm1::MenuNewClick() {
-    ShowDialog(Form2);
+void BoardWindow::newTactic() {
+    showDialog(newTacticDialog);
 }
 
-void TForm1::MenuSaveClick() {
-    RequireActiveTactic();
-    ShowDialog(Form3);
+void BoardWindow::saveTacticAs() {
+    requireTactic();
+    showDialog(saveAsDialog);
 }
 
-void TForm1::MenuExportImageClick() {
-    ShowDialog(Form4);
+void BoardWindow::exportPicture() {
+    showDialog(exportDialog);
 }
 
-void TForm1::MenuModifierTactiqueClick() {
-    RequireActiveTactic();
-    ShowDialog(Form5);
+void BoardWindow::changeFormation() {
+    requireTactic();
+    showDialog(formationDialog);
 }
 
-void TForm1::ShowDialog(QWidget* dialog) {
+void BoardWindow::showDialog(QWidget* dialog) {
     if (!dialog)
         return;
     dialog->show();

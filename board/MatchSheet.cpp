@@ -35,7 +35,7 @@ const QColor kRuleColour(0x80, 0x80, 0x80);
 
 // Without shaping where the script needs none: a ligature ("ffi" as one glyph) would be found in the PDF
 // as a character of its own, and a name holding it would not be found as typed.
-QFont FontOf(qreal points, bool bold = false) {
+QFont fontOf(qreal points, bool bold = false) {
     QFont font;
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(points);
@@ -45,65 +45,67 @@ QFont FontOf(qreal points, bool bold = false) {
 
 // A text laid out in a width on a device: lines break between words, and anywhere in a word too long for a
 // line. With a most of lines, a longer text ends in "…" on its last line.
-class TParagraph {
+class Paragraph {
 public:
-    TParagraph(const QString& text, const QFont& font, QPaintDevice* device, qreal width, int maxLines = 0)
-        : FFont(font), FDevice(device), FWidth(width) {
-        LayOut(text);
-        if (maxLines > 0 && FLayout->lineCount() > maxLines) {
-            const int start = FLayout->lineAt(maxLines - 1).textStart();
+    Paragraph(const QString& text, const QFont& font, QPaintDevice* device, qreal width, int maxLines = 0)
+        : m_font(font), m_device(device), m_width(width) {
+        layOut(text);
+        if (maxLines > 0 && m_layout->lineCount() > maxLines) {
+            const int start = m_layout->lineAt(maxLines - 1).textStart();
             const QString rest =
                 QFontMetricsF(font, device).elidedText(text.mid(start), Qt::ElideRight, width);
-            LayOut(text.left(start) + rest);
+            layOut(text.left(start) + rest);
         }
     }
 
-    int LineCount() const { return FLayout->lineCount(); }
-    qreal LineHeight(int i) const { return FLayout->lineAt(i).height(); }
-    qreal Height() const { return LineCount() == 0 ? 0 : FLayout->lineAt(LineCount() - 1).rect().bottom(); }
+    int lineCount() const { return m_layout->lineCount(); }
+    qreal lineHeight(int i) const { return m_layout->lineAt(i).height(); }
+    qreal heightOf() const {
+        return lineCount() == 0 ? 0 : m_layout->lineAt(lineCount() - 1).rect().bottom();
+    }
     // Draws line i with its top left corner at topLeft.
-    void DrawLine(QPainter& painter, int i, QPointF topLeft) const {
-        const QTextLine line = FLayout->lineAt(i);
+    void drawLine(QPainter& painter, int i, QPointF topLeft) const {
+        const QTextLine line = m_layout->lineAt(i);
         line.draw(&painter, topLeft - QPointF(0, line.y()));
     }
-    void Draw(QPainter& painter, QPointF topLeft) const { FLayout->draw(&painter, topLeft); }
+    void draw(QPainter& painter, QPointF topLeft) const { m_layout->draw(&painter, topLeft); }
 
 private:
-    void LayOut(const QString& text) {
-        FLayout = std::make_unique<QTextLayout>(text, FFont, FDevice);
+    void layOut(const QString& text) {
+        m_layout = std::make_unique<QTextLayout>(text, m_font, m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        FLayout->setTextOption(option);
-        FLayout->setCacheEnabled(true);
-        FLayout->beginLayout();
+        m_layout->setTextOption(option);
+        m_layout->setCacheEnabled(true);
+        m_layout->beginLayout();
         qreal y = 0;
-        for (QTextLine line = FLayout->createLine(); line.isValid(); line = FLayout->createLine()) {
-            line.setLineWidth(FWidth);
+        for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+            line.setLineWidth(m_width);
             line.setPosition(QPointF(0, y));
             y += line.height();
         }
-        FLayout->endLayout();
+        m_layout->endLayout();
     }
 
-    QFont FFont;
-    QPaintDevice* FDevice;
-    qreal FWidth;
-    std::unique_ptr<QTextLayout> FLayout;
+    QFont m_font;
+    QPaintDevice* m_device;
+    qreal m_width;
+    std::unique_ptr<QTextLayout> m_layout;
 };
 
 // The cells of the table's rows: number, poste, starter, substitutes.
-using TRowTexts = std::array<QString, 4>;
+using RowTexts = std::array<QString, 4>;
 
-std::vector<TRowTexts> LineUp(const TTactic& tactic) {
-    std::vector<TRowTexts> rows;
-    for (int i = 0; i < tactic.nbPlayer(); ++i) {
-        const TPlayer& player = tactic.TabPlayer()[static_cast<std::size_t>(i)];
+std::vector<RowTexts> lineUp(const Tactic& tactic) {
+    std::vector<RowTexts> rows;
+    for (int i = 0; i < tactic.playerCount(); ++i) {
+        const Player& player = tactic.players()[static_cast<std::size_t>(i)];
         QStringList substitutes;
-        for (const QString& name : {player.Remp1(), player.Remp2(), player.Remp3()})
+        for (const QString& name : {player.substitute1(), player.substitute2(), player.substitute3()})
             if (!name.isEmpty())
                 substitutes << name;
-        rows.push_back({player.Numero() != 0 ? QString::number(player.Numero()) : QString(), player.Poste(),
-                        player.Titulaire(), substitutes.join(QStringLiteral(", "))});
+        rows.push_back({player.number() != 0 ? QString::number(player.number()) : QString(),
+                        player.position(), player.name(), substitutes.join(QStringLiteral(", "))});
     }
     return rows;
 }
@@ -111,129 +113,129 @@ std::vector<TRowTexts> LineUp(const TTactic& tactic) {
 // Lays the sheet out top down, starting a new page when what comes next does not fit, then puts the pages
 // asked for on the device: each page is kept as the drawing of its parts, so that it can be drawn once, or
 // again for each copy, in any order.
-class TSheetPainter {
+class SheetPainter {
 public:
-    TSheetPainter(QPainter& painter, QPagedPaintDevice& device)
-        : FPainter(painter), FDevice(device), FPoint(device.logicalDpiY() / 72.0), FWidth(device.width()),
-          FHeight(device.height()) {}
+    SheetPainter(QPainter& painter, QPagedPaintDevice& device)
+        : m_painter(painter), m_device(device), m_point(device.logicalDpiY() / 72.0), m_width(device.width()),
+          m_height(device.height()) {}
 
-    qreal Points(qreal points) const { return points * FPoint; }
+    qreal points(qreal points) const { return points * m_point; }
 
-    int Paint(const TTactic& tactic, const TSheetBoard& board, const TSheetPages& pages) {
-        FPages.assign(1, {});
-        const TParagraph title(tactic.Name(), FontOf(kTitleSize, true), &FDevice, FWidth);
-        const QStringList& comment = tactic.Commentaire();
+    int paint(const Tactic& tactic, const SheetBoard& board, const SheetPages& pages) {
+        m_pages.assign(1, {});
+        const Paragraph title(tactic.name(), fontOf(kTitleSize, true), &m_device, m_width);
+        const QStringList& comment = tactic.comment();
         const bool hasComment = std::any_of(comment.begin(), comment.end(),
                                             [](const QString& line) { return !line.trimmed().isEmpty(); });
-        std::vector<TParagraph> commentLines;
+        std::vector<Paragraph> commentLines;
         if (hasComment)
             for (const QString& line : comment)
-                commentLines.emplace_back(line, FontOf(kBodySize), &FDevice, FWidth);
-        const std::vector<TRowTexts> rows = LineUp(tactic);
-        std::vector<std::vector<TParagraph>> cells;
-        for (const TRowTexts& row : rows)
-            cells.push_back(Cells(row, FontOf(kTableSize)));
-        const std::vector<TParagraph> header =
-            Cells({QStringLiteral("N°"), QStringLiteral("Poste"), QStringLiteral("Titulaire"),
-                   QStringLiteral("Remplaçants")},
-                  FontOf(kTableSize, true));
-        const TParagraph commentHeading(QStringLiteral("Commentaire"), FontOf(kHeadingSize, true), &FDevice,
-                                        FWidth);
-        const TParagraph tableHeading(QStringLiteral("Composition"), FontOf(kHeadingSize, true), &FDevice,
-                                      FWidth);
+                commentLines.emplace_back(line, fontOf(kBodySize), &m_device, m_width);
+        const std::vector<RowTexts> rows = lineUp(tactic);
+        std::vector<std::vector<Paragraph>> cells;
+        for (const RowTexts& row : rows)
+            cells.push_back(cellParagraphs(row, fontOf(kTableSize)));
+        const std::vector<Paragraph> header =
+            cellParagraphs({QStringLiteral("N°"), QStringLiteral("Poste"), QStringLiteral("Titulaire"),
+                            QStringLiteral("Remplaçants")},
+                           fontOf(kTableSize, true));
+        const Paragraph commentHeading(QStringLiteral("Commentaire"), fontOf(kHeadingSize, true), &m_device,
+                                       m_width);
+        const Paragraph tableHeading(QStringLiteral("Composition"), fontOf(kHeadingSize, true), &m_device,
+                                     m_width);
 
         // The board takes what the rest of the first page leaves, as wide as the page allows at most.
-        qreal rest = title.Height() + Points(kGap) + tableHeading.Height() + RowHeight(header);
+        qreal rest = title.heightOf() + points(kGap) + tableHeading.heightOf() + rowHeight(header);
         for (const auto& row : cells)
-            rest += RowHeight(row);
+            rest += rowHeight(row);
         if (hasComment) {
-            rest += Points(kGap) + commentHeading.Height();
+            rest += points(kGap) + commentHeading.heightOf();
             int counted = 0;
-            for (const TParagraph& line : commentLines)
-                for (int i = 0; i < line.LineCount() && counted < kCommentLinesBeside; ++i, ++counted)
-                    rest += line.LineHeight(i);
+            for (const Paragraph& line : commentLines)
+                for (int i = 0; i < line.lineCount() && counted < kCommentLinesBeside; ++i, ++counted)
+                    rest += line.lineHeight(i);
         }
-        rest += 2 * Points(kGap);
-        const QSizeF shape = board.Size.isEmpty() ? QSizeF(2, 3) : board.Size;
+        rest += 2 * points(kGap);
+        const QSizeF shape = board.size.isEmpty() ? QSizeF(2, 3) : board.size;
         const qreal aspect = shape.height() / shape.width();
         const qreal boardHeight =
-            std::max(std::min(FWidth * aspect, FHeight - rest), FHeight * kBoardMinimumShare);
-        const qreal boardWidth = std::min(FWidth, boardHeight / aspect);
+            std::max(std::min(m_width * aspect, m_height - rest), m_height * kBoardMinimumShare);
+        const qreal boardWidth = std::min(m_width, boardHeight / aspect);
 
-        Draw(title, QPointF(0, FTop));
-        FTop += title.Height() + Points(kGap);
-        const QRectF boardRect((FWidth - boardWidth) / 2, FTop, boardWidth, boardWidth * aspect);
-        if (board.Paint && !board.Size.isEmpty()) {
-            const qreal width = FWidth;
-            Draw([&board, boardRect, width](QPainter& painter) {
+        draw(title, QPointF(0, m_top));
+        m_top += title.heightOf() + points(kGap);
+        const QRectF boardRect((m_width - boardWidth) / 2, m_top, boardWidth, boardWidth * aspect);
+        if (board.paint && !board.size.isEmpty()) {
+            const qreal width = m_width;
+            draw([&board, boardRect, width](QPainter& painter) {
                 painter.save();
                 // Tags reach beside the pitch as on screen, within the page's margins.
                 painter.setClipRect(QRectF(0, boardRect.top(), width, boardRect.height()));
-                board.Paint(painter, boardRect);
+                board.paint(painter, boardRect);
                 painter.restore();
             });
         }
-        FTop = boardRect.bottom() + Points(kGap);
+        m_top = boardRect.bottom() + points(kGap);
 
         if (hasComment) {
-            Room(commentHeading.Height() + commentLines.front().LineHeight(0));
-            Draw(commentHeading, QPointF(0, FTop));
-            FTop += commentHeading.Height();
-            for (const TParagraph& line : commentLines)
-                for (int i = 0; i < line.LineCount(); ++i) {
-                    Room(line.LineHeight(i));
-                    const QPointF at(0, FTop);
-                    Draw([&line, i, at](QPainter& painter) { line.DrawLine(painter, i, at); });
-                    FTop += line.LineHeight(i);
+            room(commentHeading.heightOf() + commentLines.front().lineHeight(0));
+            draw(commentHeading, QPointF(0, m_top));
+            m_top += commentHeading.heightOf();
+            for (const Paragraph& line : commentLines)
+                for (int i = 0; i < line.lineCount(); ++i) {
+                    room(line.lineHeight(i));
+                    const QPointF at(0, m_top);
+                    draw([&line, i, at](QPainter& painter) { line.drawLine(painter, i, at); });
+                    m_top += line.lineHeight(i);
                 }
-            FTop += Points(kGap);
+            m_top += points(kGap);
         }
 
-        const qreal first = cells.empty() ? 0 : RowHeight(cells.front());
-        Room(tableHeading.Height() + RowHeight(header) + first);
-        Draw(tableHeading, QPointF(0, FTop));
-        FTop += tableHeading.Height();
-        DrawRow(header, true);
+        const qreal first = cells.empty() ? 0 : rowHeight(cells.front());
+        room(tableHeading.heightOf() + rowHeight(header) + first);
+        draw(tableHeading, QPointF(0, m_top));
+        m_top += tableHeading.heightOf();
+        drawRow(header, true);
         for (const auto& row : cells) {
-            if (FTop + RowHeight(row) > FHeight) {
-                NewPage();
-                DrawRow(header, true);
+            if (m_top + rowHeight(row) > m_height) {
+                newPage();
+                drawRow(header, true);
             }
-            DrawRow(row, false);
+            drawRow(row, false);
         }
-        return PutPages(pages);
+        return putPages(pages);
     }
 
 private:
-    std::vector<TParagraph> Cells(const TRowTexts& texts, const QFont& font) const {
-        std::vector<TParagraph> cells;
+    std::vector<Paragraph> cellParagraphs(const RowTexts& texts, const QFont& font) const {
+        std::vector<Paragraph> cells;
         for (std::size_t c = 0; c < texts.size(); ++c)
-            cells.emplace_back(texts[c], font, &FDevice, ColumnWidth(c) - 2 * Points(kCellPadding),
+            cells.emplace_back(texts[c], font, &m_device, columnWidth(c) - 2 * points(kCellPadding),
                                kCellLines);
         return cells;
     }
 
-    qreal ColumnWidth(std::size_t column) const { return FWidth * kColumnShares[column]; }
+    qreal columnWidth(std::size_t column) const { return m_width * kColumnShares[column]; }
 
-    qreal RowHeight(const std::vector<TParagraph>& row) const {
+    qreal rowHeight(const std::vector<Paragraph>& row) const {
         qreal height = 0;
-        for (const TParagraph& cell : row)
-            height = std::max(height, cell.Height());
-        return height + 2 * Points(kCellPadding);
+        for (const Paragraph& cell : row)
+            height = std::max(height, cell.heightOf());
+        return height + 2 * points(kCellPadding);
     }
 
-    void DrawRow(const std::vector<TParagraph>& row, bool header) {
-        const qreal height = RowHeight(row);
+    void drawRow(const std::vector<Paragraph>& row, bool header) {
+        const qreal height = rowHeight(row);
         std::vector<QRectF> cells;
         std::vector<QPointF> texts;
         qreal x = 0;
         for (std::size_t c = 0; c < row.size(); ++c) {
-            cells.emplace_back(x, FTop, ColumnWidth(c), height);
-            texts.emplace_back(x + Points(kCellPadding), FTop + Points(kCellPadding));
-            x += ColumnWidth(c);
+            cells.emplace_back(x, m_top, columnWidth(c), height);
+            texts.emplace_back(x + points(kCellPadding), m_top + points(kCellPadding));
+            x += columnWidth(c);
         }
-        const QPen rule(kRuleColour, Points(kRule));
-        Draw([&row, header, rule, cells = std::move(cells), texts = std::move(texts)](QPainter& painter) {
+        const QPen rule(kRuleColour, points(kRule));
+        draw([&row, header, rule, cells = std::move(cells), texts = std::move(texts)](QPainter& painter) {
             painter.setPen(rule);
             painter.setBrush(header ? QBrush(kHeaderFill) : QBrush(Qt::NoBrush));
             for (const QRectF& cell : cells)
@@ -241,73 +243,73 @@ private:
             painter.setPen(Qt::black);
             painter.setBrush(Qt::NoBrush);
             for (std::size_t c = 0; c < row.size(); ++c)
-                row[c].Draw(painter, texts[c]);
+                row[c].draw(painter, texts[c]);
         });
-        FTop += height;
+        m_top += height;
     }
 
-    using TDrawing = std::function<void(QPainter&)>;
+    using Drawing = std::function<void(QPainter&)>;
 
     // A part of the page being laid out, drawn when the page is put on the device.
-    void Draw(TDrawing drawing) { FPages.back().push_back(std::move(drawing)); }
-    void Draw(const TParagraph& paragraph, QPointF topLeft) {
-        Draw([&paragraph, topLeft](QPainter& painter) { paragraph.Draw(painter, topLeft); });
+    void draw(Drawing drawing) { m_pages.back().push_back(std::move(drawing)); }
+    void draw(const Paragraph& paragraph, QPointF topLeft) {
+        draw([&paragraph, topLeft](QPainter& painter) { paragraph.draw(painter, topLeft); });
     }
 
     // A new page is started when height does not fit under what is laid out.
-    void Room(qreal height) {
-        if (FTop + height > FHeight)
-            NewPage();
+    void room(qreal height) {
+        if (m_top + height > m_height)
+            newPage();
     }
 
-    void NewPage() {
-        FPages.emplace_back();
-        FTop = 0;
+    void newPage() {
+        m_pages.emplace_back();
+        m_top = 0;
     }
 
     // The pages asked for, in the order they come out of the printer: a collated run is the pages in order,
     // run after run; otherwise each page comes as many times as there are copies before the next one.
-    int PutPages(const TSheetPages& pages) {
+    int putPages(const SheetPages& pages) {
         std::vector<std::size_t> wanted;
-        for (std::size_t page = 0; page < FPages.size(); ++page)
-            if (pages.Ranges.isEmpty() || pages.Ranges.contains(static_cast<int>(page) + 1))
+        for (std::size_t page = 0; page < m_pages.size(); ++page)
+            if (pages.ranges.isEmpty() || pages.ranges.contains(static_cast<int>(page) + 1))
                 wanted.push_back(page);
-        const int copies = std::max(1, pages.Copies);
+        const int copies = std::max(1, pages.copies);
         std::vector<std::size_t> order;
-        for (int run = 0; run < (pages.Collate ? copies : 1); ++run)
+        for (int run = 0; run < (pages.collate ? copies : 1); ++run)
             for (const std::size_t page : wanted)
-                order.insert(order.end(), pages.Collate ? 1 : std::size_t(copies), page);
+                order.insert(order.end(), pages.collate ? 1 : std::size_t(copies), page);
         for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && !FDevice.newPage())
+            if (i > 0 && !m_device.newPage())
                 return -1;
             // Every page starts from the same pen and brush, whichever page came before it.
-            FPainter.setPen(Qt::black);
-            FPainter.setBrush(Qt::NoBrush);
-            for (const TDrawing& drawing : FPages[order[i]])
-                drawing(FPainter);
+            m_painter.setPen(Qt::black);
+            m_painter.setBrush(Qt::NoBrush);
+            for (const Drawing& drawing : m_pages[order[i]])
+                drawing(m_painter);
         }
         return static_cast<int>(order.size());
     }
 
-    QPainter& FPainter;
-    QPagedPaintDevice& FDevice;
-    const qreal FPoint; // device pixels per point
-    const qreal FWidth;
-    const qreal FHeight;
-    qreal FTop = 0;
-    std::vector<std::vector<TDrawing>> FPages;
+    QPainter& m_painter;
+    QPagedPaintDevice& m_device;
+    const qreal m_point; // device pixels per point
+    const qreal m_width;
+    const qreal m_height;
+    qreal m_top = 0;
+    std::vector<std::vector<Drawing>> m_pages;
 };
 
 } // namespace
 
-QPageLayout MatchSheetPageLayout() {
+QPageLayout matchSheetPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                        QPageLayout::Millimeter);
 }
 
-int PaintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const TTactic& tactic,
-                    const TSheetBoard& board, const TSheetPages& pages) {
+int paintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const Tactic& tactic,
+                    const SheetBoard& board, const SheetPages& pages) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    return TSheetPainter(painter, device).Paint(tactic, board, pages);
+    return SheetPainter(painter, device).paint(tactic, board, pages);
 }

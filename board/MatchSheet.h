@@ -14,29 +14,29 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class TTactic;
+class Tactic;
 
 // The board as the sheet draws it: its proportions, and what draws it into a rectangle of the page.
-struct TSheetBoard {
-    QSizeF Size;
-    std::function<void(QPainter& painter, const QRectF& target)> Paint;
+struct SheetBoard {
+    QSizeF size;
+    std::function<void(QPainter& painter, const QRectF& target)> paint;
 };
 
 // The page of an exported sheet: A4, portrait, margins of 15 mm.
-QPageLayout MatchSheetPageLayout();
+QPageLayout matchSheetPageLayout();
 
 // Which of the sheet's pages go to the device, and how many times: the pages in ranges (numbered from 1;
 // every page when empty), each copies times. Collated copies come as whole runs of those pages; otherwise
 // each page comes copies times before the next.
-struct TSheetPages {
-    QPageRanges Ranges;
-    int Copies = 1;
-    bool Collate = true;
+struct SheetPages {
+    QPageRanges ranges;
+    int copies = 1;
+    bool collate = true;
 };
 
 // Paints the pages of the sheet of tactic that pages selects with painter, active on device, from the
 // device's first page; further pages are started with device.newPage(). Returns how many pages it put on
 // the device: 0 when pages selects none of the sheet's pages (nothing is drawn), -1 when the device refused
 // a new page.
-int PaintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const TTactic& tactic,
-                    const TSheetBoard& board, const TSheetPages& pages = {});
+int paintMatchSheet(QPainter& painter, QPagedPaintDevice& device, const Tactic& tactic,
+                    const SheetBoard& board, const SheetPages& pages = {});

@@ -4,57 +4,59 @@
 
 #include "board/Undo.h"
 
+#include "board/BoardView.h"
 #include "platform/Rounding.h"
 #include "widgets/Application.h"
-#include "board/BoardView.h"
 
 #include <QUndoStack>
 #include <algorithm>
 
-void TForm1::ConnectMarkerMoves() {
+void BoardWindow::connectMarkerMoves() {
     for (PlayerMarkerItem* marker : markers)
         connect(marker, &PlayerMarkerItem::dropped, this,
-                [this](int i, QPointF centre) { Guarded([&] { MarkerDropped(i, centre); })(); });
+                [this](int i, QPointF centre) { guarded([&] { markerDropped(i, centre); })(); });
     connect(boardView, &BoardView::nudged, this,
-            [this](int i, int dx, int dy) { Guarded([&] { MarkerNudged(i, dx, dy); })(); });
+            [this](int i, int dx, int dy) { guarded([&] { markerNudged(i, dx, dy); })(); });
 }
 
-// The disc's centre over the frame: PosLat from the left edge over the width, PosLon from the top edge over
-// the height, each rounded and held within 0 to 100. The marker then stands where the player does, also
+// The disc's centre over the frame: xPercent from the left edge over the width, yPercent from the top edge
+// over the height, each rounded and held within 0 to 100. The marker then stands where the player does, also
 // when the drop did not move him.
-void TForm1::MarkerDropped(int i, QPointF discCentre) {
+void BoardWindow::markerDropped(int i, QPointF discCentre) {
     const QRect frame = pitchFrame();
-    if (frame.isEmpty() || !ActiveTactic || i >= ActiveTactic->nbPlayer())
+    if (frame.isEmpty() || !activeTactic || i >= activeTactic->playerCount())
         return;
-    const int posLat = std::clamp(Round((discCentre.x() - frame.x()) * 100.0 / frame.width()), 0, 100);
-    const int posLon = std::clamp(Round((discCentre.y() - frame.y()) * 100.0 / frame.height()), 0, 100);
-    MovePlayer(i, posLat, posLon, TPlayerChange::Drag);
-    LayOutMarker(i, ActiveTactic->TabPlayer()[i], frame);
+    const int posLat =
+        std::clamp(roundHalfEven((discCentre.x() - frame.x()) * 100.0 / frame.width()), 0, 100);
+    const int posLon =
+        std::clamp(roundHalfEven((discCentre.y() - frame.y()) * 100.0 / frame.height()), 0, 100);
+    movePlayer(i, posLat, posLon, PlayerChange::Drag);
+    layOutMarker(i, activeTactic->players()[i], frame);
 }
 
-void TForm1::MarkerNudged(int i, int dx, int dy) {
-    if (!ActiveTactic || i >= ActiveTactic->nbPlayer())
+void BoardWindow::markerNudged(int i, int dx, int dy) {
+    if (!activeTactic || i >= activeTactic->playerCount())
         return;
-    const TPlayer& player = ActiveTactic->TabPlayer()[i];
-    MovePlayer(i, std::clamp(player.PosLat() + dx, 0, 100), std::clamp(player.PosLon() + dy, 0, 100),
-               TPlayerChange::Key);
+    const Player& player = activeTactic->players()[i];
+    movePlayer(i, std::clamp(player.xPercent() + dx, 0, 100), std::clamp(player.yPercent() + dy, 0, 100),
+               PlayerChange::Key);
 }
 
-void TForm1::MovePlayer(int i, int posLat, int posLon, TPlayerChange kind) {
-    const TPlayer& before = ActiveTactic->TabPlayer()[i];
-    if (before.PosLat() == posLat && before.PosLon() == posLon)
+void BoardWindow::movePlayer(int i, int posLat, int posLon, PlayerChange kind) {
+    const Player& before = activeTactic->players()[i];
+    if (before.xPercent() == posLat && before.yPercent() == posLon)
         return;
-    TPlayer after = before;
-    after.SetPosLat(posLat);
-    after.SetPosLon(posLon);
-    UndoStack->push(new TPlayerStep(*this, i, before, after, kind, false));
+    Player after = before;
+    after.setXPercent(posLat);
+    after.setYPercent(posLon);
+    undoStack->push(new PlayerChangeCommand(*this, i, before, after, kind, false));
 }
 
-QString TForm1::MarkerPlace(int i) const {
-    if (!ActiveTactic || i >= ActiveTactic->nbPlayer())
+QString BoardWindow::markerPlace(int i) const {
+    if (!activeTactic || i >= activeTactic->playerCount())
         return QString();
-    const TPlayer& player = ActiveTactic->TabPlayer()[i];
+    const Player& player = activeTactic->players()[i];
     return QStringLiteral("à %1 % de la largeur, %2 % de la hauteur")
-        .arg(player.PosLat())
-        .arg(player.PosLon());
+        .arg(player.xPercent())
+        .arg(player.yPercent());
 }

@@ -7,7 +7,7 @@
 
 #include "platform/Errors.h"
 #include "platform/IntegerText.h"
-#include "widgets/ColorPanel.h"
+#include "widgets/ColourPicker.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,13 +17,13 @@ namespace {
 
 // The texts the boxes show for a player: number (none for 0), poste, name, and his substitutes one per
 // line, the empty ones left out.
-QString NumberText(const TPlayer& player) {
-    return player.Numero() != 0 ? QString::number(player.Numero()) : QString();
+QString numberTextOf(const Player& player) {
+    return player.number() != 0 ? QString::number(player.number()) : QString();
 }
 
-QStringList SubstituteLines(const TPlayer& player) {
+QStringList substituteLines(const Player& player) {
     QStringList lines;
-    for (const QString& name : {player.Remp1(), player.Remp2(), player.Remp3()})
+    for (const QString& name : {player.substitute1(), player.substitute2(), player.substitute3()})
         if (!name.isEmpty())
             lines.append(name);
     return lines;
@@ -31,7 +31,7 @@ QStringList SubstituteLines(const TPlayer& player) {
 
 // A box takes a text only when it shows another: one that already shows it keeps its cursor and its own
 // undo. What it shows then is what it was filled with.
-void SetBoxText(QLineEdit* box, const QString& text, QString& filled) {
+void setBoxText(QLineEdit* box, const QString& text, QString& filled) {
     if (box->text() != text)
         box->setText(text);
     filled = box->text();
@@ -39,84 +39,84 @@ void SetBoxText(QLineEdit* box, const QString& text, QString& filled) {
 
 } // namespace
 
-void TForm1::CircleClick(int n) {
-    ActiveIndex = n - 1;
-    ShowPlayerEditor();
+void BoardWindow::markerClicked(int n) {
+    activeSlot = n - 1;
+    showPlayerEditor();
 }
 
-void TForm1::ShowPlayerEditor() {
+void BoardWindow::showPlayerEditor() {
     for (int k = 1; k <= 3; ++k)
-        ColorPanel(k)->setVisible(false);
-    PanelModifierJoueur->setVisible(true);
-    FillPlayerEditor(false);
+        colourPicker(k)->setVisible(false);
+    playerEditor->setVisible(true);
+    fillPlayerEditor(false);
 }
 
-const TPlayer* TForm1::PlayerOnDisplay() const {
-    if (!ActiveTactic || ActiveIndex < 0 || ActiveIndex >= ActiveTactic->nbPlayer())
+const Player* BoardWindow::playerOnDisplay() const {
+    if (!activeTactic || activeSlot < 0 || activeSlot >= activeTactic->playerCount())
         return nullptr;
-    return &ActiveTactic->TabPlayer()[ActiveIndex];
+    return &activeTactic->players()[activeSlot];
 }
 
-void TForm1::FollowPlayerEditor() {
-    if (!PanelModifierJoueur->isHidden())
-        FillPlayerEditor(true);
+void BoardWindow::followPlayerEditor() {
+    if (!playerEditor->isHidden())
+        fillPlayerEditor(true);
 }
 
-void TForm1::FillPlayerEditor(bool keepTyped) {
-    const TPlayer* player = PlayerOnDisplay();
+void BoardWindow::fillPlayerEditor(bool keepTyped) {
+    const Player* player = playerOnDisplay();
     if (!player)
         return;
-    QLineEdit* const boxes[3] = {EditNumero, EditPoste, EditNom};
-    const QString texts[3] = {NumberText(*player), player->Poste(), player->Titulaire()};
+    QLineEdit* const boxes[3] = {numberBox, positionBox, nameBox};
+    const QString texts[3] = {numberTextOf(*player), player->position(), player->name()};
     for (int k = 0; k < 3; ++k)
-        if (!keepTyped || boxes[k]->text() == FEditorFilled[k])
-            SetBoxText(boxes[k], texts[k], FEditorFilled[k]);
-    if (!keepTyped || MemoLines(MemoRemplacants) == FMemoFilled) {
-        const QStringList lines = SubstituteLines(*player);
-        if (MemoLines(MemoRemplacants) != lines)
-            FillMemo(MemoRemplacants, lines);
-        FMemoFilled = MemoLines(MemoRemplacants);
+        if (!keepTyped || boxes[k]->text() == m_editorFilled[k])
+            setBoxText(boxes[k], texts[k], m_editorFilled[k]);
+    if (!keepTyped || boxLines(substitutesBox) == m_memoFilled) {
+        const QStringList lines = substituteLines(*player);
+        if (boxLines(substitutesBox) != lines)
+            fillMemo(substitutesBox, lines);
+        m_memoFilled = boxLines(substitutesBox);
     }
 }
 
 // Every check comes before anything is stored: a failure leaves the tactic, the board and the history as
 // they were, and the boxes as typed.
-TPlayer TForm1::PlayerFromEditor(const TPlayer& before) const {
-    TPlayer player = before;
-    if (const QString numberText = EditNumero->text(); numberText.isEmpty()) {
-        player.ClearNumero();
+Player BoardWindow::playerFromEditor(const Player& before) const {
+    Player player = before;
+    if (const QString numberText = numberBox->text(); numberText.isEmpty()) {
+        player.clearNumber();
     } else {
-        const auto number = TryStrToInt(numberText);
+        const auto number = integerFromText(numberText);
         if (!number)
-            throw EKalvorin(QStringLiteral("Entrez un numéro"));
-        player.SetNumero(*number);
+            throw KalvorinError(QStringLiteral("Entrez un numéro"));
+        player.setNumber(*number);
     }
-    player.SetPoste(EditPoste->text());
-    player.SetTitulaire(EditNom->text());
+    player.setPosition(positionBox->text());
+    player.setName(nameBox->text());
 
     // A player without a name has no substitutes: the board shows none for him, and the memo is not read.
     QStringList substitutes;
-    if (!player.Titulaire().isEmpty()) {
-        for (const QString& line : MemoLines(MemoRemplacants))
+    if (!player.name().isEmpty()) {
+        for (const QString& line : boxLines(substitutesBox))
             if (!line.trimmed().isEmpty())
                 substitutes.append(line);
         if (substitutes.size() > 2)
-            throw EKalvorin(QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
+            throw KalvorinError(QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
     }
-    player.SetRemp1(substitutes.value(0));
-    player.SetRemp2(substitutes.value(1));
-    player.SetRemp3(QString());
+    player.setSubstitute1(substitutes.value(0));
+    player.setSubstitute2(substitutes.value(1));
+    player.setSubstitute3(QString());
     return player;
 }
 
-void TForm1::ButtonModifierJoueurClick() {
-    const TPlayer* shown = PlayerOnDisplay();
+void BoardWindow::applyPlayerEdits() {
+    const Player* shown = playerOnDisplay();
     if (!shown)
-        throw EKalvorin(QStringLiteral("Aucun joueur à modifier."));
-    const TPlayer before = *shown;
-    const TPlayer after = PlayerFromEditor(before);
+        throw KalvorinError(QStringLiteral("Aucun joueur à modifier."));
+    const Player before = *shown;
+    const Player after = playerFromEditor(before);
     // The step puts the player in the tactic and lays out his marker from it.
-    if (after.ToStringList() != before.ToStringList())
-        UndoStack->push(new TPlayerStep(*this, ActiveIndex, before, after, TPlayerChange::Edit, false));
-    FillPlayerEditor(false);
+    if (after.toLines() != before.toLines())
+        undoStack->push(new PlayerChangeCommand(*this, activeSlot, before, after, PlayerChange::Edit, false));
+    fillPlayerEditor(false);
 }

@@ -125,7 +125,7 @@ void PlayerMarkerItem::paintTag(QPainter& painter, int tag) const {
     const QRectF box = tagBoxRect(tag);
     painter.fillRect(box, tag == 0 ? kNameTagFill : kSubstituteTagFill);
     constexpr qreal t = 1;
-    if (!PaintsShapes(painter) && 2 * t < std::min(box.width(), box.height())) {
+    if (!paintsShapes(painter) && 2 * t < std::min(box.width(), box.height())) {
         painter.fillRect(QRectF(box.left(), box.top(), box.width(), t), Qt::black);
         painter.fillRect(QRectF(box.left(), box.bottom() - t, box.width(), t), Qt::black);
         painter.fillRect(QRectF(box.left(), box.top() + t, t, box.height() - 2 * t), Qt::black);

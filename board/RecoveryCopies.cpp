@@ -3,7 +3,7 @@
 
 #include "board/RecoveryCopies.h"
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
@@ -17,74 +17,74 @@ namespace {
 
 // A recovery folder that is not used is said once in a run (for each folder): the coach can do nothing
 // about it while he works, and a box at every change would stop him.
-void ReportRefusedFolder(const ERecoveryFolderRefused& refusal) {
+void reportRefusedFolder(const ERecoveryFolderRefused& refusal) {
     static QSet<QString> told;
-    if (told.contains(refusal.Message()))
+    if (told.contains(refusal.message()))
         return;
-    told.insert(refusal.Message());
-    ReportError(refusal.Message());
+    told.insert(refusal.message());
+    reportError(refusal.message());
 }
 
 } // namespace
 
-void TForm1::SetModified(bool modified) {
+void BoardWindow::setModified(bool modified) {
     // The caption is sent to the window system again only when the mark changes.
     if (modified != isWindowModified())
         setWindowModified(modified);
     if (modified)
-        Recovery().Changed();
-    else if (FRecovery)
-        FRecovery->NothingAtStake();
+        recovery().tacticChanged();
+    else if (m_recovery)
+        m_recovery->nothingAtStake();
 }
 
-TRecoveryKeeper& TForm1::Recovery() {
-    if (!FRecovery)
-        FRecovery = new TRecoveryKeeper(*this);
-    return *FRecovery;
+RecoveryKeeper& BoardWindow::recovery() {
+    if (!m_recovery)
+        m_recovery = new RecoveryKeeper(*this);
+    return *m_recovery;
 }
 
-TRecoveryKeeper::TRecoveryKeeper(TForm1& window) : QObject(&window), FWindow(window) {
-    FTimer.setSingleShot(true);
-    connect(&FTimer, &QTimer::timeout, this, [this] { WriteNow(); });
+RecoveryKeeper::RecoveryKeeper(BoardWindow& window) : QObject(&window), m_window(window) {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { writeNow(); });
 }
 
-TRecoveryKeeper::~TRecoveryKeeper() {
-    FCopy.Remove();
+RecoveryKeeper::~RecoveryKeeper() {
+    m_copy.remove();
 }
 
-void TRecoveryKeeper::Changed() {
-    if (!FWaitingSince.isValid())
-        FWaitingSince.start();
-    const qint64 left = kLongestMs - FWaitingSince.elapsed();
-    FTimer.start(static_cast<int>(std::clamp<qint64>(left, 0, kQuietMs)));
+void RecoveryKeeper::tacticChanged() {
+    if (!m_waitingSince.isValid())
+        m_waitingSince.start();
+    const qint64 left = kLongestMs - m_waitingSince.elapsed();
+    m_timer.start(static_cast<int>(std::clamp<qint64>(left, 0, kQuietMs)));
 }
 
-void TRecoveryKeeper::NothingAtStake() {
-    FTimer.stop();
-    FWaitingSince.invalidate();
-    FCopy.Remove();
+void RecoveryKeeper::nothingAtStake() {
+    m_timer.stop();
+    m_waitingSince.invalidate();
+    m_copy.remove();
 }
 
-void TRecoveryKeeper::Adopt(TRecoveryCopy copy) {
-    FCopy.Remove();
-    FCopy = std::move(copy);
+void RecoveryKeeper::adopt(RecoveryCopy copy) {
+    m_copy.remove();
+    m_copy = std::move(copy);
 }
 
-void TRecoveryKeeper::WriteNow() {
-    FWaitingSince.invalidate();
-    if (!FWindow.Modified() || !FWindow.ActiveTactic)
+void RecoveryKeeper::writeNow() {
+    m_waitingSince.invalidate();
+    if (!m_window.isModified() || !m_window.activeTactic)
         return;
     // No error box at each change: the coach goes on, and the next change tries again.
     try {
-        if (!FCopy.IsHeld())
-            FCopy = TRecoveryCopy::Create(RecoveryFolder());
-        const TTactic& tactic = *FWindow.ActiveTactic;
-        FCopy.Write({tactic.Name(), FWindow.ActiveFileName, FWindow.ActiveFileIdentity},
-                    EncodeLines(tactic.ToStringList()));
+        if (!m_copy.isHeld())
+            m_copy = RecoveryCopy::create(recoveryFolder());
+        const Tactic& tactic = *m_window.activeTactic;
+        m_copy.write({tactic.name(), m_window.activeFileName, m_window.activeFileIdentity},
+                     encodeLines(tactic.toLines()));
     } catch (const ERecoveryFolderRefused& refusal) {
-        ReportRefusedFolder(refusal);
-    } catch (const EKalvorin& failure) {
-        qWarning("%s", qUtf8Printable(failure.Message()));
+        reportRefusedFolder(refusal);
+    } catch (const KalvorinError& failure) {
+        qWarning("%s", qUtf8Printable(failure.message()));
     } catch (const std::exception& failure) {
         qWarning("%s", failure.what());
     }
@@ -93,66 +93,66 @@ void TRecoveryKeeper::WriteNow() {
 namespace {
 
 // Offers one copy; true when it went on display.
-bool OfferCopy(TForm1& window, TRecoveryCopy& copy) {
-    TRecoveryLabel label;
-    std::unique_ptr<TTactic> tactic;
+bool offerCopy(BoardWindow& window, RecoveryCopy& copy) {
+    RecoveryLabel label;
+    std::unique_ptr<Tactic> tactic;
     QString reason;
     try {
-        label = copy.ReadLabel();
-        auto read = std::make_unique<TTactic>(label.Name);
-        read->ImportLines(copy.ReadTacticLines());
+        label = copy.readLabel();
+        auto read = std::make_unique<Tactic>(label.name);
+        read->loadLines(copy.readTacticLines());
         tactic = std::move(read);
-    } catch (const EKalvorin& failure) {
-        reason = AsReason(failure.Message());
+    } catch (const KalvorinError& failure) {
+        reason = reasonAfterColon(failure.message());
     }
 
     if (!tactic) {
         const QString text =
-            label.Name.isEmpty()
+            label.name.isEmpty()
                 ? QStringLiteral("Une copie de récupération ne peut pas être lue : %1.").arg(reason)
                 : QStringLiteral("La copie de récupération de la tactique « %1 » ne peut pas être lue : %2.")
-                      .arg(Quoted(label.Name), reason);
+                      .arg(quotedForMessage(label.name), reason);
         const QStringList buttons{QStringLiteral("Ignorer"), QStringLiteral("Conserver")};
-        if (AskQuestion(&window, ErrorBoxText(text), buttons, 0, 1) == 0)
-            copy.Remove();
+        if (askQuestion(&window, errorBoxTextFor(text), buttons, 0, 1) == 0)
+            copy.remove();
         return false;
     }
 
     const QString question = QStringLiteral("Kalvorin s'est arrêté avant que la tactique « %1 » ne soit "
                                             "enregistrée. Voulez-vous récupérer les modifications ?")
-                                 .arg(Quoted(label.Name));
+                                 .arg(quotedForMessage(label.name));
     // Escape and the box's close button keep the work: only "Ignorer" drops it.
     const QStringList buttons{QStringLiteral("Récupérer"), QStringLiteral("Ignorer")};
-    if (AskQuestion(&window, question, buttons, 0, 0) != 0) {
-        copy.Remove();
+    if (askQuestion(&window, question, buttons, 0, 0) != 0) {
+        copy.remove();
         return false;
     }
     // The file is checked before a save as the window that left the copy would have checked it; and the
     // tactic stays modified until it is saved, whatever is undone.
-    window.ShowTactic(std::move(tactic), label.FileName);
-    window.ActiveFileIdentity = label.FileIdentity;
-    window.Recovery().Adopt(std::move(copy));
-    window.ForgetStoredState();
+    window.showTactic(std::move(tactic), label.fileName);
+    window.activeFileIdentity = label.fileIdentity;
+    window.recovery().adopt(std::move(copy));
+    window.forgetStoredState();
     return true;
 }
 
 } // namespace
 
-void OfferRecoveryCopies(TForm1& window) {
-    Guarded([&window] {
-        const QString folder = RecoveryFolder();
+void offerRecoveryCopies(BoardWindow& window) {
+    guarded([&window] {
+        const QString folder = recoveryFolder();
         if (folder.isEmpty())
             return;
-        std::vector<TRecoveryCopy> copies;
+        std::vector<RecoveryCopy> copies;
         try {
-            copies = TRecoveryCopy::Unclaimed(folder);
+            copies = RecoveryCopy::unclaimed(folder);
         } catch (const ERecoveryFolderRefused& refusal) {
-            ReportRefusedFolder(refusal);
+            reportRefusedFolder(refusal);
             return;
         }
-        for (TRecoveryCopy& copy : copies) {
+        for (RecoveryCopy& copy : copies) {
             bool shown = false;
-            Guarded([&] { shown = OfferCopy(window, copy); })();
+            guarded([&] { shown = offerCopy(window, copy); })();
             if (shown)
                 break;
         }

@@ -10,14 +10,14 @@
 #include <QObject>
 #include <QTimer>
 
-class TForm1;
+class BoardWindow;
 
-// Kept by the main window (see TForm1::SetModified). A change starts a short single-shot timer, and every
-// further change starts it again, so that typing a name or dragging a colour writes once when the coach
+// Kept by the main window (see BoardWindow::setModified). A change starts a short single-shot timer, and
+// every further change starts it again, so that typing a name or dragging a colour writes once when the coach
 // pauses; a coach who never pauses still has a copy at most two seconds after the first change it lacks.
 // The copy is deleted as soon as nothing is at stake, and when the window goes away with the program's
 // normal end.
-class TRecoveryKeeper : public QObject {
+class RecoveryKeeper : public QObject {
     Q_OBJECT
 
 public:
@@ -25,27 +25,27 @@ public:
     static constexpr int kQuietMs = 1000;
     static constexpr int kLongestMs = 2000;
 
-    explicit TRecoveryKeeper(TForm1& window);
-    ~TRecoveryKeeper() override;
+    explicit RecoveryKeeper(BoardWindow& window);
+    ~RecoveryKeeper() override;
 
     // The tactic on display changed: (re)starts the timer.
-    void Changed();
+    void tacticChanged();
     // Nothing is at stake: no timer, no copy.
-    void NothingAtStake();
+    void nothingAtStake();
     // Takes over a copy left by an earlier run, as the copy of the tactic on display.
-    void Adopt(TRecoveryCopy copy);
+    void adopt(RecoveryCopy copy);
 
     // The copy's files; empty while there is none.
-    QString TacticPath() const { return FCopy.IsHeld() ? FCopy.TacticPath() : QString(); }
+    QString tacticPath() const { return m_copy.isHeld() ? m_copy.tacticPath() : QString(); }
 
 private:
     // Writes the tactic on display; a failure is left for the next change to try again.
-    void WriteNow();
+    void writeNow();
 
-    TForm1& FWindow;
-    QTimer FTimer;
-    QElapsedTimer FWaitingSince;
-    TRecoveryCopy FCopy;
+    BoardWindow& m_window;
+    QTimer m_timer;
+    QElapsedTimer m_waitingSince;
+    RecoveryCopy m_copy;
 };
 
 // At start-up, before the window shows: each copy that no running Kalvorin holds, newest first, is offered.
@@ -53,4 +53,4 @@ private:
 // (the others wait for the next start); "Ignorer" deletes it and goes on to the next. A copy that cannot be
 // read is shown with its reason and can be ignored or kept. A recovery folder that is a link or another
 // user's is not used, and said once in the run. Nothing here stops the start.
-void OfferRecoveryCopies(TForm1& window);
+void offerRecoveryCopies(BoardWindow& window);

@@ -6,7 +6,7 @@
 
 #include "board/BoardView.h"
 #include "widgets/Application.h"
-#include "widgets/ColorPanel.h"
+#include "widgets/ColourPicker.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,8 +16,8 @@
 
 namespace {
 
-bool SamePlayer(const TPlayer& a, const TPlayer& b) {
-    return a.ToStringList() == b.ToStringList();
+bool samePlayer(const Player& a, const Player& b) {
+    return a.toLines() == b.toLines();
 }
 
 const char* const kColorNames[3] = {"des disques", "du contour", "du texte"};
@@ -27,191 +27,192 @@ constexpr int kMostSteps = 5000;
 
 } // namespace
 
-QString OfPlayer(const TPlayer& player) {
-    if (!player.Titulaire().isEmpty())
-        return QStringLiteral("de ") + player.Titulaire();
-    if (player.Numero() != 0)
-        return QStringLiteral("du joueur %1").arg(player.Numero());
-    return QStringLiteral("de ") + player.Poste();
+QString ofPlayer(const Player& player) {
+    if (!player.name().isEmpty())
+        return QStringLiteral("de ") + player.name();
+    if (player.number() != 0)
+        return QStringLiteral("du joueur %1").arg(player.number());
+    return QStringLiteral("de ") + player.position();
 }
 
-TPlayerStep::TPlayerStep(TForm1& form, int slot, const TPlayer& before, const TPlayer& after,
-                         TForm1::TPlayerChange kind, bool applied)
-    : FForm(form), FSlot(slot), FBefore(before), FAfter(after), FKind(kind), FSkipRedo(applied) {
-    setText((kind == TForm1::TPlayerChange::Edit ? QStringLiteral("la modification ")
-                                                 : QStringLiteral("le déplacement ")) +
-            OfPlayer(after));
+PlayerChangeCommand::PlayerChangeCommand(BoardWindow& form, int slot, const Player& before,
+                                         const Player& after, BoardWindow::PlayerChange kind, bool applied)
+    : m_form(form), m_slot(slot), m_before(before), m_after(after), m_kind(kind), m_skipRedo(applied) {
+    setText((kind == BoardWindow::PlayerChange::Edit ? QStringLiteral("la modification ")
+                                                     : QStringLiteral("le déplacement ")) +
+            ofPlayer(after));
 }
 
-int TPlayerStep::id() const {
-    return FKind == TForm1::TPlayerChange::Key ? kKeyMoveStep : -1;
+int PlayerChangeCommand::id() const {
+    return m_kind == BoardWindow::PlayerChange::Key ? kKeyMoveStep : -1;
 }
 
-bool TPlayerStep::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const TPlayerStep*>(other);
-    if (next->FSlot != FSlot)
+bool PlayerChangeCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const PlayerChangeCommand*>(other);
+    if (next->m_slot != m_slot)
         return false;
-    FAfter = next->FAfter;
+    m_after = next->m_after;
     // Moved back where it was: no step at all.
-    setObsolete(SamePlayer(FBefore, FAfter));
+    setObsolete(samePlayer(m_before, m_after));
     return true;
 }
 
-void TPlayerStep::undo() {
-    FForm.ApplyPlayer(FSlot, FBefore);
+void PlayerChangeCommand::undo() {
+    m_form.applyPlayer(m_slot, m_before);
 }
 
-void TPlayerStep::redo() {
-    if (std::exchange(FSkipRedo, false))
+void PlayerChangeCommand::redo() {
+    if (std::exchange(m_skipRedo, false))
         return;
-    FForm.ApplyPlayer(FSlot, FAfter);
+    m_form.applyPlayer(m_slot, m_after);
 }
 
-TColorStep::TColorStep(TForm1& form, int k, const QString& before, const QString& after, int opening)
-    : FForm(form), FK(k), FBefore(before), FAfter(after), FOpening(opening) {
+ColourChangeCommand::ColourChangeCommand(BoardWindow& form, int k, const QString& before,
+                                         const QString& after, int opening)
+    : m_form(form), m_colourIndex(k), m_before(before), m_after(after), m_opening(opening) {
     setText(QStringLiteral("la modification de la couleur ") + QLatin1String(kColorNames[k - 1]));
 }
 
-bool TColorStep::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const TColorStep*>(other);
-    if (next->FK != FK || next->FOpening != FOpening)
+bool ColourChangeCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const ColourChangeCommand*>(other);
+    if (next->m_colourIndex != m_colourIndex || next->m_opening != m_opening)
         return false;
-    FAfter = next->FAfter;
-    setObsolete(FAfter.compare(FBefore, Qt::CaseInsensitive) == 0);
+    m_after = next->m_after;
+    setObsolete(m_after.compare(m_before, Qt::CaseInsensitive) == 0);
     return true;
 }
 
-void TColorStep::undo() {
-    FForm.ApplyColor(FK, FBefore);
+void ColourChangeCommand::undo() {
+    m_form.applyColour(m_colourIndex, m_before);
 }
 
-void TColorStep::redo() {
-    if (std::exchange(FSkipRedo, false))
+void ColourChangeCommand::redo() {
+    if (std::exchange(m_skipRedo, false))
         return;
-    FForm.ApplyColor(FK, FAfter);
+    m_form.applyColour(m_colourIndex, m_after);
 }
 
-TFormationStep::TFormationStep(TForm1& form, const TTactic& before, const TTactic& after)
-    : FForm(form), FPostesBefore(before.Postes()), FPostesAfter(after.Postes()),
-      FBefore(before.TabPlayer().begin(), before.TabPlayer().end()),
-      FAfter(after.TabPlayer().begin(), after.TabPlayer().end()) {
+FormationChangeCommand::FormationChangeCommand(BoardWindow& form, const Tactic& before, const Tactic& after)
+    : m_form(form), m_postesBefore(before.formation()), m_postesAfter(after.formation()),
+      m_before(before.players().begin(), before.players().end()),
+      m_after(after.players().begin(), after.players().end()) {
     setText(QStringLiteral("la modification de la formation"));
 }
 
-void TFormationStep::undo() {
-    FForm.ApplyFormation(FPostesBefore, FBefore);
+void FormationChangeCommand::undo() {
+    m_form.applyFormation(m_postesBefore, m_before);
 }
 
-void TFormationStep::redo() {
-    if (std::exchange(FSkipRedo, false))
+void FormationChangeCommand::redo() {
+    if (std::exchange(m_skipRedo, false))
         return;
-    FForm.ApplyFormation(FPostesAfter, FAfter);
+    m_form.applyFormation(m_postesAfter, m_after);
 }
 
 // ---- The main window's side ----------------------------------------------------------------------
 
 // Annuler and Rétablir come first in Edition. A text box with the keyboard focus (the comment, the
 // player editor's boxes) takes their keys for its own undo.
-void TForm1::CreateHistory() {
-    UndoStack = new QUndoStack(this);
+void BoardWindow::createHistory() {
+    undoStack = new QUndoStack(this);
     // The oldest steps go: memory stays bounded however long the program runs. Qt takes the limit only on
     // an empty stack.
-    UndoStack->setUndoLimit(kMostSteps);
+    undoStack->setUndoLimit(kMostSteps);
     const auto item = [this](const QString& name, const QList<QKeySequence>& keys) {
         auto* action = new QAction(this);
         action->setObjectName(name);
         action->setShortcuts(keys);
-        MenuEdition->insertAction(MenuModifierTactique, action);
+        editMenu->insertAction(changeFormationAction, action);
         return action;
     };
-    MenuAnnuler = item(QStringLiteral("MenuAnnuler"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    MenuRetablir = item(QStringLiteral("MenuRetablir"),
-                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    MenuEdition->insertSeparator(MenuModifierTactique);
+    undoAction = item(QStringLiteral("undoAction"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    redoAction = item(QStringLiteral("redoAction"),
+                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    editMenu->insertSeparator(changeFormationAction);
     // During a drag the tactic does not change under the lifted marker: the keys do nothing then.
     const auto dragging = [this] { return boardView->dragging(); };
-    connect(MenuAnnuler, &QAction::triggered, this, Guarded([this, dragging] {
+    connect(undoAction, &QAction::triggered, this, guarded([this, dragging] {
                 if (!dragging())
-                    UndoStack->undo();
+                    undoStack->undo();
             }));
-    connect(MenuRetablir, &QAction::triggered, this, Guarded([this, dragging] {
+    connect(redoAction, &QAction::triggered, this, guarded([this, dragging] {
                 if (!dragging())
-                    UndoStack->redo();
+                    undoStack->redo();
             }));
-    connect(UndoStack, &QUndoStack::indexChanged, this, Guarded([this] { HistoryChanged(); }));
-    HistoryChanged();
+    connect(undoStack, &QUndoStack::indexChanged, this, guarded([this] { historyChanged(); }));
+    historyChanged();
 }
 
-void TForm1::HistoryChanged() {
+void BoardWindow::historyChanged() {
     const auto caption = [](const QString& verb, const QString& step) {
         QString text = step;
         return verb + (step.isEmpty() ? QString() : u' ' + text.replace(u'&', QStringLiteral("&&")));
     };
-    MenuAnnuler->setText(caption(QStringLiteral("&Annuler"), UndoStack->undoText()));
-    MenuAnnuler->setEnabled(UndoStack->canUndo());
-    MenuRetablir->setText(caption(QStringLiteral("&Rétablir"), UndoStack->redoText()));
-    MenuRetablir->setEnabled(UndoStack->canRedo());
-    SetModified(ActiveTactic && (!UndoStack->isClean() || ActiveTactic->Commentaire() != FSavedComment));
+    undoAction->setText(caption(QStringLiteral("&Annuler"), undoStack->undoText()));
+    undoAction->setEnabled(undoStack->canUndo());
+    redoAction->setText(caption(QStringLiteral("&Rétablir"), undoStack->redoText()));
+    redoAction->setEnabled(undoStack->canRedo());
+    setModified(activeTactic && (!undoStack->isClean() || activeTactic->comment() != m_savedComment));
 }
 
-void TForm1::StartHistory() {
-    FSavedComment = ActiveTactic ? ActiveTactic->Commentaire() : QStringList();
+void BoardWindow::startHistory() {
+    m_savedComment = activeTactic ? activeTactic->comment() : QStringList();
     // With no tactic on display, the comment box has nowhere to keep what would be typed: it takes none.
-    Memo2->setReadOnly(!ActiveTactic);
-    UndoStack->clear();
-    UndoStack->setClean();
-    HistoryChanged();
+    commentBox->setReadOnly(!activeTactic);
+    undoStack->clear();
+    undoStack->setClean();
+    historyChanged();
 }
 
-void TForm1::MarkSaved() {
-    FSavedComment = ActiveTactic ? ActiveTactic->Commentaire() : QStringList();
-    UndoStack->setClean();
-    HistoryChanged();
+void BoardWindow::markSaved() {
+    m_savedComment = activeTactic ? activeTactic->comment() : QStringList();
+    undoStack->setClean();
+    historyChanged();
 }
 
 // Once the oldest steps are dropped for the limit, Qt makes the clean state unreachable in the same way.
-void TForm1::ForgetStoredState() {
-    UndoStack->resetClean();
-    HistoryChanged();
+void BoardWindow::forgetStoredState() {
+    undoStack->resetClean();
+    historyChanged();
 }
 
-void TForm1::RecordFormationChange(const TTactic& before) {
+void BoardWindow::recordFormationChange(const Tactic& before) {
     // The board shows the tactic as it now is, also when the step could not be recorded.
     try {
-        if (before.ToStringList() != ActiveTactic->ToStringList())
-            UndoStack->push(new TFormationStep(*this, before, *ActiveTactic));
+        if (before.toLines() != activeTactic->toLines())
+            undoStack->push(new FormationChangeCommand(*this, before, *activeTactic));
     } catch (...) {
-        Image1Resize();
+        refreshBoard();
         throw;
     }
-    Image1Resize();
+    refreshBoard();
 }
 
-void TForm1::ApplyPlayer(int i, const TPlayer& player) {
-    if (!ActiveTactic || i >= ActiveTactic->nbPlayer())
+void BoardWindow::applyPlayer(int i, const Player& player) {
+    if (!activeTactic || i >= activeTactic->playerCount())
         return;
-    ActiveTactic->TabPlayer()[i] = player;
+    activeTactic->players()[i] = player;
     if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
-        LayOutMarker(i, player, frame);
+        layOutMarker(i, player, frame);
         boardView->markersChanged();
     }
-    if (ActiveIndex == i)
-        FollowPlayerEditor();
+    if (activeSlot == i)
+        followPlayerEditor();
 }
 
-void TForm1::ApplyColor(int k, const QString& hex) {
-    if (!ActiveTactic)
+void BoardWindow::applyColour(int k, const QString& hex) {
+    if (!activeTactic)
         return;
-    ActiveTactic->SetColorEntry(k - 1, hex);
-    const QRgb color = HexToAlphaColor(hex);
-    ColorPanel(k)->SetColor(color);
-    ApplyTeamColor(k, color);
+    activeTactic->setColourText(k - 1, hex);
+    const QRgb color = colourFromHex(hex);
+    colourPicker(k)->setColour(color);
+    applyTeamColour(k, color);
 }
 
-void TForm1::ApplyFormation(const PPostes& postes, const std::vector<TPlayer>& players) {
-    if (!ActiveTactic || players.size() != ActiveTactic->TabPlayer().size())
+void BoardWindow::applyFormation(const FormationLines& postes, const std::vector<Player>& players) {
+    if (!activeTactic || players.size() != activeTactic->players().size())
         return;
-    ActiveTactic->SetPostes(postes);
-    std::copy(players.begin(), players.end(), ActiveTactic->TabPlayer().begin());
-    Image1Resize();
+    activeTactic->setFormation(postes);
+    std::copy(players.begin(), players.end(), activeTactic->players().begin());
+    refreshBoard();
 }

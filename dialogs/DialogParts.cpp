@@ -1,10 +1,10 @@
 #include "dialogs/DialogParts.h"
 
-#include "board/Main.h"
-#include "widgets/Application.h"
+#include "board/BoardWindow.h"
 #include "platform/Errors.h"
-#include "widgets/FolderPicker.h"
 #include "platform/Folders.h"
+#include "widgets/Application.h"
+#include "widgets/FolderPicker.h"
 #include "widgets/Layouts.h"
 
 #include <QGuiApplication>
@@ -18,35 +18,36 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TDialogWindow::TDialogWindow(QWidget* parent, const QString& name, const QString& title, TPlacement placement)
-    : QWidget(parent, Qt::Window), FPlacement(placement) {
+DialogWindow::DialogWindow(QWidget* parent, const QString& name, const QString& title, Placement placement)
+    : QWidget(parent, Qt::Window), m_placement(placement) {
     setObjectName(name);
     setWindowTitle(title);
     // Closing this window hides it; only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void TDialogWindow::showEvent(QShowEvent* event) {
+void DialogWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window system shows the window again after it was minimised: that is no new showing.
     if (event->spontaneous())
         return;
     // Centred on the screen the first time; later showings keep the place it was left at.
-    if (FPlacement == TPlacement::Centred && !FPlaced) {
-        FPlaced = true;
-        CentreOnScreen(this);
+    if (m_placement == Placement::Centred && !m_placed) {
+        m_placed = true;
+        centreOnScreen(this);
     }
-    Guarded([this] { FormShow(); })();
+    guarded([this] { prepareToShow(); })();
 }
 
-void CentreOnScreen(QWidget* window) {
-    QScreen* screen = Form1 && Form1->screen() ? Form1->screen() : QGuiApplication::primaryScreen();
+void centreOnScreen(QWidget* window) {
+    QScreen* screen = mainBoardWindow && mainBoardWindow->screen() ? mainBoardWindow->screen()
+                                                                   : QGuiApplication::primaryScreen();
     if (screen)
         window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
                                                 screen->availableGeometry()));
 }
 
-void ChainTabOrder(std::initializer_list<QWidget*> order) {
+void chainTabOrder(std::initializer_list<QWidget*> order) {
     QWidget* previous = nullptr;
     for (QWidget* widget : order) {
         if (previous)
@@ -55,15 +56,15 @@ void ChainTabOrder(std::initializer_list<QWidget*> order) {
     }
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& name, const QSize& size) {
-    auto* button = Named(new QPushButton(caption, parent), name);
+QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& name, const QSize& size) {
+    auto* button = named(new QPushButton(caption, parent), name);
     button->setFixedSize(size);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-void AddButtonRow(QVBoxLayout* column, QPushButton* button, const QMargins& margins) {
+void addButtonRow(QVBoxLayout* column, QPushButton* button, const QMargins& margins) {
     column->addStretch(1);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(margins);
@@ -72,111 +73,115 @@ void AddButtonRow(QVBoxLayout* column, QPushButton* button, const QMargins& marg
     column->addLayout(buttonRow);
 }
 
-TCountDialog::TCountDialog(QWidget* parent, const QString& name, const QString& title, TPlacement placement)
-    : TDialogWindow(parent, name, title, placement) {
-    QHBoxLayout* columns = Row(this);
-    Panel1 = Named(new QWidget(this), QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(201);
-    FLabels = Column(Panel1);
-    Panel2 = Named(new QWidget(this), QStringLiteral("Panel2"));
-    FBoxes = Column(Panel2);
-    columns->addWidget(Panel1);
-    columns->addWidget(Panel2, 1);
+CountDialog::CountDialog(QWidget* parent, const QString& name, const QString& title, Placement placement)
+    : DialogWindow(parent, name, title, placement) {
+    QHBoxLayout* columns = rowLayout(this);
+    firstColumn = named(new QWidget(this), QStringLiteral("firstColumn"));
+    firstColumn->setFixedWidth(201);
+    m_labels = columnLayout(firstColumn);
+    secondColumn = named(new QWidget(this), QStringLiteral("secondColumn"));
+    m_boxes = columnLayout(secondColumn);
+    columns->addWidget(firstColumn);
+    columns->addWidget(secondColumn, 1);
 }
 
-void TCountDialog::AddRow(QLabel*& label, const QString& labelName, const QString& text, QLineEdit*& box,
-                          const QString& boxName) {
-    label = Named(new QLabel(text, Panel1), labelName);
+void CountDialog::addRow(QLabel*& label, const QString& labelName, const QString& text, QLineEdit*& box,
+                         const QString& boxName) {
+    label = named(new QLabel(text, firstColumn), labelName);
     label->setFixedHeight(22);
-    AddWithMargin(FLabels, label, 2);
-    box = Named(new QLineEdit(Panel2), boxName);
+    addWithMargin(m_labels, label, 2);
+    box = named(new QLineEdit(secondColumn), boxName);
     box->setFixedHeight(22);
     box->setInputMethodHints(Qt::ImhPreferNumbers);
     box->setAccessibleName(text);
     label->setBuddy(box);
-    AddWithMargin(FBoxes, box, 2);
+    addWithMargin(m_boxes, box, 2);
 }
 
-void TCountDialog::AddFormationRows(int firstLabel, const std::array<QLabel**, 5>& labels,
-                                    const std::array<QLineEdit**, 5>& boxes) {
+void CountDialog::addFormationRows(const std::array<QLabel**, 5>& labels,
+                                   const std::array<QLineEdit**, 5>& boxes) {
     static const char* const texts[5] = {"Nombre de défenseurs", "Nombre de milieux défensifs",
                                          "Nombre de milieux", "Nombre de milieux offensifs",
                                          "Nombre d'attaquants"};
-    static const char* const boxNames[5] = {"EditNbDef", "EditNbMDef", "EditNbMil", "EditNbMOff",
-                                            "EditNbAtt"};
+    static const char* const labelNames[5] = {"defendersLabel", "defensiveMidfieldersLabel",
+                                              "midfieldersLabel", "attackingMidfieldersLabel",
+                                              "attackersLabel"};
+    static const char* const boxNames[5] = {"defendersBox", "defensiveMidfieldersBox", "midfieldersBox",
+                                            "attackingMidfieldersBox", "attackersBox"};
     for (std::size_t line = 0; line < 5; ++line)
-        AddRow(*labels[line], QStringLiteral("Label%1").arg(firstLabel + int(line)),
-               QString::fromUtf8(texts[line]), *boxes[line], QString::fromLatin1(boxNames[line]));
+        addRow(*labels[line], QString::fromLatin1(labelNames[line]), QString::fromUtf8(texts[line]),
+               *boxes[line], QString::fromLatin1(boxNames[line]));
 }
 
-void TCountDialog::AddOkButton(const QSize& size) {
-    FLabels->addStretch(1);
-    ButtonOK = MakeButton(Panel2, QStringLiteral("OK"), QStringLiteral("ButtonOK"), size);
-    AddButtonRow(FBoxes, ButtonOK, QMargins(0, 2, 2, 4));
+void CountDialog::addOkButton(const QSize& size) {
+    m_labels->addStretch(1);
+    okButton = makeButton(secondColumn, QStringLiteral("OK"), QStringLiteral("okButton"), size);
+    addButtonRow(m_boxes, okButton, QMargins(0, 2, 2, 4));
 }
 
-QLabel* AddCaption(QWidget* dialog, QVBoxLayout* rows, const QString& text, const QString& name, int margin) {
-    auto* label = Named(new QLabel(text, dialog), name);
+QLabel* addCaption(QWidget* dialog, QVBoxLayout* rows, const QString& text, const QString& name, int margin) {
+    auto* label = named(new QLabel(text, dialog), name);
     label->setFixedHeight(17);
-    AddWithMargin(rows, label, margin);
+    addWithMargin(rows, label, margin);
     return label;
 }
 
-TFileDialog::TFileDialog(QWidget* parent, const QString& name, const QString& title)
-    : TDialogWindow(parent, name, title, TPlacement::Centred) {}
+FileDialog::FileDialog(QWidget* parent, const QString& name, const QString& title)
+    : DialogWindow(parent, name, title, Placement::Centred) {}
 
-void TFileDialog::FormShow() {
-    EditNomDossier->setText(QString());
-    EditNomFichier->setText(QString());
+void FileDialog::prepareToShow() {
+    folderBox->setText(QString());
+    fileNameBox->setText(QString());
 }
 
-QString TFileDialog::ChosenFolder() const {
-    const QString folder = EditNomDossier->text();
+QString FileDialog::chosenFolder() const {
+    const QString folder = folderBox->text();
     if (folder.isEmpty())
-        throw EKalvorin(QStringLiteral("Veuillez choisir un dossier."));
+        throw KalvorinError(QStringLiteral("Veuillez choisir un dossier."));
     return folder;
 }
 
-void TFileDialog::SpeedButton1Click() {
-    ChooseFolder(this, EditNomDossier);
+void FileDialog::browseForFolder() {
+    chooseFolder(this, folderBox);
 }
 
-void TFileDialog::AddFileRows(QVBoxLayout* rows) {
-    Label3 = AddCaption(this, rows, QStringLiteral("Nom du dossier"), QStringLiteral("Label3"), 5);
+void FileDialog::addFileRows(QVBoxLayout* rows) {
+    folderLabel = addCaption(this, rows, QStringLiteral("Nom du dossier"), QStringLiteral("folderLabel"), 5);
 
-    Panel1 = Named(new QWidget(this), QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(22);
-    QHBoxLayout* folderRow = Row(Panel1);
-    EditNomDossier = Named(new QLineEdit(Panel1), QStringLiteral("EditNomDossier"));
+    firstColumn = named(new QWidget(this), QStringLiteral("firstColumn"));
+    firstColumn->setFixedHeight(22);
+    QHBoxLayout* folderRow = rowLayout(firstColumn);
+    folderBox = named(new QLineEdit(firstColumn), QStringLiteral("folderBox"));
     // 481 wide where the row has the room; it gives way to the button where it has not.
-    EditNomDossier->setMaximumWidth(481);
-    EditNomDossier->setFixedHeight(22);
-    EditNomDossier->setAccessibleName(Label3->text());
-    Label3->setBuddy(EditNomDossier);
-    SpeedButton1 = Named(new QToolButton(Panel1), QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    SpeedButton1->setFixedSize(51, 22);
-    SpeedButton1->setAccessibleName(QStringLiteral("Sélectionnez un dossier"));
-    folderRow->addWidget(EditNomDossier, 1);
+    folderBox->setMaximumWidth(481);
+    folderBox->setFixedHeight(22);
+    folderBox->setAccessibleName(folderLabel->text());
+    folderLabel->setBuddy(folderBox);
+    browseButton = named(new QToolButton(firstColumn), QStringLiteral("browseButton"));
+    browseButton->setText(QStringLiteral("..."));
+    browseButton->setAutoRaise(true);
+    browseButton->setFocusPolicy(Qt::NoFocus);
+    browseButton->setFixedSize(51, 22);
+    browseButton->setAccessibleName(QStringLiteral("Sélectionnez un dossier"));
+    folderRow->addWidget(folderBox, 1);
     folderRow->addStretch(0);
-    folderRow->addWidget(SpeedButton1);
-    AddWithMargins(rows, Panel1, 5, 0, 5, 0);
+    folderRow->addWidget(browseButton);
+    addWithMargins(rows, firstColumn, 5, 0, 5, 0);
 
-    Label4 = AddCaption(this, rows, QStringLiteral("Nom du fichier"), QStringLiteral("Label4"), 5);
+    fileNameLabel =
+        addCaption(this, rows, QStringLiteral("Nom du fichier"), QStringLiteral("fileNameLabel"), 5);
 
-    EditNomFichier = Named(new QLineEdit(this), QStringLiteral("EditNomFichier"));
-    EditNomFichier->setFixedHeight(22);
-    EditNomFichier->setAccessibleName(Label4->text());
-    Label4->setBuddy(EditNomFichier);
-    AddWithMargins(rows, EditNomFichier, 5, 0, 5, 0);
+    fileNameBox = named(new QLineEdit(this), QStringLiteral("fileNameBox"));
+    fileNameBox->setFixedHeight(22);
+    fileNameBox->setAccessibleName(fileNameLabel->text());
+    fileNameLabel->setBuddy(fileNameBox);
+    addWithMargins(rows, fileNameBox, 5, 0, 5, 0);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
+    connect(browseButton, &QToolButton::clicked, this, guarded([this] { browseForFolder(); }));
 }
 
-void ChooseFolder(QWidget* dialog, QLineEdit* folderBox) {
-    const QString folder = PickFolder(dialog, QStringLiteral("Sélectionnez un dossier"), DocumentsFolder());
+void chooseFolder(QWidget* dialog, QLineEdit* folderBox) {
+    const QString folder = pickFolder(dialog, QStringLiteral("Sélectionnez un dossier"), documentsFolder());
     if (!folder.isEmpty())
         folderBox->setText(folder);
 }

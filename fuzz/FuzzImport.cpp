@@ -2,7 +2,7 @@
 // file read, then into a fresh tactic, exactly as Open reads a file once its bytes are in memory.
 //
 // Every input must end in a loaded tactic that holds together and comes back the same when written and read
-// again, or in a failure of the EKalvorin family.
+// again, or in a failure of the KalvorinError family.
 // Anything else - another exception, a crash, a sanitizer report, a hang, unbounded memory - is a finding.
 
 #include "model/Tactic.h"
@@ -17,58 +17,59 @@
 
 namespace {
 
-[[noreturn]] void Finding(const char* what) {
+[[noreturn]] void finding(const char* what) {
     std::fprintf(stderr, "FINDING: a loaded tactic breaks its own rules: %s\n", what);
     std::abort();
 }
 
 // What every tactic holds, whatever file it came from.
-void CheckLoadedTactic(const TTactic& tactic) {
-    const int n = tactic.nbPlayer();
-    if (n < 5 || n > 11 || static_cast<std::size_t>(n) > tactic.TabPlayer().size())
-        Finding("player count");
+void checkLoadedTactic(const Tactic& tactic) {
+    const int n = tactic.playerCount();
+    if (n < 5 || n > 11 || static_cast<std::size_t>(n) > tactic.players().size())
+        finding("player count");
     int sum = 1;
-    for (const int count : tactic.Postes()) {
+    for (const int count : tactic.formation()) {
         if (count < 0)
-            Finding("negative formation line");
+            finding("negative formation line");
         sum += count;
     }
     if (sum != n)
-        Finding("formation does not add up to the player count");
-    for (const QString& color : tactic.Color())
-        if (!IsColorText(color))
-            Finding("colour text");
+        finding("formation does not add up to the player count");
+    for (const QString& color : tactic.colours())
+        if (!isColorText(color))
+            finding("colour text");
     for (int i = 0; i < n; ++i) {
-        const TPlayer& player = tactic.TabPlayer()[i];
-        if (player.Numero() < 0 || player.Numero() > 99)
-            Finding("shirt number");
-        if (player.PosLat() < 0 || player.PosLat() > 100 || player.PosLon() < 0 || player.PosLon() > 100)
-            Finding("position");
+        const Player& player = tactic.players()[i];
+        if (player.number() < 0 || player.number() > 99)
+            finding("shirt number");
+        if (player.xPercent() < 0 || player.xPercent() > 100 || player.yPercent() < 0 ||
+            player.yPercent() > 100)
+            finding("position");
     }
 }
 
 // Everything the tactic file keeps of a tactic: the players in use, the formation, colours and comment.
-QStringList Kept(const TTactic& tactic) {
-    QStringList kept{QString::number(tactic.nbPlayer())};
-    for (int i = 0; i < tactic.nbPlayer(); ++i)
-        kept += tactic.TabPlayer()[i].ToStringList();
-    for (const int count : tactic.Postes())
+QStringList keptOf(const Tactic& tactic) {
+    QStringList kept{QString::number(tactic.playerCount())};
+    for (int i = 0; i < tactic.playerCount(); ++i)
+        kept += tactic.players()[i].toLines();
+    for (const int count : tactic.formation())
         kept << QString::number(count);
-    kept += QStringList(tactic.Color().begin(), tactic.Color().end());
-    kept << QStringLiteral("--") << tactic.Commentaire();
+    kept += QStringList(tactic.colours().begin(), tactic.colours().end());
+    kept << QStringLiteral("--") << tactic.comment();
     return kept;
 }
 
 // A loaded tactic, written and read again, comes back the same.
-void CheckRoundTrip(const TTactic& tactic) {
-    TTactic again(QStringLiteral("f"));
+void checkRoundTrip(const Tactic& tactic) {
+    Tactic again(QStringLiteral("f"));
     try {
-        again.ImportLines(DecodeLines(EncodeLines(tactic.ToStringList())));
-    } catch (const EKalvorin&) {
-        Finding("a loaded tactic, written again, does not open");
+        again.loadLines(decodeLines(encodeLines(tactic.toLines())));
+    } catch (const KalvorinError&) {
+        finding("a loaded tactic, written again, does not open");
     }
-    if (Kept(again) != Kept(tactic))
-        Finding("a loaded tactic, written again, opens different");
+    if (keptOf(again) != keptOf(tactic))
+        finding("a loaded tactic, written again, opens different");
 }
 
 } // namespace
@@ -76,14 +77,14 @@ void CheckRoundTrip(const TTactic& tactic) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    TTactic tactic(QStringLiteral("f"));
+    Tactic tactic(QStringLiteral("f"));
     try {
-        tactic.ImportLines(DecodeLines(bytes));
-    } catch (const EKalvorin&) {
+        tactic.loadLines(decodeLines(bytes));
+    } catch (const KalvorinError&) {
         // A refused file: the failure the user is shown.
         return 0;
     }
-    CheckLoadedTactic(tactic);
-    CheckRoundTrip(tactic);
+    checkLoadedTactic(tactic);
+    checkRoundTrip(tactic);
     return 0;
 }

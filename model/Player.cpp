@@ -6,48 +6,48 @@
 
 namespace {
 
-void CheckPosition(int value) {
+void checkPosition(int value) {
     if (value < 0 || value > 100)
-        throw EKalvorin(QStringLiteral("la position doit être comprise entre 0 et 100"));
+        throw KalvorinError(QStringLiteral("la position doit être comprise entre 0 et 100"));
 }
 
 } // namespace
 
-void TPlayer::SetNumero(int value) {
+void Player::setNumber(int value) {
     if (value < 1 || value > 99)
-        throw EKalvorin(QStringLiteral("Le numéro doit être compris entre 1 et 99"));
-    Fnumero = value;
+        throw KalvorinError(QStringLiteral("Le numéro doit être compris entre 1 et 99"));
+    m_number = value;
 }
 
-void TPlayer::SetPosLat(int value) {
-    CheckPosition(value);
-    FposLat = value;
+void Player::setXPercent(int value) {
+    checkPosition(value);
+    m_xPercent = value;
 }
 
-void TPlayer::SetPosLon(int value) {
-    CheckPosition(value);
-    FposLon = value;
+void Player::setYPercent(int value) {
+    checkPosition(value);
+    m_yPercent = value;
 }
 
-QStringList TPlayer::ToStringList() const {
-    return {Fposte,
-            Fnumero != 0 ? QString::number(Fnumero) : QString(),
-            Ftitulaire,
-            Fremp1,
-            Fremp2,
-            Fremp3,
-            QString::number(FposLat),
-            QString::number(FposLon)};
+QStringList Player::toLines() const {
+    return {m_position,
+            m_number != 0 ? QString::number(m_number) : QString(),
+            m_name,
+            m_substitute1,
+            m_substitute2,
+            m_substitute3,
+            QString::number(m_xPercent),
+            QString::number(m_yPercent)};
 }
 
-void TPlayer::FromTStringList(const QStringList& s) {
-    Fposte = LineAt(s, 0);
-    if (const QString& numero = LineAt(s, 1); !numero.isEmpty())
-        SetNumero(StrToInt(numero));
-    Ftitulaire = LineAt(s, 2);
-    Fremp1 = LineAt(s, 3);
-    Fremp2 = LineAt(s, 4);
-    Fremp3 = LineAt(s, 5);
-    SetPosLat(StrToInt(LineAt(s, 6)));
-    SetPosLon(StrToInt(LineAt(s, 7)));
+void Player::fromLines(const QStringList& s) {
+    m_position = lineAt(s, 0);
+    if (const QString& numero = lineAt(s, 1); !numero.isEmpty())
+        setNumber(requireInteger(numero));
+    m_name = lineAt(s, 2);
+    m_substitute1 = lineAt(s, 3);
+    m_substitute2 = lineAt(s, 4);
+    m_substitute3 = lineAt(s, 5);
+    setXPercent(requireInteger(lineAt(s, 6)));
+    setYPercent(requireInteger(lineAt(s, 7)));
 }

@@ -12,8 +12,9 @@
 namespace {
 
 const QString kCommentMarker = QStringLiteral("Commentaire");
-const PColor kDefaultColors = {QStringLiteral("FF0000"), QStringLiteral("000000"), QStringLiteral("000000")};
-const PPostes kDefaultFormation = {4, 0, 4, 0, 2};
+const ColourTexts kDefaultColors = {QStringLiteral("FF0000"), QStringLiteral("000000"),
+                                    QStringLiteral("000000")};
+const FormationLines kDefaultFormation = {4, 0, 4, 0, 2};
 
 struct Line {
     int posLon;
@@ -29,20 +30,20 @@ const Line kLines[5] = {
 // A line of a formation never holds more players than a full team less its goalkeeper.
 constexpr int kMostInALine = 10;
 
-void CheckColorText(const QString& text) {
-    if (!IsColorText(text))
-        throw EKalvorin(QStringLiteral("Probleme avec les couleurs"));
+void checkColorText(const QString& text) {
+    if (!isColorText(text))
+        throw KalvorinError(QStringLiteral("Probleme avec les couleurs"));
 }
 
 // The centre of the k-th of count equal bands across the pitch, in percent.
-int BandCentre(int k, int count) {
+int bandCentre(int k, int count) {
     const double band = 100.0 / count;
     const double right = 100.0 * k / count;
     const double left = band * (k - 1);
-    return Round((right - left) / 2 + left);
+    return roundHalfEven((right - left) / 2 + left);
 }
 
-int SideOf(int posLat) {
+int sideOf(int posLat) {
     if (posLat <= 24)
         return 0;
     if (posLat >= 76)
@@ -52,7 +53,7 @@ int SideOf(int posLat) {
 
 // The formation line that a poste code counts in, or -1: two-letter codes by their first letter,
 // others by their second; upper case only.
-int LineOfPoste(const QString& poste) {
+int lineOfPoste(const QString& poste) {
     if (poste.size() == 2) {
         switch (poste[0].unicode()) {
         case u'D':
@@ -79,7 +80,7 @@ int LineOfPoste(const QString& poste) {
 
 // A text of a tactic file holds no line break of its own, which would shift every line after it, and no
 // NUL, which ends the text for a reader: each is written as a space.
-QString OneLine(QString text) {
+QString oneLine(QString text) {
     for (QChar& c : text)
         if (c == u'\r' || c == u'\n' || c == u'\0')
             c = u' ';
@@ -89,18 +90,18 @@ QString OneLine(QString text) {
 // The marker's line: the first line 8k + 3 (k = 5 to 11) that reads "Commentaire" right after three colour
 // lines. In a file the program wrote, no earlier line qualifies: the line 8k + 1 of a player block is a
 // number of at most two digits, never a colour. -1 when there is none.
-qsizetype MarkerAfterColours(const QStringList& lines) {
+qsizetype markerAfterColours(const QStringList& lines) {
     for (qsizetype k = 5; k <= 11 && 8 * k + 3 < lines.size(); ++k) {
         const qsizetype marker = 8 * k + 3;
-        if (lines[marker] == kCommentMarker && IsColorText(lines[marker - 3]) &&
-            IsColorText(lines[marker - 2]) && IsColorText(lines[marker - 1]))
+        if (lines[marker] == kCommentMarker && isColorText(lines[marker - 3]) &&
+            isColorText(lines[marker - 2]) && isColorText(lines[marker - 1]))
             return marker;
     }
     return -1;
 }
 
 // The last line that reads "Commentaire", or -1.
-qsizetype LastMarker(const QStringList& lines) {
+qsizetype lastMarker(const QStringList& lines) {
     for (qsizetype i = lines.size() - 1; i >= 0; --i)
         if (lines[i] == kCommentMarker)
             return i;
@@ -111,7 +112,7 @@ qsizetype LastMarker(const QStringList& lines) {
 // none) is completed at midfield: the missing players are added to the midfielders, extra ones taken from
 // the midfielders first, then the defensive midfielders, the attacking midfielders, the defenders and the
 // attackers, no line going below 0.
-PPostes CompletedFormation(PPostes counted, int players) {
+FormationLines completedFormation(FormationLines counted, int players) {
     int missing = players - 1 - std::accumulate(counted.begin(), counted.end(), 0);
     if (missing > 0)
         counted[2] += missing;
@@ -123,192 +124,192 @@ PPostes CompletedFormation(PPostes counted, int players) {
     return counted;
 }
 
-bool IsStorableName(const QString& name) {
+bool isStorableName(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
            !name.contains(u'\\') && !name.contains(QChar(u'\0'));
 }
 
 } // namespace
 
-bool IsColorText(const QString& text) {
+bool isColorText(const QString& text) {
     return text.size() == 6 &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
+           std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigitValue(c) >= 0; });
 }
 
-TTactic::TTactic(const QString& FN) : FnbPlayer(11), FTabPlayer(11), Fname(FN) {
-    SetPostes(kDefaultFormation);
-    SetColor(kDefaultColors);
-    PlacePlayers();
+Tactic::Tactic(const QString& FN) : m_playerCount(11), m_players(11), m_name(FN) {
+    setFormation(kDefaultFormation);
+    setColour(kDefaultColors);
+    placePlayers();
 }
 
-TTactic::TTactic(const QString& FN, int nb, const PPostes& post) : Fname(FN) {
-    SetnbPlayer(nb);
-    FTabPlayer.resize(nb);
-    SetPostes(post);
-    SetColor(kDefaultColors);
-    PlacePlayers();
+Tactic::Tactic(const QString& FN, int nb, const FormationLines& post) : m_name(FN) {
+    setPlayerCount(nb);
+    m_players.resize(nb);
+    setFormation(post);
+    setColour(kDefaultColors);
+    placePlayers();
 }
 
-void TTactic::SetnbPlayer(int value) {
+void Tactic::setPlayerCount(int value) {
     if (value < 5 || value > 11)
-        throw EKalvorin(QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
-    FnbPlayer = value;
+        throw KalvorinError(QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
+    m_playerCount = value;
 }
 
 // Each count is checked before it is added: one above 10 can never fit, and no sum can overflow.
-void TTactic::SetPostes(const PPostes& value) {
+void Tactic::setFormation(const FormationLines& value) {
     int sum = 1;
     for (const int count : value) {
         if (count < 0)
-            throw EKalvorin(QStringLiteral("Le nombre de joueurs par ligne ne peut pas être négatif."));
+            throw KalvorinError(QStringLiteral("Le nombre de joueurs par ligne ne peut pas être négatif."));
         if (count > kMostInALine)
-            throw EKalvorin(QStringLiteral("le nombre de joueurs ne correspond pas"));
+            throw KalvorinError(QStringLiteral("le nombre de joueurs ne correspond pas"));
         sum += count;
     }
-    if (sum != FnbPlayer)
-        throw EKalvorin(QStringLiteral("le nombre de joueurs ne correspond pas"));
-    Fpostes = value;
+    if (sum != m_playerCount)
+        throw KalvorinError(QStringLiteral("le nombre de joueurs ne correspond pas"));
+    m_formation = value;
 }
 
-void TTactic::SetColor(const PColor& value) {
+void Tactic::setColour(const ColourTexts& value) {
     for (const QString& text : value)
-        CheckColorText(text);
-    Fcolor = value;
+        checkColorText(text);
+    m_colours = value;
 }
 
-void TTactic::ReplaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines) {
+void Tactic::replaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines) {
     const qsizetype common = std::min(count, lines.size());
     for (qsizetype i = 0; i < common; ++i)
-        Fcommentaire[first + i] = lines[i];
+        m_comment[first + i] = lines[i];
     if (count > common)
-        Fcommentaire.remove(first + common, count - common);
+        m_comment.remove(first + common, count - common);
     else
         for (qsizetype i = common; i < lines.size(); ++i)
-            Fcommentaire.insert(first + i, lines[i]);
+            m_comment.insert(first + i, lines[i]);
 }
 
-void TTactic::SetColorEntry(int index, const QString& value) {
-    CheckColorText(value);
-    Fcolor.at(static_cast<std::size_t>(index)) = value;
+void Tactic::setColourText(int index, const QString& value) {
+    checkColorText(value);
+    m_colours.at(static_cast<std::size_t>(index)) = value;
 }
 
 // Worked on a copy that replaces the tactic only once the formation is placed: a refusal changes nothing.
-void TTactic::Edit(const PPostes& post) {
-    TTactic edited = *this;
-    edited.SetPostes(post);
-    edited.PlacePlayers();
+void Tactic::placeInFormation(const FormationLines& post) {
+    Tactic edited = *this;
+    edited.setFormation(post);
+    edited.placePlayers();
     *this = std::move(edited);
 }
 
-void TTactic::PlacePlayers() {
-    TPlayer& keeper = FTabPlayer[0];
-    keeper.SetPoste(QStringLiteral("GB"));
-    keeper.SetPosLat(50);
-    keeper.SetPosLon(91);
+void Tactic::placePlayers() {
+    Player& keeper = m_players[0];
+    keeper.setPosition(QStringLiteral("GB"));
+    keeper.setXPercent(50);
+    keeper.setYPercent(91);
 
     std::size_t slot = 1;
-    for (std::size_t line = 0; line < Fpostes.size(); ++line) {
-        const int count = Fpostes[line];
+    for (std::size_t line = 0; line < m_formation.size(); ++line) {
+        const int count = m_formation[line];
         for (int k = 1; k <= count; ++k) {
-            const int posLat = BandCentre(k, count);
-            TPlayer& player = FTabPlayer.at(slot++);
-            const char16_t* code = kLines[line].codes[SideOf(posLat)];
+            const int posLat = bandCentre(k, count);
+            Player& player = m_players.at(slot++);
+            const char16_t* code = kLines[line].codes[sideOf(posLat)];
             // The codes are constants: the poste refers to them rather than holding a copy.
-            player.SetPoste(
+            player.setPosition(
                 QString::fromRawData(reinterpret_cast<const QChar*>(code),
                                      static_cast<qsizetype>(std::char_traits<char16_t>::length(code))));
-            player.SetPosLat(posLat);
-            player.SetPosLon(kLines[line].posLon);
+            player.setXPercent(posLat);
+            player.setYPercent(kLines[line].posLon);
         }
     }
 }
 
-QStringList TTactic::ToStringList() const {
+QStringList Tactic::toLines() const {
     QStringList lines;
-    lines.reserve(8 * FnbPlayer + 4 + Fcommentaire.size());
-    for (int i = 0; i < FnbPlayer; ++i)
-        for (const QString& text : FTabPlayer[i].ToStringList())
-            lines.append(OneLine(text));
-    for (const QString& color : Fcolor)
+    lines.reserve(8 * m_playerCount + 4 + m_comment.size());
+    for (int i = 0; i < m_playerCount; ++i)
+        for (const QString& text : m_players[i].toLines())
+            lines.append(oneLine(text));
+    for (const QString& color : m_colours)
         lines.append(color);
     lines.append(kCommentMarker);
-    for (const QString& text : Fcommentaire)
-        lines.append(OneLine(text));
+    for (const QString& text : m_comment)
+        lines.append(oneLine(text));
     return lines;
 }
 
-QString TTactic::StoredFilePath() const {
-    const QString folder = StorageFolder();
+QString Tactic::storedFilePath() const {
+    const QString folder = storageFolder();
     if (folder.isEmpty())
-        throw EFileError(
+        throw FileError(
             QStringLiteral("Le dossier des tactiques est introuvable : la tactique « %1 » n'a pas été "
                            "enregistrée.")
-                .arg(Fname));
-    const QString path = folder + PathSeparator() + Fname + QStringLiteral(".tac");
-    if (!IsStorableName(Fname))
-        throw EFileError(FileCreateMessage(path, QStringLiteral("nom de fichier invalide")));
+                .arg(m_name));
+    const QString path = folder + pathSeparator() + m_name + QStringLiteral(".tac");
+    if (!isStorableName(m_name))
+        throw FileError(fileCreateMessage(path, QStringLiteral("nom de fichier invalide")));
     return path;
 }
 
-QByteArray TTactic::FileBytes() const {
-    QByteArray bytes = EncodeLines(ToStringList());
+QByteArray Tactic::fileBytes() const {
+    QByteArray bytes = encodeLines(toLines());
     // Larger files are refused on opening: such a tactic is not written rather than written for good.
-    if (bytes.size() > MaxFileSize)
-        throw EFileError(
+    if (bytes.size() > kMaxFileBytes)
+        throw FileError(
             QStringLiteral("La tactique « %1 » est trop volumineuse pour être enregistrée (plus de "
                            "%2 octets) : raccourcissez le commentaire ou les noms.")
-                .arg(Quoted(Fname))
-                .arg(MaxFileSize));
+                .arg(quotedForMessage(m_name))
+                .arg(kMaxFileBytes));
     return bytes;
 }
 
-TFileIdentity TTactic::Save() const {
-    const QString path = StoredFilePath();
-    return SaveBytes(path, FileBytes());
+FileIdentity Tactic::save() const {
+    const QString path = storedFilePath();
+    return saveBytes(path, fileBytes());
 }
 
-TFileIdentity TTactic::Export(const QString& fileName) const {
-    return SaveBytes(fileName, FileBytes());
+FileIdentity Tactic::saveTo(const QString& fileName) const {
+    return saveBytes(fileName, fileBytes());
 }
 
 // A tactic that opens can be saved again: the file Save would write must fit the limit as well. That file
 // holds at most three bytes for each character read and two for each line break, plus the few bytes that a
 // number written in decimal may take over its hexadecimal form, so only a file over about a third of the
 // limit needs the check.
-void TTactic::Import(const QString& fileName) {
-    const QStringList lines = ReadLines(fileName, MaxFileSize);
-    ImportLines(lines);
+void Tactic::load(const QString& fileName) {
+    const QStringList lines = readLines(fileName, kMaxFileBytes);
+    loadLines(lines);
     qint64 characters = 0;
     for (const QString& line : lines)
         characters += line.size() + 1;
-    if (3 * characters + 8 * 12 > MaxFileSize && EncodeLines(ToStringList()).size() > MaxFileSize)
-        throw EFileError(QStringLiteral("Le fichier « %1 » est trop volumineux : la tactique qu'il contient "
-                                        "dépasserait %2 octets une fois enregistrée.")
-                             .arg(Quoted(fileName))
-                             .arg(MaxFileSize));
+    if (3 * characters + 8 * 12 > kMaxFileBytes && encodeLines(toLines()).size() > kMaxFileBytes)
+        throw FileError(QStringLiteral("Le fichier « %1 » est trop volumineux : la tactique qu'il contient "
+                                       "dépasserait %2 octets une fois enregistrée.")
+                            .arg(quotedForMessage(fileName))
+                            .arg(kMaxFileBytes));
 }
 
 // The player count comes from the marker's line: the first one that follows three colour lines, so that
 // a comment line "Commentaire" is not taken for it; without one, the last line "Commentaire"; without any,
 // the number of lines.
-void TTactic::ImportLines(const QStringList& lines) {
-    qsizetype marker = MarkerAfterColours(lines);
+void Tactic::loadLines(const QStringList& lines) {
+    qsizetype marker = markerAfterColours(lines);
     if (marker < 0)
-        marker = LastMarker(lines);
+        marker = lastMarker(lines);
     const qsizetype n64 = (marker >= 0 ? marker - 3 : lines.size() - 3) / 8;
     const int n = static_cast<int>(std::clamp<qsizetype>(n64, -1, 12));
-    if (n > static_cast<int>(FTabPlayer.size()))
-        throw EKalvorin(QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
-    SetnbPlayer(n);
+    if (n > static_cast<int>(m_players.size()))
+        throw KalvorinError(QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
+    setPlayerCount(n);
 
-    PPostes counted{};
+    FormationLines counted{};
     for (int i = 0; i < n; ++i) {
-        FTabPlayer[i].FromTStringList(lines.mid(8 * i, 8));
-        if (const int line = LineOfPoste(FTabPlayer[i].Poste()); line >= 0)
+        m_players[i].fromLines(lines.mid(8 * i, 8));
+        if (const int line = lineOfPoste(m_players[i].position()); line >= 0)
             ++counted[line];
     }
 
-    SetColor({LineAt(lines, 8 * n), LineAt(lines, 8 * n + 1), LineAt(lines, 8 * n + 2)});
-    SetPostes(CompletedFormation(counted, n));
-    Fcommentaire = lines.mid(8 * n + 4);
+    setColour({lineAt(lines, 8 * n), lineAt(lines, 8 * n + 1), lineAt(lines, 8 * n + 2)});
+    setFormation(completedFormation(counted, n));
+    m_comment = lines.mid(8 * n + 4);
 }

@@ -14,76 +14,76 @@
 #include <vector>
 
 // The formation: defenders, defensive midfielders, midfielders, attacking midfielders, attackers.
-using PPostes = std::array<int, 5>;
+using FormationLines = std::array<int, 5>;
 // The team colours as RRGGBB texts: disc fill, disc outline, disc text.
-using PColor = std::array<QString, 3>;
+using ColourTexts = std::array<QString, 3>;
 
 // Whether a text is a colour text: six hexadecimal digits (0-9, a-f, A-F), nothing else. The one check of
 // colour texts, for the tactic, the board and every reader of tactic files.
-bool IsColorText(const QString& text);
+bool isColorText(const QString& text);
 
-class TTactic {
+class Tactic {
 public:
     // Eleven players in the default 4-4-2.
-    explicit TTactic(const QString& FN);
+    explicit Tactic(const QString& FN);
     // nb players in the formation post; raises when nb is not 5 to 11 or post does not add up to nb.
-    TTactic(const QString& FN, int nb, const PPostes& post);
+    Tactic(const QString& FN, int nb, const FormationLines& post);
 
-    int nbPlayer() const { return FnbPlayer; }
-    void SetnbPlayer(int value);
+    int playerCount() const { return m_playerCount; }
+    void setPlayerCount(int value);
 
-    // The player table: slots 0 to nbPlayer() - 1 are in use.
-    std::span<TPlayer> TabPlayer() { return FTabPlayer; }
-    std::span<const TPlayer> TabPlayer() const { return FTabPlayer; }
+    // The player table: slots 0 to playerCount() - 1 are in use.
+    std::span<Player> players() { return m_players; }
+    std::span<const Player> players() const { return m_players; }
 
-    const QString& Name() const { return Fname; }
-    void SetName(const QString& value) { Fname = value; }
+    const QString& name() const { return m_name; }
+    void setName(const QString& value) { m_name = value; }
 
-    const PPostes& Postes() const { return Fpostes; }
-    void SetPostes(const PPostes& value);
+    const FormationLines& formation() const { return m_formation; }
+    void setFormation(const FormationLines& value);
 
-    const PColor& Color() const { return Fcolor; }
-    void SetColor(const PColor& value);
+    const ColourTexts& colours() const { return m_colours; }
+    void setColour(const ColourTexts& value);
     // One entry, as the colour panels write it; the text must still be six hexadecimal digits.
-    void SetColorEntry(int index, const QString& value);
+    void setColourText(int index, const QString& value);
 
-    const QStringList& Commentaire() const { return Fcommentaire; }
-    void SetCommentaire(const QStringList& value) { Fcommentaire = value; }
+    const QStringList& comment() const { return m_comment; }
+    void setComment(const QStringList& value) { m_comment = value; }
     // Lines first to first + count - 1 of the comment become the given lines; the others are not copied.
-    void ReplaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines);
+    void replaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines);
 
     // A new formation with every player placed again; numbers, names and substitutes stay per slot.
-    void Edit(const PPostes& post);
+    void placeInFormation(const FormationLines& post);
 
     // Writes the tactic file named after the tactic into the storage folder; returns the identity of the file
     // written.
-    TFileIdentity Save() const;
+    FileIdentity save() const;
     // Writes the tactic file to fileName; returns the identity of the file written.
-    TFileIdentity Export(const QString& fileName) const;
+    FileIdentity saveTo(const QString& fileName) const;
     // The lines of the tactic file: a text's line breaks and NULs are written as spaces.
-    QStringList ToStringList() const;
+    QStringList toLines() const;
     // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it. A
     // counted formation that does not fit the player count is completed at midfield.
-    void Import(const QString& fileName);
+    void load(const QString& fileName);
     // The same, from the lines of a tactic file.
-    void ImportLines(const QStringList& lines);
+    void loadLines(const QStringList& lines);
 
     // No tactic file is larger: 11 players and a long comment take a few kilobytes.
-    static constexpr qint64 MaxFileSize = 1024 * 1024;
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     // The full path Save writes to; raises when the storage folder is unknown or the name cannot be a
     // file name inside it.
-    QString StoredFilePath() const;
+    QString storedFilePath() const;
 
 private:
-    void PlacePlayers();
-    // The bytes of the tactic file; raises when they exceed MaxFileSize.
-    QByteArray FileBytes() const;
+    void placePlayers();
+    // The bytes of the tactic file; raises when they exceed kMaxFileBytes.
+    QByteArray fileBytes() const;
 
-    int FnbPlayer = 0;
-    std::vector<TPlayer> FTabPlayer;
-    QString Fname;
-    PPostes Fpostes{};
-    PColor Fcolor;
-    QStringList Fcommentaire;
+    int m_playerCount = 0;
+    std::vector<Player> m_players;
+    QString m_name;
+    FormationLines m_formation{};
+    ColourTexts m_colours;
+    QStringList m_comment;
 };

@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <utility>
 
-EKalvorin::EKalvorin(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
+KalvorinError::KalvorinError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
-QString Quoted(const QString& quoted) {
+QString quotedForMessage(const QString& quoted) {
     constexpr qsizetype kMost = 60;
     constexpr qsizetype kHead = 30;
     // A byte of a file name kept from outside UTF-8 shows as a file manager shows it.
-    const QString text = ShownFileName(quoted);
+    const QString text = shownFileName(quoted);
     if (text.size() <= kMost)
         return text;
     // A character outside the basic plane is two UTF-16 units: the cut leaves it out rather than halve it.
@@ -24,7 +24,7 @@ QString Quoted(const QString& quoted) {
     return text.left(head) + u'…' + text.right(tail);
 }
 
-QString SystemReason(int error) {
+QString systemReason(int error) {
     switch (error) {
     case ENOENT:
         return QStringLiteral("le fichier ou son dossier n'existe pas");
@@ -94,7 +94,7 @@ QString SystemReason(int error) {
     }
 }
 
-QString AsReason(const QString& message) {
+QString reasonAfterColon(const QString& message) {
     QString reason = message.trimmed();
     if (reason.endsWith(u'.'))
         reason.chop(1);

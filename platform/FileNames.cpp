@@ -16,7 +16,7 @@ constexpr char16_t kLastEscape = 0xDCFF;
 
 // The length of the UTF-8 sequence starting at i, or 0 when the bytes there are no character: a stray
 // continuation byte, an overlong form, a surrogate, a code point past U+10FFFF, a sequence cut short.
-qsizetype SequenceAt(QByteArrayView bytes, qsizetype i, char32_t& code) {
+qsizetype sequenceAt(QByteArrayView bytes, qsizetype i, char32_t& code) {
     const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char lead = byte(i);
     const qsizetype length = lead >= 0xC2 && lead <= 0xDF   ? 2
@@ -39,7 +39,7 @@ qsizetype SequenceAt(QByteArrayView bytes, qsizetype i, char32_t& code) {
 
 } // namespace
 
-QString FileNameFromNative(QByteArrayView name) {
+QString fileNameFromNative(QByteArrayView name) {
     if (!kAnyBytes || QUtf8StringView(name).isValidUtf8())
         return QFile::decodeName(name.toByteArray());
     QString text;
@@ -50,7 +50,7 @@ QString FileNameFromNative(QByteArrayView name) {
         if (lead < 0x80) {
             text += QChar(lead);
             ++i;
-        } else if (const qsizetype length = SequenceAt(name, i, code); length > 0) {
+        } else if (const qsizetype length = sequenceAt(name, i, code); length > 0) {
             text += QString::fromUcs4(&code, 1);
             i += length;
         } else {
@@ -61,7 +61,7 @@ QString FileNameFromNative(QByteArrayView name) {
     return text;
 }
 
-QByteArray NativeFileName(const QString& name) {
+QByteArray nativeFileName(const QString& name) {
     if (!kAnyBytes)
         return QFile::encodeName(name);
     QByteArray bytes;
@@ -84,7 +84,7 @@ QByteArray NativeFileName(const QString& name) {
     return bytes + QStringView(name).sliced(start).toUtf8();
 }
 
-QString ShownFileName(QString name) {
+QString shownFileName(QString name) {
     const qsizetype size = name.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = name.at(i);

@@ -11,10 +11,10 @@
 #include <QString>
 
 // The text of a file name of the system (a command-line argument, a path in a dropped file's address).
-QString FileNameFromNative(QByteArrayView name);
+QString fileNameFromNative(QByteArrayView name);
 
 // The system's bytes of a file name, the bytes it was read from included.
-QByteArray NativeFileName(const QString& name);
+QByteArray nativeFileName(const QString& name);
 
 // A file name as it is shown: each byte kept from outside UTF-8 shows as U+FFFD, as in a file manager.
-QString ShownFileName(QString name);
+QString shownFileName(QString name);

@@ -19,7 +19,7 @@
 namespace {
 
 #ifdef Q_OS_WIN
-QString ShellFolder(int csidl) {
+QString shellFolder(int csidl) {
     wchar_t path[MAX_PATH];
     if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
         return {};
@@ -27,7 +27,7 @@ QString ShellFolder(int csidl) {
 }
 #endif
 
-QString WithoutTrailingSeparator(QString path) {
+QString withoutTrailingSeparator(QString path) {
     while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
         path.chop(1);
     return path;
@@ -35,14 +35,14 @@ QString WithoutTrailingSeparator(QString path) {
 
 #ifndef Q_OS_WIN
 // An absolute path from the environment, cleaned; empty when unset or relative.
-QString AbsoluteFromEnvironment(const char* name) {
+QString absoluteFromEnvironment(const char* name) {
     const QString value = qEnvironmentVariable(name);
     return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
 }
 
 // $HOME when it is an absolute path, otherwise the home folder the user database gives.
-QString HomeFolder() {
-    if (QString home = AbsoluteFromEnvironment("HOME"); !home.isEmpty())
+QString homeFolder() {
+    if (QString home = absoluteFromEnvironment("HOME"); !home.isEmpty())
         return home;
     if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
         const QString home = QFile::decodeName(user->pw_dir);
@@ -57,29 +57,29 @@ QString HomeFolder() {
 
 // Linux: the XDG base-directory rule. $XDG_DATA_HOME counts only when it is an absolute path; otherwise
 // ~/.local/share.
-QString RoamingAppDataFolder() {
+QString roamingAppDataFolder() {
 #ifdef Q_OS_WIN
-    return WithoutTrailingSeparator(ShellFolder(CSIDL_APPDATA));
+    return withoutTrailingSeparator(shellFolder(CSIDL_APPDATA));
 #else
-    if (QString dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME"); !dataHome.isEmpty())
+    if (QString dataHome = absoluteFromEnvironment("XDG_DATA_HOME"); !dataHome.isEmpty())
         return dataHome;
-    const QString home = HomeFolder();
+    const QString home = homeFolder();
     return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/share"));
 #endif
 }
 
-QString StateFolder() {
+QString stateFolder() {
 #ifdef Q_OS_WIN
-    return WithoutTrailingSeparator(ShellFolder(CSIDL_LOCAL_APPDATA));
+    return withoutTrailingSeparator(shellFolder(CSIDL_LOCAL_APPDATA));
 #else
-    if (QString stateHome = AbsoluteFromEnvironment("XDG_STATE_HOME"); !stateHome.isEmpty())
+    if (QString stateHome = absoluteFromEnvironment("XDG_STATE_HOME"); !stateHome.isEmpty())
         return stateHome;
-    const QString home = HomeFolder();
+    const QString home = homeFolder();
     return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/state"));
 #endif
 }
 
-bool CreateFolderWithParents(const QString& path) {
+bool createFolderWithParents(const QString& path) {
 #ifdef Q_OS_WIN
     return QDir().mkpath(path);
 #else
@@ -97,12 +97,12 @@ bool CreateFolderWithParents(const QString& path) {
 #endif
 }
 
-TFolderTrust MakeOwnFolderPrivate(const QString& path) {
+FolderTrust makeOwnFolderPrivate(const QString& path) {
 #ifdef Q_OS_WIN
     const QFileInfo folder(path);
     if (!folder.exists())
-        return TFolderTrust::Missing;
-    return folder.isDir() ? TFolderTrust::Own : TFolderTrust::Unusable;
+        return FolderTrust::Missing;
+    return folder.isDir() ? FolderTrust::Own : FolderTrust::Unusable;
 #else
     // The folder is opened, not named, for the check and the change of mode: what is checked is what is
     // changed, whatever takes its name meanwhile.
@@ -112,48 +112,48 @@ TFolderTrust MakeOwnFolderPrivate(const QString& path) {
         const int error = errno;
         struct stat status {};
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-            return error == ENOENT ? TFolderTrust::Missing : TFolderTrust::Unusable;
+            return error == ENOENT ? FolderTrust::Missing : FolderTrust::Unusable;
         if (S_ISLNK(status.st_mode))
-            return TFolderTrust::Link;
+            return FolderTrust::Link;
         // A folder its owner cannot read is not opened: its mode is changed by name.
         if (S_ISDIR(status.st_mode) && status.st_uid != ::geteuid())
-            return TFolderTrust::Foreign;
+            return FolderTrust::Foreign;
         if (S_ISDIR(status.st_mode) && ::chmod(QFile::encodeName(path).constData(), 0700) == 0)
-            return TFolderTrust::Own;
-        return TFolderTrust::Unusable;
+            return FolderTrust::Own;
+        return FolderTrust::Unusable;
     }
     struct stat status {};
-    TFolderTrust trust = TFolderTrust::Unusable;
+    FolderTrust trust = FolderTrust::Unusable;
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         if (status.st_uid != ::geteuid())
-            trust = TFolderTrust::Foreign;
+            trust = FolderTrust::Foreign;
         else if ((status.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0)
-            trust = TFolderTrust::Own;
+            trust = FolderTrust::Own;
     }
     ::close(fd);
     return trust;
 #endif
 }
 
-QString DocumentsFolder() {
+QString documentsFolder() {
 #ifdef Q_OS_WIN
-    return WithoutTrailingSeparator(ShellFolder(CSIDL_PERSONAL));
+    return withoutTrailingSeparator(shellFolder(CSIDL_PERSONAL));
 #else
-    return WithoutTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return withoutTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 #endif
 }
 
-QString StorageFolder() {
-    const QString roaming = RoamingAppDataFolder();
+QString storageFolder() {
+    const QString roaming = roamingAppDataFolder();
     if (roaming.isEmpty())
         return {};
     // The root folder is the one that already ends with the separator: "/Kalvorin", never "//Kalvorin".
-    if (roaming.endsWith(PathSeparator()))
+    if (roaming.endsWith(pathSeparator()))
         return roaming + QStringLiteral("Kalvorin");
-    return roaming + PathSeparator() + QStringLiteral("Kalvorin");
+    return roaming + pathSeparator() + QStringLiteral("Kalvorin");
 }
 
-QString PathSeparator() {
+QString pathSeparator() {
 #ifdef Q_OS_WIN
     return QStringLiteral("\\");
 #else

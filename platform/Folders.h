@@ -7,19 +7,19 @@
 // The roaming application-data folder, without a trailing separator.
 // Linux: $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share ($HOME when absolute, else the
 // user database's home); Windows: the shell's CSIDL_APPDATA.
-QString RoamingAppDataFolder();
+QString roamingAppDataFolder();
 
 // The folder for state the program keeps between runs, without a trailing separator.
 // Linux: $XDG_STATE_HOME when it is an absolute path, otherwise ~/.local/state; Windows: the shell's
 // CSIDL_LOCAL_APPDATA.
-QString StateFolder();
+QString stateFolder();
 
 // Creates the folder and every missing parent (on Linux with mode 0700, readable by the user alone); true
 // when the folder exists afterwards.
-bool CreateFolderWithParents(const QString& path);
+bool createFolderWithParents(const QString& path);
 
 // What a folder that holds the program's own files is to the user.
-enum class TFolderTrust {
+enum class FolderTrust {
     Missing,
     // The user's own, now private to him (mode 0700).
     Own,
@@ -34,13 +34,13 @@ enum class TFolderTrust {
 
 // Looks at the folder at path itself, a link at its place not followed: a folder the user owns is made
 // private (0700) whatever mode it had, and is then his Own. On Windows a folder that exists is Own.
-TFolderTrust MakeOwnFolderPrivate(const QString& path);
+FolderTrust makeOwnFolderPrivate(const QString& path);
 
 // The user's documents folder. Linux: XDG documents; Windows: the shell's CSIDL_PERSONAL.
-QString DocumentsFolder();
+QString documentsFolder();
 
 // The folder where tactics are stored: the roaming application-data folder followed by "Kalvorin".
-QString StorageFolder();
+QString storageFolder();
 
 // The platform's path separator: "\" on Windows, "/" elsewhere.
-QString PathSeparator();
+QString pathSeparator();

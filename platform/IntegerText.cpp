@@ -4,17 +4,17 @@
 
 namespace {
 
-bool IsBlank(QChar c) {
+bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-std::optional<std::int32_t> ReadHex(const QString& text, qsizetype pos, bool negative) {
+std::optional<std::int32_t> readHex(const QString& text, qsizetype pos, bool negative) {
     if (pos >= text.size())
         return std::nullopt;
     std::uint32_t value = 0;
     int digits = 0;
     for (; pos < text.size(); ++pos) {
-        const int d = HexDigitValue(text[pos]);
+        const int d = hexDigitValue(text[pos]);
         if (d < 0)
             return std::nullopt;
         // Leading zeros do not count towards the eight digits a 32-bit pattern holds.
@@ -29,7 +29,7 @@ std::optional<std::int32_t> ReadHex(const QString& text, qsizetype pos, bool neg
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<std::int32_t> ReadDecimal(const QString& text, qsizetype pos, bool negative) {
+std::optional<std::int32_t> readDecimal(const QString& text, qsizetype pos, bool negative) {
     if (pos >= text.size())
         return std::nullopt;
     const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
@@ -47,7 +47,7 @@ std::optional<std::int32_t> ReadDecimal(const QString& text, qsizetype pos, bool
 
 } // namespace
 
-int HexDigitValue(QChar c) {
+int hexDigitValue(QChar c) {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
         return u - '0';
@@ -58,9 +58,9 @@ int HexDigitValue(QChar c) {
     return -1;
 }
 
-std::optional<std::int32_t> TryStrToInt(const QString& text) {
+std::optional<std::int32_t> integerFromText(const QString& text) {
     qsizetype pos = 0;
-    while (pos < text.size() && IsBlank(text[pos]))
+    while (pos < text.size() && isBlank(text[pos]))
         ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
@@ -68,15 +68,15 @@ std::optional<std::int32_t> TryStrToInt(const QString& text) {
         ++pos;
     }
     if (pos < text.size() && (text[pos] == u'$' || text[pos] == u'x' || text[pos] == u'X'))
-        return ReadHex(text, pos + 1, negative);
+        return readHex(text, pos + 1, negative);
     if (pos + 1 < text.size() && text[pos] == u'0' && (text[pos + 1] == u'x' || text[pos + 1] == u'X'))
-        return ReadHex(text, pos + 2, negative);
-    return ReadDecimal(text, pos, negative);
+        return readHex(text, pos + 2, negative);
+    return readDecimal(text, pos, negative);
 }
 
-std::int32_t StrToInt(const QString& text) {
-    if (const auto value = TryStrToInt(text))
+std::int32_t requireInteger(const QString& text) {
+    if (const auto value = integerFromText(text))
         return *value;
-    throw EConvertError(
-        QStringLiteral("Le texte « %1 » n'est pas un nombre entier valide.").arg(Quoted(text)));
+    throw ConversionError(
+        QStringLiteral("Le texte « %1 » n'est pas un nombre entier valide.").arg(quotedForMessage(text)));
 }

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
-std::optional<std::int32_t> TryStrToInt(const QString& text);
+std::optional<std::int32_t> integerFromText(const QString& text);
 
-// As TryStrToInt, but a text that is no integer raises EConvertError naming the text.
-std::int32_t StrToInt(const QString& text);
+// As integerFromText, but a text that is no integer raises ConversionError naming the text.
+std::int32_t requireInteger(const QString& text);
 
 // The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other character.
-int HexDigitValue(QChar c);
+int hexDigitValue(QChar c);

@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-void ReturnFreedMemory() {
+void returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

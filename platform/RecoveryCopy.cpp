@@ -34,21 +34,21 @@ constexpr int kNameLetters = 8;
 // No label is larger: a name and a path.
 constexpr qint64 kMostLabelBytes = 64 * 1024;
 
-QString NewName() {
+QString newName() {
     QString name = kPrefix;
     for (int i = 0; i < kNameLetters; ++i)
         name += QChar(u'a' + QRandomGenerator::global()->bounded(26));
     return name;
 }
 
-bool IsCopyName(const QString& name) {
+bool isCopyName(const QString& name) {
     return name.size() == kPrefix.size() + kNameLetters && name.startsWith(kPrefix);
 }
 
 // The lock file, opened (created when missing; only when missing with createNew): its handle, or -1 with
 // errno set. A link, a FIFO or anything else that is no regular file is not opened (ELOOP) or not kept
 // (EINVAL).
-qintptr OpenLock(const QString& path, bool createNew) {
+qintptr openLock(const QString& path, bool createNew) {
 #ifdef Q_OS_WIN
     const HANDLE file =
         ::CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
@@ -73,7 +73,7 @@ qintptr OpenLock(const QString& path, bool createNew) {
 }
 
 // Takes the exclusive lock that the system lets go when the process ends; waits for it, or not.
-bool TakeLock(qintptr lock, bool wait) {
+bool takeLock(qintptr lock, bool wait) {
 #ifdef Q_OS_WIN
     OVERLAPPED whole{};
     const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
@@ -87,7 +87,7 @@ bool TakeLock(qintptr lock, bool wait) {
 #endif
 }
 
-void CloseLock(qintptr lock) {
+void closeLock(qintptr lock) {
 #ifdef Q_OS_WIN
     ::CloseHandle(reinterpret_cast<HANDLE>(lock));
 #else
@@ -97,22 +97,22 @@ void CloseLock(qintptr lock) {
 
 #ifdef Q_OS_UNIX
 // The status of the path itself, a link not followed; false when there is nothing there.
-bool LinkStatus(const QString& path, struct stat& status) {
+bool linkStatus(const QString& path, struct stat& status) {
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
 // A regular file of the user's, a link not followed: what a copy of the program's is made of.
-bool IsOwnRegularFile(const QString& path) {
+bool isOwnRegularFile(const QString& path) {
     struct stat status {};
-    return LinkStatus(path, status) && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+    return linkStatus(path, status) && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
 }
 #endif
 
 // Removes the file at path when it is a regular file of the user's: a link, a FIFO or a folder that took a
 // copy's name is not the program's to remove.
-void RemoveFile(const QString& path) {
+void removeFile(const QString& path) {
 #ifdef Q_OS_UNIX
-    if (IsOwnRegularFile(path))
+    if (isOwnRegularFile(path))
         ::unlink(QFile::encodeName(path).constData());
 #else
     QFile::remove(path);
@@ -121,38 +121,38 @@ void RemoveFile(const QString& path) {
 
 // The folder's state as the copies need it: the user's own and private, created when missing with create.
 // False when it is missing and not to be created.
-bool UseFolder(const QString& folder, bool create) {
+bool useFolder(const QString& folder, bool create) {
     if (folder.isEmpty()) {
         if (!create)
             return false;
-        throw EFileError(FileCreateMessage(folder, SystemReason(ENOENT)));
+        throw FileError(fileCreateMessage(folder, systemReason(ENOENT)));
     }
-    TFolderTrust trust = MakeOwnFolderPrivate(folder);
-    if (trust == TFolderTrust::Missing && create) {
-        if (!CreateFolderWithParents(folder))
-            throw EFileError(FileCreateMessage(folder, SystemReason(errno)));
-        trust = MakeOwnFolderPrivate(folder);
+    FolderTrust trust = makeOwnFolderPrivate(folder);
+    if (trust == FolderTrust::Missing && create) {
+        if (!createFolderWithParents(folder))
+            throw FileError(fileCreateMessage(folder, systemReason(errno)));
+        trust = makeOwnFolderPrivate(folder);
     }
     switch (trust) {
-    case TFolderTrust::Own:
+    case FolderTrust::Own:
         return true;
-    case TFolderTrust::Missing:
+    case FolderTrust::Missing:
         if (!create)
             return false;
-        throw EFileError(FileCreateMessage(folder, SystemReason(ENOENT)));
-    case TFolderTrust::Link:
-    case TFolderTrust::Foreign: {
-        const QString reason = trust == TFolderTrust::Link
+        throw FileError(fileCreateMessage(folder, systemReason(ENOENT)));
+    case FolderTrust::Link:
+    case FolderTrust::Foreign: {
+        const QString reason = trust == FolderTrust::Link
                                    ? QStringLiteral("c'est un lien symbolique")
                                    : QStringLiteral("il appartient à un autre utilisateur");
         throw ERecoveryFolderRefused(
             QStringLiteral("Le dossier « %1 » n'est pas utilisé pour les copies de récupération : %2.")
-                .arg(Quoted(folder), reason));
+                .arg(quotedForMessage(folder), reason));
     }
-    case TFolderTrust::Unusable:
+    case FolderTrust::Unusable:
         break;
     }
-    throw EFileError(FileCreateMessage(folder, SystemReason(ENOTDIR)));
+    throw FileError(fileCreateMessage(folder, systemReason(ENOTDIR)));
 }
 
 // A copy's files are the program's own, in a folder only its user can enter, under the copy's lock: each is
@@ -161,20 +161,20 @@ bool UseFolder(const QString& folder, bool create) {
 // however it ends, leaves the copy whole; a power cut may take the last seconds of changes. Renaming over
 // an existing file already makes ext4 and btrfs start writing the new file's data, so no call of ours asks
 // for it (it cost a third of the write).
-void WriteCopyFile(const QString& path, const QByteArray& bytes) {
+void writeCopyFile(const QString& path, const QByteArray& bytes) {
 #ifdef Q_OS_UNIX
     const QByteArray target = QFile::encodeName(path);
     const QByteArray next = target + ".new";
     const int fd =
         ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
-        throw EFileError(FileCreateMessage(path, SystemReason(errno)));
+        throw FileError(fileCreateMessage(path, systemReason(errno)));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw EFileError(FileCreateMessage(path, QStringLiteral("ce n'est pas un fichier ordinaire")));
+        throw FileError(fileCreateMessage(path, QStringLiteral("ce n'est pas un fichier ordinaire")));
     }
-    bool written = WriteAll(fd, bytes);
+    bool written = writeAll(fd, bytes);
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -186,166 +186,167 @@ void WriteCopyFile(const QString& path, const QByteArray& bytes) {
     }
     if (!written) {
         ::unlink(next.constData());
-        throw EFileError(FileCreateMessage(path, SystemReason(error)));
+        throw FileError(fileCreateMessage(path, systemReason(error)));
     }
 #else
-    SaveBytes(path, bytes);
+    saveBytes(path, bytes);
 #endif
 }
 
 } // namespace
 
-QString RecoveryFolder() {
-    const QString state = StateFolder();
+QString recoveryFolder() {
+    const QString state = stateFolder();
     if (state.isEmpty())
         return {};
     return QDir::cleanPath(state + QStringLiteral("/Kalvorin/recovery"));
 }
 
-TRecoveryCopy::TRecoveryCopy(QString folder, QString name, qintptr lock)
-    : FFolder(std::move(folder)), FName(std::move(name)), FLock(lock) {}
+RecoveryCopy::RecoveryCopy(QString folder, QString name, qintptr lock)
+    : m_folder(std::move(folder)), m_name(std::move(name)), m_lock(lock) {}
 
-TRecoveryCopy::TRecoveryCopy(TRecoveryCopy&& other) noexcept
-    : FFolder(std::move(other.FFolder)), FName(std::move(other.FName)), FLock(std::exchange(other.FLock, -1)),
-      FWrittenLabel(std::move(other.FWrittenLabel)) {}
+RecoveryCopy::RecoveryCopy(RecoveryCopy&& other) noexcept
+    : m_folder(std::move(other.m_folder)), m_name(std::move(other.m_name)),
+      m_lock(std::exchange(other.m_lock, -1)), m_writtenLabel(std::move(other.m_writtenLabel)) {}
 
-TRecoveryCopy& TRecoveryCopy::operator=(TRecoveryCopy&& other) noexcept {
+RecoveryCopy& RecoveryCopy::operator=(RecoveryCopy&& other) noexcept {
     if (this != &other) {
-        Release();
-        FFolder = std::move(other.FFolder);
-        FName = std::move(other.FName);
-        FLock = std::exchange(other.FLock, -1);
-        FWrittenLabel = std::move(other.FWrittenLabel);
+        release();
+        m_folder = std::move(other.m_folder);
+        m_name = std::move(other.m_name);
+        m_lock = std::exchange(other.m_lock, -1);
+        m_writtenLabel = std::move(other.m_writtenLabel);
     }
     return *this;
 }
 
-TRecoveryCopy::~TRecoveryCopy() {
-    Release();
+RecoveryCopy::~RecoveryCopy() {
+    release();
 }
 
-void TRecoveryCopy::Release() {
-    if (FLock >= 0)
-        CloseLock(FLock);
-    FLock = -1;
-    FWrittenLabel.clear();
+void RecoveryCopy::release() {
+    if (m_lock >= 0)
+        closeLock(m_lock);
+    m_lock = -1;
+    m_writtenLabel.clear();
 }
 
-QString TRecoveryCopy::FilePath(const QString& extension) const {
-    return FFolder + u'/' + FName + extension;
+QString RecoveryCopy::filePath(const QString& extension) const {
+    return m_folder + u'/' + m_name + extension;
 }
 
 // The lock file is created and then locked, waiting: a program listing the copies in between may hold it
 // for the moment it takes to see that the copy has no file yet.
-TRecoveryCopy TRecoveryCopy::Create(const QString& folder) {
-    UseFolder(folder, true);
+RecoveryCopy RecoveryCopy::create(const QString& folder) {
+    useFolder(folder, true);
     for (;;) {
-        const QString name = NewName();
+        const QString name = newName();
         const QString path = folder + u'/' + name + QStringLiteral(".lock");
-        const qintptr lock = OpenLock(path, true);
+        const qintptr lock = openLock(path, true);
         if (lock < 0 && errno == EEXIST)
             continue;
         if (lock < 0)
-            throw EFileError(FileCreateMessage(path, SystemReason(errno)));
-        if (!TakeLock(lock, true)) {
+            throw FileError(fileCreateMessage(path, systemReason(errno)));
+        if (!takeLock(lock, true)) {
             const int error = errno;
-            RemoveFile(path);
-            CloseLock(lock);
-            throw EFileError(FileCreateMessage(path, SystemReason(error)));
+            removeFile(path);
+            closeLock(lock);
+            throw FileError(fileCreateMessage(path, systemReason(error)));
         }
-        return TRecoveryCopy(folder, name, lock);
+        return RecoveryCopy(folder, name, lock);
     }
 }
 
 // A copy is found by its regular files: a link or a FIFO that took a copy's name makes no copy.
-std::vector<TRecoveryCopy> TRecoveryCopy::Unclaimed(const QString& folder) {
-    if (!UseFolder(folder, false))
+std::vector<RecoveryCopy> RecoveryCopy::unclaimed(const QString& folder) {
+    if (!useFolder(folder, false))
         return {};
-    RemoveLeftoverTemporaryFiles(folder);
+    removeLeftoverTemporaryFiles(folder);
     QSet<QString> names;
     const QDir dir(folder);
     for (const QFileInfo& file :
          dir.entryInfoList({kPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        if (IsCopyName(file.completeBaseName()))
+        if (isCopyName(file.completeBaseName()))
             names.insert(file.completeBaseName());
 
-    std::vector<std::pair<QDateTime, TRecoveryCopy>> found;
+    std::vector<std::pair<QDateTime, RecoveryCopy>> found;
     const QDateTime aMinuteAgo = QDateTime::currentDateTimeUtc().addSecs(-60);
     for (const QString& name : names) {
-        const qintptr lock = OpenLock(folder + u'/' + name + QStringLiteral(".lock"), false);
+        const qintptr lock = openLock(folder + u'/' + name + QStringLiteral(".lock"), false);
         if (lock < 0)
             continue;
-        if (!TakeLock(lock, false)) {
-            CloseLock(lock);
+        if (!takeLock(lock, false)) {
+            closeLock(lock);
             continue;
         }
-        TRecoveryCopy copy(folder, name, lock);
-        const QFileInfo tactic(copy.TacticPath());
+        RecoveryCopy copy(folder, name, lock);
+        const QFileInfo tactic(copy.tacticPath());
         if (tactic.isFile() && !tactic.isSymLink()) {
             found.emplace_back(tactic.lastModified().toUTC(), std::move(copy));
             continue;
         }
         // A lock alone may be a copy being created this very moment; after a minute it is a leftover.
-        const QFileInfo lockFile(copy.FilePath(QStringLiteral(".lock")));
-        if (QFileInfo(copy.LabelPath()).isFile() || lockFile.lastModified().toUTC() < aMinuteAgo)
-            copy.Remove();
+        const QFileInfo lockFile(copy.filePath(QStringLiteral(".lock")));
+        if (QFileInfo(copy.labelPath()).isFile() || lockFile.lastModified().toUTC() < aMinuteAgo)
+            copy.remove();
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<TRecoveryCopy> copies;
+    std::vector<RecoveryCopy> copies;
     copies.reserve(found.size());
     for (auto& entry : found)
         copies.push_back(std::move(entry.second));
     return copies;
 }
 
-void TRecoveryCopy::Write(const TRecoveryLabel& label, const QByteArray& tacticBytes) {
+void RecoveryCopy::write(const RecoveryLabel& label, const QByteArray& tacticBytes) {
     QJsonObject object{{QStringLiteral("format"), kFormat},
-                       {QStringLiteral("name"), label.Name},
-                       {QStringLiteral("file"), label.FileName}};
+                       {QStringLiteral("name"), label.name},
+                       {QStringLiteral("file"), label.fileName}};
     // Texts of digits: a JSON number loses the last digits of a time in nanoseconds.
-    if (label.FileIdentity.IsKnown())
+    if (label.fileIdentity.isKnown())
         object.insert(
             QStringLiteral("fileIdentity"),
-            QJsonObject{{QStringLiteral("size"), QString::number(label.FileIdentity.Size)},
-                        {QStringLiteral("modified"), QString::number(label.FileIdentity.ModifiedNs)},
-                        {QStringLiteral("inode"), QString::number(label.FileIdentity.Inode)}});
+            QJsonObject{{QStringLiteral("size"), QString::number(label.fileIdentity.size)},
+                        {QStringLiteral("modified"), QString::number(label.fileIdentity.modifiedNs)},
+                        {QStringLiteral("inode"), QString::number(label.fileIdentity.inode)}});
     const QByteArray labelBytes = QJsonDocument(object).toJson();
-    if (labelBytes != FWrittenLabel) {
-        WriteCopyFile(LabelPath(), labelBytes);
-        FWrittenLabel = labelBytes;
+    if (labelBytes != m_writtenLabel) {
+        writeCopyFile(labelPath(), labelBytes);
+        m_writtenLabel = labelBytes;
     }
-    WriteCopyFile(TacticPath(), tacticBytes);
+    writeCopyFile(tacticPath(), tacticBytes);
 }
 
 namespace {
 
 // The identity a label holds; unknown when it holds none, nothing when it holds one that cannot be read.
-std::optional<TFileIdentity> ReadIdentity(const QJsonValue& value) {
+std::optional<FileIdentity> readIdentity(const QJsonValue& value) {
     if (value.isUndefined())
-        return TFileIdentity{};
+        return FileIdentity{};
     const QJsonObject object = value.toObject();
     bool sized = false;
     bool timed = false;
     bool numbered = false;
-    const TFileIdentity identity{object.value(QStringLiteral("size")).toString().toLongLong(&sized),
-                                 object.value(QStringLiteral("modified")).toString().toLongLong(&timed),
-                                 object.value(QStringLiteral("inode")).toString().toULongLong(&numbered)};
-    if (!value.isObject() || !sized || !timed || !numbered || identity.Size < 0)
+    const FileIdentity identity{object.value(QStringLiteral("size")).toString().toLongLong(&sized),
+                                object.value(QStringLiteral("modified")).toString().toLongLong(&timed),
+                                object.value(QStringLiteral("inode")).toString().toULongLong(&numbered)};
+    if (!value.isObject() || !sized || !timed || !numbered || identity.size < 0)
         return std::nullopt;
     return identity;
 }
 
 } // namespace
 
-TRecoveryLabel TRecoveryCopy::ReadLabel() const {
+RecoveryLabel RecoveryCopy::readLabel() const {
     QByteArray bytes;
     try {
-        bytes = ReadRegularFile(LabelPath(), kMostLabelBytes + 1, TLinks::Refuse);
-    } catch (const EFileError&) {
-        if (!QFileInfo::exists(LabelPath()) && !QFileInfo(LabelPath()).isSymLink())
-            throw EKalvorin(QStringLiteral("Sa description est introuvable (%1).").arg(SystemReason(ENOENT)));
-        throw EKalvorin(QStringLiteral("Sa description est illisible."));
+        bytes = readRegularFile(labelPath(), kMostLabelBytes + 1, Links::Refuse);
+    } catch (const FileError&) {
+        if (!QFileInfo::exists(labelPath()) && !QFileInfo(labelPath()).isSymLink())
+            throw KalvorinError(
+                QStringLiteral("Sa description est introuvable (%1).").arg(systemReason(ENOENT)));
+        throw KalvorinError(QStringLiteral("Sa description est illisible."));
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -355,39 +356,39 @@ TRecoveryLabel TRecoveryCopy::ReadLabel() const {
     const QJsonValue format = object.value(QStringLiteral("format"));
     if (bytes.size() > kMostLabelBytes || error.error != QJsonParseError::NoError || !document.isObject() ||
         !format.isDouble() || !name.isString() || !fileName.isString())
-        throw EKalvorin(QStringLiteral("Sa description est illisible."));
+        throw KalvorinError(QStringLiteral("Sa description est illisible."));
     if (format.toInt() > kFormat)
-        throw EKalvorin(QStringLiteral("Elle a été écrite par une version plus récente de Kalvorin."));
-    const std::optional<TFileIdentity> identity = ReadIdentity(object.value(QStringLiteral("fileIdentity")));
+        throw KalvorinError(QStringLiteral("Elle a été écrite par une version plus récente de Kalvorin."));
+    const std::optional<FileIdentity> identity = readIdentity(object.value(QStringLiteral("fileIdentity")));
     if (!identity)
-        throw EKalvorin(QStringLiteral("Sa description est illisible."));
+        throw KalvorinError(QStringLiteral("Sa description est illisible."));
     return {name.toString(), fileName.toString(), *identity};
 }
 
 // The copy holds what the window held, which may be more than the largest tactic file the program opens (a
 // long comment pasted): it is read back whole, and Enregistrer then deals with it as it would have.
-QStringList TRecoveryCopy::ReadTacticLines() const {
-    return DecodeLines(ReadRegularFile(TacticPath(), std::numeric_limits<qint64>::max(), TLinks::Refuse));
+QStringList RecoveryCopy::readTacticLines() const {
+    return decodeLines(readRegularFile(tacticPath(), std::numeric_limits<qint64>::max(), Links::Refuse));
 }
 
 // The lock file goes last: while the copy's files are removed, no other program can take them. It is removed
 // only while its name still leads to the file this object holds.
-void TRecoveryCopy::Remove() {
-    if (FName.isEmpty())
+void RecoveryCopy::remove() {
+    if (m_name.isEmpty())
         return;
     for (const QString& extension : {QStringLiteral(".tac"), QStringLiteral(".json"),
                                      QStringLiteral(".tac.new"), QStringLiteral(".json.new")})
-        RemoveFile(FilePath(extension));
+        removeFile(filePath(extension));
 #ifdef Q_OS_UNIX
     struct stat held {};
     struct stat named {};
-    if (FLock >= 0 && ::fstat(static_cast<int>(FLock), &held) == 0 &&
-        LinkStatus(FilePath(QStringLiteral(".lock")), named) && held.st_dev == named.st_dev &&
+    if (m_lock >= 0 && ::fstat(static_cast<int>(m_lock), &held) == 0 &&
+        linkStatus(filePath(QStringLiteral(".lock")), named) && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino)
-        ::unlink(QFile::encodeName(FilePath(QStringLiteral(".lock"))).constData());
+        ::unlink(QFile::encodeName(filePath(QStringLiteral(".lock"))).constData());
 #else
-    RemoveFile(FilePath(QStringLiteral(".lock")));
+    removeFile(filePath(QStringLiteral(".lock")));
 #endif
-    Release();
-    FName.clear();
+    release();
+    m_name.clear();
 }

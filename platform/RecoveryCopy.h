@@ -27,70 +27,70 @@
 #include <QStringList>
 #include <vector>
 
-// $XDG_STATE_HOME/Kalvorin/recovery (see StateFolder); empty when the state folder cannot be determined.
-QString RecoveryFolder();
+// $XDG_STATE_HOME/Kalvorin/recovery (see stateFolder); empty when the state folder cannot be determined.
+QString recoveryFolder();
 
 // The recovery folder is a link or another user's folder: it is not used. The message names the folder and
 // says why.
-class ERecoveryFolderRefused : public EFileError {
+class ERecoveryFolderRefused : public FileError {
 public:
-    using EFileError::EFileError;
+    using FileError::FileError;
 };
 
 // What a copy gives back beside the tactic file: the tactic's name, the file it belongs to and that file's
 // identity when it was last opened or written (unknown in a label that does not hold it).
-struct TRecoveryLabel {
-    QString Name;
-    QString FileName;
-    TFileIdentity FileIdentity = {};
+struct RecoveryLabel {
+    QString name;
+    QString fileName;
+    FileIdentity fileIdentity = {};
 };
 
-class TRecoveryCopy {
+class RecoveryCopy {
 public:
     // No copy.
-    TRecoveryCopy() = default;
-    TRecoveryCopy(TRecoveryCopy&& other) noexcept;
-    TRecoveryCopy& operator=(TRecoveryCopy&& other) noexcept;
-    TRecoveryCopy(const TRecoveryCopy&) = delete;
-    TRecoveryCopy& operator=(const TRecoveryCopy&) = delete;
+    RecoveryCopy() = default;
+    RecoveryCopy(RecoveryCopy&& other) noexcept;
+    RecoveryCopy& operator=(RecoveryCopy&& other) noexcept;
+    RecoveryCopy(const RecoveryCopy&) = delete;
+    RecoveryCopy& operator=(const RecoveryCopy&) = delete;
     // Lets the lock go; the files stay, to be offered at the next start.
-    ~TRecoveryCopy();
+    ~RecoveryCopy();
 
     // A new copy in folder, created with its parents (mode 0700), held by this process: only its lock
     // file exists until the first Write. Raises ERecoveryFolderRefused when the folder is not the user's
-    // own, EFileError naming the folder when it cannot be made.
-    static TRecoveryCopy Create(const QString& folder);
+    // own, FileError naming the folder when it cannot be made.
+    static RecoveryCopy create(const QString& folder);
     // The copies in folder that no running program holds, newest first, each now held by this process; none
     // when the folder is missing. What a program left while it created, wrote or removed a copy (no tactic
     // file, a temporary file of a save) is removed on the way. Raises ERecoveryFolderRefused when the folder
     // is not the user's own.
-    static std::vector<TRecoveryCopy> Unclaimed(const QString& folder);
+    static std::vector<RecoveryCopy> unclaimed(const QString& folder);
 
-    bool IsHeld() const { return FLock >= 0; }
-    QString TacticPath() const { return FilePath(QStringLiteral(".tac")); }
-    QString LabelPath() const { return FilePath(QStringLiteral(".json")); }
+    bool isHeld() const { return m_lock >= 0; }
+    QString tacticPath() const { return filePath(QStringLiteral(".tac")); }
+    QString labelPath() const { return filePath(QStringLiteral(".json")); }
 
     // Writes the label when it differs from the one last written by this object, then the tactic file's
-    // bytes. Raises EFileError.
-    void Write(const TRecoveryLabel& label, const QByteArray& tacticBytes);
-    // The label as written; raises EKalvorin with the French reason when it cannot be read.
-    TRecoveryLabel ReadLabel() const;
-    // The lines of the tactic file (see ReadLines), whatever its size: all that was written is given back.
-    // Raises EFileError.
-    QStringList ReadTacticLines() const;
+    // bytes. Raises FileError.
+    void write(const RecoveryLabel& label, const QByteArray& tacticBytes);
+    // The label as written; raises KalvorinError with the French reason when it cannot be read.
+    RecoveryLabel readLabel() const;
+    // The lines of the tactic file (see readLines), whatever its size: all that was written is given back.
+    // Raises FileError.
+    QStringList readTacticLines() const;
     // Deletes the copy's files and lets its lock go. Never raises.
-    void Remove();
+    void remove();
 
     // The version of the label that this program writes; a copy of a later version is not read.
     static constexpr int kFormat = 1;
 
 private:
-    TRecoveryCopy(QString folder, QString name, qintptr lock);
-    QString FilePath(const QString& extension) const;
-    void Release();
+    RecoveryCopy(QString folder, QString name, qintptr lock);
+    QString filePath(const QString& extension) const;
+    void release();
 
-    QString FFolder;
-    QString FName;
-    qintptr FLock = -1;
-    QByteArray FWrittenLabel;
+    QString m_folder;
+    QString m_name;
+    qintptr m_lock = -1;
+    QByteArray m_writtenLabel;
 };

@@ -4,7 +4,7 @@
 
 // floor and the subtraction are exact for every value an int can hold, whatever the rounding mode, so the
 // result never depends on a mode a library may have left behind.
-int Round(double value) {
+int roundHalfEven(double value) {
     const double below = std::floor(value);
     const double fraction = value - below;
     const int lower = static_cast<int>(below);

@@ -30,7 +30,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-int Windows1252Byte(char16_t c) {
+int windows1252Byte(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     for (std::size_t i = 0; i < kHighControls.size(); ++i)
@@ -41,7 +41,7 @@ int Windows1252Byte(char16_t c) {
 
 // A surrogate that is not one half of a pair is no character: it becomes the replacement character, which
 // every encoding the writer uses keeps.
-QString WithoutLoneSurrogates(QString text) {
+QString withoutLoneSurrogates(QString text) {
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
@@ -55,20 +55,20 @@ QString WithoutLoneSurrogates(QString text) {
 
 // The mark is cut off here; a U+FEFF right after it is the first character of the text (a poste pasted with
 // a zero-width no-break space), which the decoder must not take for a second mark.
-QString Decode(const QByteArray& bytes) {
+QString decode(const QByteArray& bytes) {
     const QByteArrayView view(bytes);
     constexpr auto kKeep = QStringConverter::Flag::ConvertInitialBom;
     if (view.startsWith("\xEF\xBB\xBF"))
         return QStringDecoder(QStringDecoder::Utf8, kKeep)(view.sliced(3));
     if (view.startsWith("\xFF\xFE"))
-        return WithoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16LE, kKeep)(view.sliced(2)));
+        return withoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16LE, kKeep)(view.sliced(2)));
     if (view.startsWith("\xFE\xFF"))
-        return WithoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16BE, kKeep)(view.sliced(2)));
-    return FromWindows1252(bytes);
+        return withoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16BE, kKeep)(view.sliced(2)));
+    return fromWindows1252(bytes);
 }
 
 // Each line is copied once, straight from the text; the list is sized for the lines there are.
-QStringList SplitLines(const QString& text) {
+QStringList splitLines(const QString& text) {
     const QChar* const chars = text.constData();
     const qsizetype size = text.size();
     qsizetype breaks = 0;
@@ -95,7 +95,7 @@ QStringList SplitLines(const QString& text) {
 
 } // namespace
 
-QString FromWindows1252(const QByteArray& bytes) {
+QString fromWindows1252(const QByteArray& bytes) {
     // Latin-1 first, in Qt's fast loop; then the bytes 0x80 to 0x9F, if there are any, get their own
     // characters.
     const auto* const in = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -112,65 +112,67 @@ QString FromWindows1252(const QByteArray& bytes) {
     return text;
 }
 
-bool FitsWindows1252(const QString& text) {
+bool fitsWindows1252(const QString& text) {
     for (const QChar c : text)
-        if (Windows1252Byte(c.unicode()) < 0)
+        if (windows1252Byte(c.unicode()) < 0)
             return false;
     return true;
 }
 
-QByteArray ToWindows1252(const QString& text) {
+QByteArray toWindows1252(const QString& text) {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = Windows1252Byte(text[i].unicode());
+        const int b = windows1252Byte(text[i].unicode());
         bytes[i] = static_cast<char>(b < 0 ? '?' : b);
     }
     return bytes;
 }
 
-QStringList DecodeLines(const QByteArray& bytes) {
-    QString text = Decode(bytes);
+QStringList decodeLines(const QByteArray& bytes) {
+    QString text = decode(bytes);
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         text.truncate(nul);
-    return SplitLines(text);
+    return splitLines(text);
 }
 
 namespace {
 
 // Bytes that a reader takes for a byte-order mark at the very start of a file.
-bool StartsLikeAByteOrderMark(const QByteArray& bytes) {
+bool startsLikeAByteOrderMark(const QByteArray& bytes) {
     return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
 
 } // namespace
 
-QByteArray EncodeLines(const QStringList& lines) {
+QByteArray encodeLines(const QStringList& lines) {
     bool fits = true;
     for (const QString& line : lines)
-        fits = fits && FitsWindows1252(line);
+        fits = fits && fitsWindows1252(line);
     // A first line whose Windows-1252 bytes read as a byte-order mark ("ï»¿", "ÿþ", "þÿ") would lose them
     // and change encoding on reading: such a file is written as UTF-8 behind the mark.
-    if (fits && !lines.isEmpty() && StartsLikeAByteOrderMark(ToWindows1252(lines.front().left(3))))
+    if (fits && !lines.isEmpty() && startsLikeAByteOrderMark(toWindows1252(lines.front().left(3))))
         fits = false;
     QByteArray bytes;
     if (!fits)
         bytes.append("\xEF\xBB\xBF");
     for (const QString& line : lines) {
-        bytes.append(fits ? ToWindows1252(line) : line.toUtf8());
+        bytes.append(fits ? toWindows1252(line) : line.toUtf8());
         bytes.append("\r\n");
     }
     return bytes;
 }
 
-QString FileCreateMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
+QString fileCreateMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
+        .arg(quotedForMessage(path), reasonAfterColon(reason));
 }
 
 namespace {
 
-QString FileOpenMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
+QString fileOpenMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
+        .arg(quotedForMessage(path), reasonAfterColon(reason));
 }
 
 // Temporary files of a save are hidden, short-named and in the target's folder, so that the rename that
@@ -183,28 +185,28 @@ constexpr int kTemporaryRandomLetters = 6;
 // Opens a file for reading without waiting on it: a FIFO, a socket or a device is refused at once, as is
 // a folder (and a symbolic link, when links are refused), and only a regular file is handed back, with the
 // size it reports. O_NONBLOCK changes nothing in the reads of a regular file.
-int OpenRegularFile(const QString& path, qint64& size, TLinks links) {
+int openRegularFile(const QString& path, qint64& size, Links links) {
     const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
-    const int noFollow = links == TLinks::Refuse ? O_NOFOLLOW : 0;
-    const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow);
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(nativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow);
     // A socket, or a device with nothing behind it, cannot be opened at all.
     if (fd < 0 && (errno == ENXIO || errno == ENODEV))
-        throw EFileError(FileOpenMessage(path, notRegular));
+        throw FileError(fileOpenMessage(path, notRegular));
     if (fd < 0 && errno == ELOOP && noFollow)
-        throw EFileError(FileOpenMessage(path, QStringLiteral("c'est un lien symbolique")));
+        throw FileError(fileOpenMessage(path, QStringLiteral("c'est un lien symbolique")));
     if (fd < 0)
-        throw EFileError(FileOpenMessage(path, SystemReason(errno)));
+        throw FileError(fileOpenMessage(path, systemReason(errno)));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool folder = S_ISDIR(status.st_mode);
         ::close(fd);
-        throw EFileError(FileOpenMessage(path, folder ? SystemReason(EISDIR) : notRegular));
+        throw FileError(fileOpenMessage(path, folder ? systemReason(EISDIR) : notRegular));
     }
     size = status.st_size;
     return fd;
 }
 
-QString RandomLetters(int count) {
+QString randomLetters(int count) {
     static const char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
     QString letters;
     for (int i = 0; i < count; ++i)
@@ -216,13 +218,13 @@ QString RandomLetters(int count) {
 // temporary to its path. The lock tells a running save from a leftover: the clean-up at start-up removes only
 // a temporary whose lock it can take. A clean-up may take the lock between the creation and the lock and
 // remove the file: then the name leads to another file or none, and a new one is made.
-int CreateTemporaryFile(const QString& folder, const QString& target, QString& temporary) {
+int createTemporaryFile(const QString& folder, const QString& target, QString& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + u'/' + kTemporaryPrefix + RandomLetters(kTemporaryRandomLetters);
+        temporary = folder + u'/' + kTemporaryPrefix + randomLetters(kTemporaryRandomLetters);
         const QByteArray name = QFile::encodeName(temporary);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            throw EFileError(FileCreateMessage(target, SystemReason(errno)));
+            throw FileError(fileCreateMessage(target, systemReason(errno)));
         if (fd < 0)
             continue;
         int locked = 0;
@@ -236,12 +238,12 @@ int CreateTemporaryFile(const QString& folder, const QString& target, QString& t
             return fd;
         ::close(fd);
     }
-    throw EFileError(FileCreateMessage(target, SystemReason(EEXIST)));
+    throw FileError(fileCreateMessage(target, systemReason(EEXIST)));
 }
 
 // The exact name of a temporary file of a save: the prefix and six lower-case letters or digits. No tactic
 // file has such a name (they all end in ".tac").
-bool IsTemporaryFileName(const QString& name) {
+bool isTemporaryFileName(const QString& name) {
     if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomLetters ||
         !name.startsWith(kTemporaryPrefix))
         return false;
@@ -258,7 +260,7 @@ bool IsTemporaryFileName(const QString& name) {
 // Reads up to limit bytes with read(buffer, count), which returns the count read, 0 at the end or -1. The
 // buffer starts at the size the file reports, plus one byte to see its end, so a small file costs a small
 // buffer; a file that grows, or reports no size, is read on to the limit. Stops at the first failed read.
-template <typename TRead> QByteArray ReadAtMost(qint64 reportedSize, qint64 limit, TRead read) {
+template <typename TRead> QByteArray readAtMost(qint64 reportedSize, qint64 limit, TRead read) {
     QByteArray bytes(std::clamp<qint64>(reportedSize + 1, 1, limit), Qt::Uninitialized);
     qint64 got = 0;
     for (;;) {
@@ -276,24 +278,25 @@ template <typename TRead> QByteArray ReadAtMost(qint64 reportedSize, qint64 limi
     return bytes;
 }
 
-QString TooLargeMessage(const QString& path, qint64 maxBytes) {
+QString tooLargeMessage(const QString& path, qint64 maxBytes) {
     return QStringLiteral("Le fichier « %1 » est trop volumineux (plus de %2 octets).")
-        .arg(Quoted(path))
+        .arg(quotedForMessage(path))
         .arg(maxBytes);
 }
 
-QString ReadFailedMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Impossible de lire le fichier « %1 » : %2.").arg(Quoted(path), AsReason(reason));
+QString readFailedMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Impossible de lire le fichier « %1 » : %2.")
+        .arg(quotedForMessage(path), reasonAfterColon(reason));
 }
 
 } // namespace
 
-QByteArray ReadRegularFile(const QString& path, qint64 limit, TLinks links) {
+QByteArray readRegularFile(const QString& path, qint64 limit, Links links) {
 #ifdef Q_OS_UNIX
     qint64 size = 0;
-    const int fd = OpenRegularFile(path, size, links);
+    const int fd = openRegularFile(path, size, links);
     int error = 0;
-    QByteArray bytes = ReadAtMost(size, limit, [fd, &error](char* buffer, qint64 count) {
+    QByteArray bytes = readAtMost(size, limit, [fd, &error](char* buffer, qint64 count) {
         ssize_t read = 0;
         do
             read = ::read(fd, buffer, static_cast<size_t>(count));
@@ -304,33 +307,33 @@ QByteArray ReadRegularFile(const QString& path, qint64 limit, TLinks links) {
     });
     ::close(fd);
     if (error != 0)
-        throw EFileError(ReadFailedMessage(path, SystemReason(error)));
+        throw FileError(readFailedMessage(path, systemReason(error)));
 #else
     const QFileInfo info(path);
     QFile file(path);
-    if (!info.isFile() || (links == TLinks::Refuse && info.isSymLink()) ||
+    if (!info.isFile() || (links == Links::Refuse && info.isSymLink()) ||
         !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EFileError(FileOpenMessage(path, file.errorString()));
-    QByteArray bytes = ReadAtMost(file.size(), limit,
+        throw FileError(fileOpenMessage(path, file.errorString()));
+    QByteArray bytes = readAtMost(file.size(), limit,
                                   [&file](char* buffer, qint64 count) { return file.read(buffer, count); });
     if (file.error() != QFileDevice::NoError)
-        throw EFileError(ReadFailedMessage(path, file.errorString()));
+        throw FileError(readFailedMessage(path, file.errorString()));
 #endif
     return bytes;
 }
 
-QStringList ReadLines(const QString& path, qint64 maxBytes) {
-    const QByteArray bytes = ReadRegularFile(path, maxBytes + 1, TLinks::Follow);
+QStringList readLines(const QString& path, qint64 maxBytes) {
+    const QByteArray bytes = readRegularFile(path, maxBytes + 1, Links::Follow);
     if (bytes.size() > maxBytes)
-        throw EFileError(TooLargeMessage(path, maxBytes));
-    return DecodeLines(bytes);
+        throw FileError(tooLargeMessage(path, maxBytes));
+    return decodeLines(bytes);
 }
 
 #ifdef Q_OS_UNIX
 
 // The new bytes go to a temporary file beside the target, reach the disk, then take the target's name in one
 // rename: an existing file stays whole until the new one is complete, and a failure removes the temporary.
-bool WriteAll(int fd, const QByteArray& bytes) {
+bool writeAll(int fd, const QByteArray& bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written =
             ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
@@ -343,7 +346,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-TFileIdentity FileIdentity(const QString& path) {
+FileIdentity fileIdentity(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
@@ -356,27 +359,27 @@ TFileIdentity FileIdentity(const QString& path) {
 // it can take, so it never removes the finished file under the name it is about to leave. The first
 // descriptor is closed before the rename, so that a file system that reports write failures only on close
 // reports them while the old file is still whole.
-TFileIdentity SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync sync) {
+FileIdentity saveBytes(const QString& path, const QByteArray& bytes, SaveSync sync) {
     const QFileInfo target(path);
     if (target.isDir())
-        throw EFileError(FileCreateMessage(path, SystemReason(EISDIR)));
+        throw FileError(fileCreateMessage(path, systemReason(EISDIR)));
     struct stat existing {};
     const bool replacing = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
     // A file its owner made read-only is not replaced behind their back.
     if (replacing && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        throw EFileError(FileCreateMessage(path, SystemReason(errno)));
+        throw FileError(fileCreateMessage(path, systemReason(errno)));
 
     QString temporary;
-    const int fd = CreateTemporaryFile(target.absolutePath(), path, temporary);
+    const int fd = createTemporaryFile(target.absolutePath(), path, temporary);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const auto fail = [&](int error) {
         ::unlink(temporaryName.constData());
         if (lockHolder >= 0)
             ::close(lockHolder);
-        throw EFileError(FileCreateMessage(path, SystemReason(error)));
+        throw FileError(fileCreateMessage(path, systemReason(error)));
     };
-    bool written = lockHolder >= 0 && WriteAll(fd, bytes) && (sync == TSaveSync::Atomic || ::fsync(fd) == 0);
+    bool written = lockHolder >= 0 && writeAll(fd, bytes) && (sync == SaveSync::Atomic || ::fsync(fd) == 0);
     if (written && replacing)
         written = ::fchmod(fd, existing.st_mode & 07777) == 0;
     struct stat status {};
@@ -399,7 +402,7 @@ TFileIdentity SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync 
 
 #else
 
-TFileIdentity FileIdentity(const QString& path) {
+FileIdentity fileIdentity(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return {};
@@ -407,28 +410,28 @@ TFileIdentity FileIdentity(const QString& path) {
 }
 
 // QSaveFile always syncs the file before it replaces the old one.
-TFileIdentity SaveBytes(const QString& path, const QByteArray& bytes, TSaveSync) {
+FileIdentity saveBytes(const QString& path, const QByteArray& bytes, SaveSync) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileError(FileCreateMessage(path, file.errorString()));
+        throw FileError(fileCreateMessage(path, file.errorString()));
     for (qsizetype done = 0; done < bytes.size();) {
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
-            throw EFileError(FileCreateMessage(path, file.errorString()));
+            throw FileError(fileCreateMessage(path, file.errorString()));
         done += written;
     }
     if (!file.commit())
-        throw EFileError(FileCreateMessage(path, file.errorString()));
-    return FileIdentity(path);
+        throw FileError(fileCreateMessage(path, file.errorString()));
+    return fileIdentity(path);
 }
 
 #endif
 
-void RemoveLeftoverTemporaryFiles(const QString& folder) {
+void removeLeftoverTemporaryFiles(const QString& folder) {
 #ifdef Q_OS_UNIX
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!IsTemporaryFileName(name))
+        if (!isTemporaryFileName(name))
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -449,8 +452,8 @@ void RemoveLeftoverTemporaryFiles(const QString& folder) {
 #endif
 }
 
-const QString& LineAt(const QStringList& lines, qsizetype index) {
+const QString& lineAt(const QStringList& lines, qsizetype index) {
     if (index < 0 || index >= lines.size())
-        throw EListError(QStringLiteral("Indice de liste hors limites (%1).").arg(index));
+        throw LineIndexError(QStringLiteral("Indice de liste hors limites (%1).").arg(index));
     return lines[index];
 }

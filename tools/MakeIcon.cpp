@@ -20,7 +20,7 @@ const QColor kLineWhite(0xFF, 0xFF, 0xFF);
 const QColor kDiscRed(0xDC, 0x14, 0x3C);
 const QColor kOutline(0x00, 0x00, 0x00);
 
-struct TShapes {
+struct Shapes {
     QRectF pitch{16, 8, 224, 240};
     double pitchRadius = 28;
     double lineWidth = 8;
@@ -31,8 +31,8 @@ struct TShapes {
     double discOutline = 10;
 };
 
-void Paint(QPainter& painter, double scale) {
-    const TShapes s;
+void paint(QPainter& painter, double scale) {
+    const Shapes s;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
     painter.setPen(Qt::NoPen);
@@ -47,8 +47,8 @@ void Paint(QPainter& painter, double scale) {
     painter.drawEllipse(s.discCentre, s.discRadius - s.discOutline / 2, s.discRadius - s.discOutline / 2);
 }
 
-QString Svg() {
-    const TShapes s;
+QString iconSvg() {
+    const Shapes s;
     const double r = s.discRadius - s.discOutline / 2;
     return QStringLiteral(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 "
@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets/icons");
     QFile svg(folder + QStringLiteral("/kalvorin.svg"));
-    if (!svg.open(QIODevice::WriteOnly) || svg.write(Svg().toUtf8()) < 0) {
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(iconSvg().toUtf8()) < 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(svg.fileName()));
         return 1;
     }
@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        Paint(painter, size / kSize);
+        paint(painter, size / kSize);
         painter.end();
         const QString path = folder + QStringLiteral("/kalvorin-%1.png").arg(size);
         if (!image.save(path)) {

@@ -1,7 +1,7 @@
 // MakeScreenshot: the main window with a 4-4-2 on display, as a coach sees it, written to a PNG for the
 // README. Run it through tools/screenshot, which starts it in an X server.
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 #include "widgets/Application.h"
 
 #include <QPlainTextEdit>
@@ -11,31 +11,31 @@
 int main(int argc, char* argv[]) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    TApplication application(argc, argv);
+    KalvorinApplication application(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/board.png");
 
-    TForm1 window;
+    BoardWindow window;
     window.setGeometry(0, 0, 1400, 860);
     window.show();
 
-    auto tactic = std::make_unique<TTactic>(QStringLiteral("4-4-2 à plat"));
+    auto tactic = std::make_unique<Tactic>(QStringLiteral("4-4-2 à plat"));
     const char* names[11] = {"Lloris",     "Hernandez", "Varane",    "Koundé", "Pavard", "Rabiot",
                              "Tchouaméni", "Kanté",     "Griezmann", "Mbappé", "Giroud"};
     for (int i = 0; i < 11; ++i) {
-        TPlayer& player = tactic->TabPlayer()[i];
-        player.SetNumero(i == 0 ? 1 : i + 1);
-        player.SetTitulaire(QString::fromUtf8(names[i]));
+        Player& player = tactic->players()[i];
+        player.setNumber(i == 0 ? 1 : i + 1);
+        player.setName(QString::fromUtf8(names[i]));
     }
-    tactic->TabPlayer()[10].SetRemp1(QStringLiteral("Thuram"));
-    tactic->TabPlayer()[9].SetRemp1(QStringLiteral("Coman"));
-    tactic->TabPlayer()[9].SetRemp2(QStringLiteral("Dembélé"));
-    tactic->SetColor({"1E3A8A", "FFFFFF", "FFFFFF"});
-    tactic->SetCommentaire({QStringLiteral("Bloc médian, pressing déclenché sur la passe latérale."),
-                            QStringLiteral("Mbappé reste haut à la perte du ballon.")});
+    tactic->players()[10].setSubstitute1(QStringLiteral("Thuram"));
+    tactic->players()[9].setSubstitute1(QStringLiteral("Coman"));
+    tactic->players()[9].setSubstitute2(QStringLiteral("Dembélé"));
+    tactic->setColour({"1E3A8A", "FFFFFF", "FFFFFF"});
+    tactic->setComment({QStringLiteral("Bloc médian, pressing déclenché sur la passe latérale."),
+                        QStringLiteral("Mbappé reste haut à la perte du ballon.")});
 
     QTimer::singleShot(300, [&] {
-        window.ShowTactic(std::move(tactic));
-        window.CircleClick(10);
+        window.showTactic(std::move(tactic));
+        window.markerClicked(10);
         QTimer::singleShot(300, [&] {
             const bool saved = window.grab().save(output);
             QApplication::exit(saved ? 0 : 1);

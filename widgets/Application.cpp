@@ -8,17 +8,17 @@
 
 namespace {
 
-TErrorReporter& CurrentReporter() {
-    static TErrorReporter reporter;
+ErrorReporter& currentReporter() {
+    static ErrorReporter reporter;
     return reporter;
 }
 
-TQuestionAnswerer& CurrentAnswerer() {
-    static TQuestionAnswerer answerer;
+QuestionAnswerer& currentAnswerer() {
+    static QuestionAnswerer answerer;
     return answerer;
 }
 
-void ShowErrorBox(const QString& text) {
+void showErrorBox(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvorin"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -27,47 +27,47 @@ void ShowErrorBox(const QString& text) {
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KalvorinApplication::KalvorinApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool KalvorinApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
-        ReportException(failure);
+        reportException(failure);
     }
     return false;
 }
 
-QString ErrorBoxText(const QString& message) {
+QString errorBoxTextFor(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;
 }
 
-void ReportError(const QString& message) {
-    const QString text = ErrorBoxText(message);
-    if (const TErrorReporter& reporter = CurrentReporter())
+void reportError(const QString& message) {
+    const QString text = errorBoxTextFor(message);
+    if (const ErrorReporter& reporter = currentReporter())
         reporter(text);
     else
-        ShowErrorBox(text);
+        showErrorBox(text);
 }
 
 // A failure from outside the family (the C++ library's, say) carries an English text meant for developers:
 // the user is told in French that the action was cancelled.
-void ReportException(const std::exception& failure) {
-    if (const auto* known = dynamic_cast<const EKalvorin*>(&failure))
-        ReportError(known->Message());
+void reportException(const std::exception& failure) {
+    if (const auto* known = dynamic_cast<const KalvorinError*>(&failure))
+        reportError(known->message());
     else
-        ReportError(QStringLiteral("Erreur interne : l'opération a été annulée."));
+        reportError(QStringLiteral("Erreur interne : l'opération a été annulée."));
 }
 
-TErrorReporter SetErrorReporter(TErrorReporter reporter) {
-    return std::exchange(CurrentReporter(), std::move(reporter));
+ErrorReporter setErrorReporter(ErrorReporter reporter) {
+    return std::exchange(currentReporter(), std::move(reporter));
 }
 
-int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton,
+int askQuestion(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton,
                 int escapeButton) {
-    if (const TQuestionAnswerer& answerer = CurrentAnswerer())
+    if (const QuestionAnswerer& answerer = currentAnswerer())
         return answerer(text, buttons);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Kalvorin"), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
@@ -85,17 +85,18 @@ int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons
     return chosen < 0 ? escapeButton : static_cast<int>(chosen);
 }
 
-TQuestionAnswerer SetQuestionAnswerer(TQuestionAnswerer answerer) {
-    return std::exchange(CurrentAnswerer(), std::move(answerer));
+QuestionAnswerer setQuestionAnswerer(QuestionAnswerer answerer) {
+    return std::exchange(currentAnswerer(), std::move(answerer));
 }
 
-QString ReplaceQuestion(const QString& path) {
-    return QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(Quoted(path));
+QString replaceQuestion(const QString& path) {
+    return QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?")
+        .arg(quotedForMessage(path));
 }
 
-bool ConfirmReplaceFile(QWidget* parent, const QString& path, const QString& question) {
+bool confirmReplaceFile(QWidget* parent, const QString& path, const QString& question) {
     if (!QFileInfo::exists(path))
         return true;
     const QStringList buttons{QStringLiteral("Remplacer"), QStringLiteral("Annuler")};
-    return AskQuestion(parent, question, buttons, 1, 1) == 0;
+    return askQuestion(parent, question, buttons, 1, 1) == 0;
 }

@@ -6,24 +6,24 @@
 
 namespace {
 
-TFolderPicker& CurrentPicker() {
-    static TFolderPicker picker;
+FolderPicker& currentPicker() {
+    static FolderPicker picker;
     return picker;
 }
 
-QString ShowFolderDialog(QWidget* parent, const QString& title, const QString& start) {
+QString showFolderDialog(QWidget* parent, const QString& title, const QString& start) {
     const QString folder = QFileDialog::getExistingDirectory(parent, title, start);
     return folder.isEmpty() ? folder : QDir::toNativeSeparators(folder);
 }
 
 } // namespace
 
-QString PickFolder(QWidget* parent, const QString& title, const QString& startFolder) {
-    if (const TFolderPicker& picker = CurrentPicker())
+QString pickFolder(QWidget* parent, const QString& title, const QString& startFolder) {
+    if (const FolderPicker& picker = currentPicker())
         return picker(parent, title, startFolder);
-    return ShowFolderDialog(parent, title, startFolder);
+    return showFolderDialog(parent, title, startFolder);
 }
 
-TFolderPicker SetFolderPicker(TFolderPicker picker) {
-    return std::exchange(CurrentPicker(), std::move(picker));
+FolderPicker setFolderPicker(FolderPicker picker) {
+    return std::exchange(currentPicker(), std::move(picker));
 }

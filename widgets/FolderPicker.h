@@ -9,9 +9,9 @@ class QWidget;
 
 // Opens the folder picker with a title, starting in startFolder (an empty start opens where the picker
 // opens by default). Returns the chosen folder's full path, or an empty text when the user cancels.
-QString PickFolder(QWidget* parent, const QString& title, const QString& startFolder);
+QString pickFolder(QWidget* parent, const QString& title, const QString& startFolder);
 
-// What PickFolder opens. Tests answer in place of a person through it; an empty picker restores the
+// What pickFolder opens. Tests answer in place of a person through it; an empty picker restores the
 // platform's dialog. Returns the previous one.
-using TFolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
-TFolderPicker SetFolderPicker(TFolderPicker picker);
+using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+FolderPicker setFolderPicker(FolderPicker picker);

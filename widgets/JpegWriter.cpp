@@ -9,37 +9,37 @@
 namespace {
 
 // libjpeg's default on an error ends the process: it returns to the encoder's start instead.
-struct TErrorManager {
+struct ErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf start;
 };
 
-void ReturnToStart(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<TErrorManager*>(info->err)->start, 1);
+void returnToStart(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->start, 1);
 }
 
 // The encoded bytes go to a QByteArray a chunk at a time. (libjpeg's own memory destination hands its
 // buffer back only at the end, so after a failure half-way the caller could not free it.)
-struct TDestination {
+struct Destination {
     jpeg_destination_mgr manager;
     QByteArray* bytes;
     JOCTET chunk[16384];
 };
 
-TDestination& DestinationOf(j_compress_ptr info) {
-    return *reinterpret_cast<TDestination*>(info->dest);
+Destination& destinationOf(j_compress_ptr info) {
+    return *reinterpret_cast<Destination*>(info->dest);
 }
 
-void StartChunk(j_compress_ptr info) {
-    TDestination& destination = DestinationOf(info);
+void startChunk(j_compress_ptr info) {
+    Destination& destination = destinationOf(info);
     destination.manager.next_output_byte = destination.chunk;
     destination.manager.free_in_buffer = sizeof destination.chunk;
 }
 
 // These run inside libjpeg, whose C frames no exception may cross: a chunk that cannot be kept (no memory
 // left) ends the encoding through libjpeg's own error exit.
-void Keep(j_compress_ptr info, qsizetype count) {
-    TDestination& destination = DestinationOf(info);
+void keep(j_compress_ptr info, qsizetype count) {
+    Destination& destination = destinationOf(info);
     bool kept = true;
     try {
         destination.bytes->append(reinterpret_cast<const char*>(destination.chunk), count);
@@ -52,34 +52,34 @@ void Keep(j_compress_ptr info, qsizetype count) {
     }
 }
 
-boolean KeepFullChunk(j_compress_ptr info) {
-    Keep(info, sizeof DestinationOf(info).chunk);
-    StartChunk(info);
+boolean keepFullChunk(j_compress_ptr info) {
+    keep(info, sizeof destinationOf(info).chunk);
+    startChunk(info);
     return TRUE;
 }
 
-void KeepLastChunk(j_compress_ptr info) {
-    TDestination& destination = DestinationOf(info);
-    Keep(info, static_cast<qsizetype>(sizeof destination.chunk - destination.manager.free_in_buffer));
+void keepLastChunk(j_compress_ptr info) {
+    Destination& destination = destinationOf(info);
+    keep(info, static_cast<qsizetype>(sizeof destination.chunk - destination.manager.free_in_buffer));
 }
 
 // A 32-bit pixel of the picture is one word 0xffRRGGBB, so its bytes in memory follow the machine's order.
 constexpr J_COLOR_SPACE kRowSpace = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
 // Only plain data lives between setjmp and longjmp: nothing there has a destructor to skip.
-bool Encode(const QImage& picture, TDestination& destination) {
+bool encode(const QImage& picture, Destination& destination) {
     jpeg_compress_struct info{};
-    TErrorManager errors{};
+    ErrorManager errors{};
     info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = ReturnToStart;
+    errors.manager.error_exit = returnToStart;
     if (setjmp(errors.start)) {
         jpeg_destroy_compress(&info);
         return false;
     }
     jpeg_create_compress(&info);
-    destination.manager.init_destination = StartChunk;
-    destination.manager.empty_output_buffer = KeepFullChunk;
-    destination.manager.term_destination = KeepLastChunk;
+    destination.manager.init_destination = startChunk;
+    destination.manager.empty_output_buffer = keepFullChunk;
+    destination.manager.term_destination = keepLastChunk;
     info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(picture.width());
     info.image_height = static_cast<JDIMENSION>(picture.height());
@@ -103,11 +103,11 @@ bool Encode(const QImage& picture, TDestination& destination) {
 
 } // namespace
 
-QByteArray EncodeJpeg(const QImage& picture) {
+QByteArray encodeJpeg(const QImage& picture) {
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
         return {};
     QByteArray bytes;
-    auto destination = std::make_unique<TDestination>();
+    auto destination = std::make_unique<Destination>();
     destination->bytes = &bytes;
-    return Encode(picture, *destination) ? bytes : QByteArray();
+    return encode(picture, *destination) ? bytes : QByteArray();
 }

@@ -8,4 +8,4 @@
 #include <QImage>
 
 // The picture, in Format_RGB32, as JPEG bytes; empty for a picture of another format or when libjpeg fails.
-QByteArray EncodeJpeg(const QImage& picture);
+QByteArray encodeJpeg(const QImage& picture);

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-void AddWithMargins(QBoxLayout* layout, QWidget* widget, int left, int top, int right, int bottom,
+void addWithMargins(QBoxLayout* layout, QWidget* widget, int left, int top, int right, int bottom,
                     int stretch) {
     auto* box = new QVBoxLayout;
     box->setContentsMargins(left, top, right, bottom);
@@ -12,18 +12,18 @@ void AddWithMargins(QBoxLayout* layout, QWidget* widget, int left, int top, int 
     layout->addLayout(box, stretch);
 }
 
-void AddWithMargin(QBoxLayout* layout, QWidget* widget, int margin, int stretch) {
-    AddWithMargins(layout, widget, margin, margin, margin, margin, stretch);
+void addWithMargin(QBoxLayout* layout, QWidget* widget, int margin, int stretch) {
+    addWithMargins(layout, widget, margin, margin, margin, margin, stretch);
 }
 
-QVBoxLayout* Column(QWidget* panel) {
+QVBoxLayout* columnLayout(QWidget* panel) {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     return column;
 }
 
-QHBoxLayout* Row(QWidget* panel) {
+QHBoxLayout* rowLayout(QWidget* panel) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -11,20 +11,20 @@ class QVBoxLayout;
 class QWidget;
 
 // Gives object its name and hands it back, so that a control is made and named in one expression.
-template <class T> T* Named(T* object, const QString& name) {
+template <class T> T* named(T* object, const QString& name) {
     object->setObjectName(name);
     return object;
 }
 
 // Adds widget to layout inside a margin; a hidden widget takes no room, its margin included.
-void AddWithMargins(QBoxLayout* layout, QWidget* widget, int left, int top, int right, int bottom,
+void addWithMargins(QBoxLayout* layout, QWidget* widget, int left, int top, int right, int bottom,
                     int stretch = 0);
 
 // Adds widget to layout inside a margin of the given width on every side.
-void AddWithMargin(QBoxLayout* layout, QWidget* widget, int margin, int stretch = 0);
+void addWithMargin(QBoxLayout* layout, QWidget* widget, int margin, int stretch = 0);
 
 // A layout on panel that stacks its controls from top to bottom, with no margin and no spacing.
-QVBoxLayout* Column(QWidget* panel);
+QVBoxLayout* columnLayout(QWidget* panel);
 
 // A layout on panel that lines its controls up from left to right, with no margin and no spacing.
-QHBoxLayout* Row(QWidget* panel);
+QHBoxLayout* rowLayout(QWidget* panel);

@@ -18,12 +18,12 @@ namespace {
 
 const QString kBitmapFailure = QStringLiteral("L'enregistrement du bitmap a échoué.");
 
-[[noreturn]] void BitmapFailure() {
-    throw EBitmapError(kBitmapFailure);
+[[noreturn]] void bitmapFailure() {
+    throw PictureError(kBitmapFailure);
 }
 
 // The Qt encoder for an extension, or nothing for GIF (written by giflib) and for unknown extensions.
-QByteArray QtFormatOf(const QString& extension) {
+QByteArray qtFormatOf(const QString& extension) {
     if (extension == u".jpg" || extension == u".jpeg")
         return "jpeg";
     if (extension == u".png" || extension == u".ico" || extension == u".hdp")
@@ -35,12 +35,12 @@ QByteArray QtFormatOf(const QString& extension) {
     return {};
 }
 
-QByteArray EncodeWithQt(const QImage& image, const QByteArray& format) {
+QByteArray encodeWithQt(const QImage& image, const QByteArray& format) {
     // The same bytes as Qt's JPEG writer gives, without its copy of each row in 24 bits.
     if (format == "jpeg" && image.format() == QImage::Format_RGB32) {
-        QByteArray bytes = EncodeJpeg(image);
+        QByteArray bytes = encodeJpeg(image);
         if (bytes.isEmpty())
-            BitmapFailure();
+            bitmapFailure();
         return bytes;
     }
     QByteArray bytes;
@@ -48,13 +48,13 @@ QByteArray EncodeWithQt(const QImage& image, const QByteArray& format) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (image.isNull() || !writer.write(image))
-        BitmapFailure();
+        bitmapFailure();
     return bytes;
 }
 
 // Runs inside giflib, whose C frames no exception may cross: bytes that cannot be kept (no memory left) are
 // reported as not written, and giflib fails the write.
-int AppendToByteArray(GifFileType* gif, const GifByteType* data, int length) {
+int appendToByteArray(GifFileType* gif, const GifByteType* data, int length) {
     try {
         static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
     } catch (...) {
@@ -64,31 +64,31 @@ int AppendToByteArray(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 // Closes the giflib encoder on every path; giflib frees it in EGifCloseFile.
-class TGifEncoder {
+class GifEncoder {
 public:
-    explicit TGifEncoder(QByteArray* output) {
+    explicit GifEncoder(QByteArray* output) {
         int error = 0;
-        FGif = EGifOpen(output, AppendToByteArray, &error);
-        if (!FGif)
-            BitmapFailure();
+        m_gif = EGifOpen(output, appendToByteArray, &error);
+        if (!m_gif)
+            bitmapFailure();
     }
-    ~TGifEncoder() {
-        if (FGif)
-            EGifCloseFile(FGif, nullptr);
+    ~GifEncoder() {
+        if (m_gif)
+            EGifCloseFile(m_gif, nullptr);
     }
-    TGifEncoder(const TGifEncoder&) = delete;
-    TGifEncoder& operator=(const TGifEncoder&) = delete;
+    GifEncoder(const GifEncoder&) = delete;
+    GifEncoder& operator=(const GifEncoder&) = delete;
 
-    GifFileType* Get() const { return FGif; }
-    void Close() {
+    GifFileType* get() const { return m_gif; }
+    void close() {
         int error = 0;
-        GifFileType* gif = std::exchange(FGif, nullptr);
+        GifFileType* gif = std::exchange(m_gif, nullptr);
         if (EGifCloseFile(gif, &error) != GIF_OK)
-            BitmapFailure();
+            bitmapFailure();
     }
 
 private:
-    GifFileType* FGif = nullptr;
+    GifFileType* m_gif = nullptr;
 };
 
 // Colours are counted in cells of 5 bits per primary, 32768 in all, as giflib's quantiser counts them; each
@@ -98,30 +98,30 @@ constexpr int kCellBits = 5;
 constexpr int kCells = 1 << (3 * kCellBits);
 constexpr int kPaletteSize = 256;
 
-int CellOf(QRgb pixel) {
+int cellOf(QRgb pixel) {
     constexpr int drop = 8 - kCellBits;
     return ((qRed(pixel) >> drop) << (2 * kCellBits)) | ((qGreen(pixel) >> drop) << kCellBits) |
            (qBlue(pixel) >> drop);
 }
 
-int Primary(int cell, int channel) {
+int primary(int cell, int channel) {
     return (cell >> ((2 - channel) * kCellBits)) & ((1 << kCellBits) - 1);
 }
 
-struct TCellCount {
+struct CellCount {
     std::uint64_t pixels = 0;
     std::uint64_t sum[3] = {0, 0, 0};
 };
 
 // A box of cells for the median cut: the cells [first, last) of the list, all holding pixels.
-struct TBox {
+struct Box {
     std::size_t first;
     std::size_t last;
     int longest; // the channel of the widest range, or -1 when the box holds one cell
     int range;
 };
 
-struct TPalette {
+struct Palette {
     std::vector<GifColorType> colors;     // kPaletteSize entries, unused ones black
     std::vector<GifByteType> indexOfCell; // kCells entries
 };
@@ -129,12 +129,12 @@ struct TPalette {
 // Splits the colour cells by the median cut: the box with the widest range of one primary is cut across
 // that primary where half of its pixels lie on each side, until there are 256 boxes or none can be cut.
 // Each box is one palette colour, the mean of its pixels.
-TPalette MedianCut(const std::vector<TCellCount>& counts) {
+Palette medianCut(const std::vector<CellCount>& counts) {
     std::vector<int> cells;
     for (int cell = 0; cell < kCells; ++cell)
         if (counts[static_cast<std::size_t>(cell)].pixels)
             cells.push_back(cell);
-    const auto measure = [&](TBox& box) {
+    const auto measure = [&](Box& box) {
         box.longest = -1;
         box.range = 0;
         if (box.last - box.first < 2)
@@ -142,8 +142,8 @@ TPalette MedianCut(const std::vector<TCellCount>& counts) {
         for (int channel = 0; channel < 3; ++channel) {
             int low = 255, high = 0;
             for (std::size_t i = box.first; i < box.last; ++i) {
-                low = std::min(low, Primary(cells[i], channel));
-                high = std::max(high, Primary(cells[i], channel));
+                low = std::min(low, primary(cells[i], channel));
+                high = std::max(high, primary(cells[i], channel));
             }
             if (high - low >= box.range) {
                 box.range = high - low;
@@ -151,14 +151,14 @@ TPalette MedianCut(const std::vector<TCellCount>& counts) {
             }
         }
     };
-    std::vector<TBox> boxes;
+    std::vector<Box> boxes;
     if (!cells.empty()) {
         boxes.push_back({0, cells.size(), -1, 0});
         measure(boxes.back());
     }
     while (boxes.size() < kPaletteSize) {
-        TBox* widest = nullptr;
-        for (TBox& box : boxes)
+        Box* widest = nullptr;
+        for (Box& box : boxes)
             if (box.longest >= 0 && (!widest || box.range > widest->range))
                 widest = &box;
         if (!widest)
@@ -167,7 +167,7 @@ TPalette MedianCut(const std::vector<TCellCount>& counts) {
         const auto begin = cells.begin() + static_cast<std::ptrdiff_t>(widest->first);
         const auto end = cells.begin() + static_cast<std::ptrdiff_t>(widest->last);
         std::sort(begin, end, [channel](int a, int b) {
-            return Primary(a, channel) != Primary(b, channel) ? Primary(a, channel) < Primary(b, channel)
+            return primary(a, channel) != primary(b, channel) ? primary(a, channel) < primary(b, channel)
                                                               : a < b;
         });
         std::uint64_t total = 0;
@@ -178,19 +178,19 @@ TPalette MedianCut(const std::vector<TCellCount>& counts) {
         std::uint64_t seen = counts[static_cast<std::size_t>(cells[widest->first])].pixels;
         while (cut < widest->last - 1 && 2 * seen < total)
             seen += counts[static_cast<std::size_t>(cells[cut++])].pixels;
-        TBox second{cut, widest->last, -1, 0};
+        Box second{cut, widest->last, -1, 0};
         widest->last = cut;
         measure(*widest);
         measure(second);
         boxes.push_back(second);
     }
 
-    TPalette palette{std::vector<GifColorType>(kPaletteSize, GifColorType{0, 0, 0}),
-                     std::vector<GifByteType>(kCells, 0)};
+    Palette palette{std::vector<GifColorType>(kPaletteSize, GifColorType{0, 0, 0}),
+                    std::vector<GifByteType>(kCells, 0)};
     for (std::size_t b = 0; b < boxes.size(); ++b) {
         std::uint64_t pixels = 0, sum[3] = {0, 0, 0};
         for (std::size_t i = boxes[b].first; i < boxes[b].last; ++i) {
-            const TCellCount& count = counts[static_cast<std::size_t>(cells[i])];
+            const CellCount& count = counts[static_cast<std::size_t>(cells[i])];
             pixels += count.pixels;
             for (int channel = 0; channel < 3; ++channel)
                 sum[channel] += count.sum[channel];
@@ -207,48 +207,48 @@ TPalette MedianCut(const std::vector<TCellCount>& counts) {
 // Encodes a picture given as a way to go through its rows, twice: once to count its colours, once to write
 // each row as palette indexes. Besides what the rows come from and the encoded bytes, the encoder holds one
 // row and the colour counts (about 1 MiB), however large the picture.
-template <typename ForEachRowOf> QByteArray EncodeGifRows(QSize size, ForEachRowOf forEachRow) {
+template <typename ForEachRowOf> QByteArray encodeGifRows(QSize size, ForEachRowOf forEachRow) {
     constexpr int kMaxSide = std::numeric_limits<std::uint16_t>::max();
     if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
-        BitmapFailure();
+        bitmapFailure();
     const int width = size.width();
     const int height = size.height();
 
-    TPalette palette;
+    Palette palette;
     {
-        std::vector<TCellCount> counts(kCells);
+        std::vector<CellCount> counts(kCells);
         forEachRow([&](const QRgb* row) {
             for (int x = 0; x < width; ++x) {
-                TCellCount& count = counts[static_cast<std::size_t>(CellOf(row[x]))];
+                CellCount& count = counts[static_cast<std::size_t>(cellOf(row[x]))];
                 ++count.pixels;
                 count.sum[0] += static_cast<unsigned>(qRed(row[x]));
                 count.sum[1] += static_cast<unsigned>(qGreen(row[x]));
                 count.sum[2] += static_cast<unsigned>(qBlue(row[x]));
             }
         });
-        palette = MedianCut(counts);
+        palette = medianCut(counts);
     }
 
     ColorMapObject* colorMap = GifMakeMapObject(kPaletteSize, palette.colors.data());
     if (!colorMap)
-        BitmapFailure();
+        bitmapFailure();
     QByteArray bytes;
     {
-        TGifEncoder encoder(&bytes);
-        const bool written = EGifPutScreenDesc(encoder.Get(), width, height, 8, 0, colorMap) == GIF_OK &&
-                             EGifPutImageDesc(encoder.Get(), 0, 0, width, height, false, nullptr) == GIF_OK;
+        GifEncoder encoder(&bytes);
+        const bool written = EGifPutScreenDesc(encoder.get(), width, height, 8, 0, colorMap) == GIF_OK &&
+                             EGifPutImageDesc(encoder.get(), 0, 0, width, height, false, nullptr) == GIF_OK;
         GifFreeMapObject(colorMap);
         if (!written)
-            BitmapFailure();
+            bitmapFailure();
         std::vector<GifByteType> indexes(static_cast<std::size_t>(width));
         forEachRow([&](const QRgb* row) {
             for (int x = 0; x < width; ++x)
                 indexes[static_cast<std::size_t>(x)] =
-                    palette.indexOfCell[static_cast<std::size_t>(CellOf(row[x]))];
-            if (EGifPutLine(encoder.Get(), indexes.data(), width) != GIF_OK)
-                BitmapFailure();
+                    palette.indexOfCell[static_cast<std::size_t>(cellOf(row[x]))];
+            if (EGifPutLine(encoder.get(), indexes.data(), width) != GIF_OK)
+                bitmapFailure();
         });
-        encoder.Close();
+        encoder.close();
     }
     return bytes;
 }
@@ -256,12 +256,12 @@ template <typename ForEachRowOf> QByteArray EncodeGifRows(QSize size, ForEachRow
 // The rows of a drawn picture, drawn a band at a time into one band picture: about 64 rows, a whole number
 // of units.
 template <typename Visit>
-void ForEachDrawnRow(QSize size, int rowUnit, const TBandPainter& paint, Visit visit) {
+void forEachDrawnRow(QSize size, int rowUnit, const BandPainter& paint, Visit visit) {
     const int unit = std::max(1, rowUnit);
     const int rows = std::max(1, 64 / unit) * unit;
     QImage band(size.width(), std::min(rows, size.height()), QImage::Format_RGB32);
     if (band.isNull())
-        BitmapFailure();
+        bitmapFailure();
     for (int top = 0; top < size.height(); top += band.height()) {
         paint(band, top);
         const int rows = std::min(band.height(), size.height() - top);
@@ -272,35 +272,35 @@ void ForEachDrawnRow(QSize size, int rowUnit, const TBandPainter& paint, Visit v
 
 } // namespace
 
-QString ExtensionOf(const QString& path) {
+QString extensionOf(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
-bool WritesPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
-    return extension == u".gif" || !QtFormatOf(extension).isEmpty();
+bool writesPicture(const QString& path) {
+    const QString extension = extensionOf(path);
+    return extension == u".gif" || !qtFormatOf(extension).isEmpty();
 }
 
-void RequirePictureFormat(const QString& path) {
-    if (!WritesPicture(path))
-        BitmapFailure();
+void requirePictureFormat(const QString& path) {
+    if (!writesPicture(path))
+        bitmapFailure();
 }
 
-void WritePicture(QSize size, int rowUnit, const TBandPainter& paint, const QString& path) {
-    const QString extension = ExtensionOf(path);
+void writePicture(QSize size, int rowUnit, const BandPainter& paint, const QString& path) {
+    const QString extension = extensionOf(path);
     QByteArray bytes;
     if (extension == u".gif") {
-        bytes = EncodeGifRows(size, [&](auto visit) { ForEachDrawnRow(size, rowUnit, paint, visit); });
-    } else if (const QByteArray format = QtFormatOf(extension); !format.isEmpty()) {
+        bytes = encodeGifRows(size, [&](auto visit) { forEachDrawnRow(size, rowUnit, paint, visit); });
+    } else if (const QByteArray format = qtFormatOf(extension); !format.isEmpty()) {
         QImage picture(size, QImage::Format_RGB32);
         if (picture.isNull())
-            BitmapFailure();
+            bitmapFailure();
         paint(picture, 0);
-        bytes = EncodeWithQt(picture, format);
+        bytes = encodeWithQt(picture, format);
     } else {
-        BitmapFailure();
+        bitmapFailure();
     }
-    SaveBytes(path, bytes, TSaveSync::Atomic);
+    saveBytes(path, bytes, SaveSync::Atomic);
 }

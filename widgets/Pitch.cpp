@@ -112,7 +112,7 @@ void addPenaltyArc(QPainterPath& path, QPointF spot, double frontY, double radiu
 
 } // namespace
 
-void DrawPitchLines(QPainter& painter) {
+void drawPitchLines(QPainter& painter) {
     const Geometry g = pitchGeometry();
     painter.setRenderHint(QPainter::Antialiasing, true);
 
@@ -151,7 +151,7 @@ void DrawPitchLines(QPainter& painter) {
     painter.drawEllipse(circleBox(QPointF(g.middleX, g.bottomSpotY), spotRadius));
 }
 
-bool PaintsShapes(const QPainter& painter) {
+bool paintsShapes(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     return engine && engine->type() != QPaintEngine::Raster && engine->type() != QPaintEngine::OpenGL2;
 }
@@ -159,12 +159,12 @@ bool PaintsShapes(const QPainter& painter) {
 void PitchPicture::paint(QPainter& painter, const QRectF& target) {
     if (target.isEmpty())
         return;
-    if (PaintsShapes(painter)) {
+    if (paintsShapes(painter)) {
         painter.save();
         painter.translate(target.topLeft());
         painter.scale(target.width() / kPitchPictureWidth, target.height() / kPitchPictureHeight);
         painter.fillRect(QRectF(0, 0, kPitchPictureWidth, kPitchPictureHeight), Qt::white);
-        DrawPitchLines(painter);
+        drawPitchLines(painter);
         painter.restore();
         return;
     }
@@ -176,7 +176,7 @@ void PitchPicture::paint(QPainter& painter, const QRectF& target) {
         QPainter pitch(&drawn);
         pitch.scale(qreal(devicePixels.width()) / kPitchPictureWidth,
                     qreal(devicePixels.height()) / kPitchPictureHeight);
-        DrawPitchLines(pitch);
+        drawPitchLines(pitch);
         pitch.end();
         m_picture = QPixmap::fromImage(std::move(drawn));
         m_picture.setDevicePixelRatio(ratio);

@@ -11,19 +11,19 @@
 
 namespace {
 
-void SetNameAndVersion() {
+void setNameAndVersion() {
     QCoreApplication::setApplicationName(QStringLiteral("Kalvorin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALVORIN_VERSION));
 }
 
 } // namespace
 
-void SetApplicationIdentity() {
-    SetNameAndVersion();
+void setApplicationIdentity() {
+    setNameAndVersion();
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
 }
 
-bool InstallQtFrench(QCoreApplication& application) {
+bool installQtFrench(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
@@ -34,12 +34,12 @@ bool InstallQtFrench(QCoreApplication& application) {
 
 namespace {
 
-enum class TReading { Whole, BeforeDisplay };
+enum class Reading { Whole, BeforeDisplay };
 
 // The answers are printed here rather than by the parser, which would end the process from inside: the
 // program returns from main and ends as usual. Before the display, only a command line the parser reads
 // whole, asking for help or the version, is answered.
-TCommandLine ReadArguments(const QStringList& arguments, TReading reading) {
+CommandLine readArguments(const QStringList& arguments, Reading reading) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tableau tactique pour entraîneurs de football."));
     // Qt's own help and version options describe themselves in English: the translation lags behind them.
@@ -53,11 +53,11 @@ TCommandLine ReadArguments(const QStringList& arguments, TReading reading) {
                                  QStringLiteral("[fichier]"));
     const auto answer = [](const QString& text, FILE* stream, int status) {
         std::fputs(qPrintable(text), stream);
-        return TCommandLine{QString(), status};
+        return CommandLine{QString(), status};
     };
     const bool read = parser.parse(arguments);
-    if (reading == TReading::BeforeDisplay && !(read && (parser.isSet(version) || parser.isSet(help))))
-        return TCommandLine();
+    if (reading == Reading::BeforeDisplay && !(read && (parser.isSet(version) || parser.isSet(help))))
+        return CommandLine();
     if (!read)
         return answer(parser.errorText() + u'\n', stderr, EXIT_FAILURE);
     if (parser.isSet(version))
@@ -71,16 +71,16 @@ TCommandLine ReadArguments(const QStringList& arguments, TReading reading) {
         return answer(QStringLiteral("Un seul fichier de tactique s'ouvre à la fois.\n\n") +
                           parser.helpText(),
                       stderr, EXIT_FAILURE);
-    return TCommandLine{files.value(0), std::nullopt};
+    return CommandLine{files.value(0), std::nullopt};
 }
 
 } // namespace
 
-TCommandLine ReadCommandLine(const QStringList& arguments) {
-    return ReadArguments(arguments, TReading::Whole);
+CommandLine readCommandLine(const QStringList& arguments) {
+    return readArguments(arguments, Reading::Whole);
 }
 
-QStringList ArgumentsOf(int argc, char** argv) {
+QStringList argumentsOf(int argc, char** argv) {
 #ifdef Q_OS_WIN
     // Windows gives the arguments as UTF-16 to the application object; argv holds them in the code page.
     Q_UNUSED(argc);
@@ -89,14 +89,14 @@ QStringList ArgumentsOf(int argc, char** argv) {
 #else
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(FileNameFromNative(argv[i]));
+        arguments.append(fileNameFromNative(argv[i]));
     return arguments;
 #endif
 }
 
 // A program started with nothing but a file, or nothing at all, makes no object of its own here: a
 // command line holding an option is read by a core application object, with Qt's French texts.
-std::optional<int> AnswerBeforeDisplay(int argc, char** argv) {
+std::optional<int> answerBeforeDisplay(int argc, char** argv) {
     bool option = false;
     for (int i = 1; i < argc; ++i)
         option = option || (argv[i][0] == '-' && argv[i][1] != '\0');
@@ -104,7 +104,7 @@ std::optional<int> AnswerBeforeDisplay(int argc, char** argv) {
         return std::nullopt;
     int count = argc;
     QCoreApplication terminal(count, argv);
-    SetNameAndVersion();
-    InstallQtFrench(terminal);
-    return ReadArguments(ArgumentsOf(argc, argv), TReading::BeforeDisplay).ExitStatus;
+    setNameAndVersion();
+    installQtFrench(terminal);
+    return readArguments(argumentsOf(argc, argv), Reading::BeforeDisplay).exitStatus;
 }

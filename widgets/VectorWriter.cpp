@@ -12,13 +12,13 @@
 namespace {
 
 // Neither writer fails on a buffer in memory but for want of memory or for a drawing it cannot hold.
-[[noreturn]] void DrawingFailure(const QString& kind) {
-    throw EBitmapError(QStringLiteral("L'enregistrement du %1 a échoué.").arg(kind));
+[[noreturn]] void drawingFailure(const QString& kind) {
+    throw PictureError(QStringLiteral("L'enregistrement du %1 a échoué.").arg(kind));
 }
 
 } // namespace
 
-QByteArray PdfBytes(const QPageLayout& layout, const QString& title, const TPagePainter& paint) {
+QByteArray pdfBytes(const QPageLayout& layout, const QString& title, const PagePainter& paint) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -29,20 +29,20 @@ QByteArray PdfBytes(const QPageLayout& layout, const QString& title, const TPage
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer))
-            DrawingFailure(QStringLiteral("PDF"));
+            drawingFailure(QStringLiteral("PDF"));
         paint(painter, writer);
         if (!painter.end())
-            DrawingFailure(QStringLiteral("PDF"));
+            drawingFailure(QStringLiteral("PDF"));
     }
     return bytes;
 }
 
-void WritePdf(const QString& path, const QPageLayout& layout, const QString& title,
-              const TPagePainter& paint) {
-    SaveBytes(path, PdfBytes(layout, title, paint), TSaveSync::Atomic);
+void writePdf(const QString& path, const QPageLayout& layout, const QString& title,
+              const PagePainter& paint) {
+    saveBytes(path, pdfBytes(layout, title, paint), SaveSync::Atomic);
 }
 
-QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(QPainter&)>& paint) {
+QByteArray svgBytes(QSize size, const QString& title, const std::function<void(QPainter&)>& paint) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -53,10 +53,10 @@ QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(Q
     generator.setTitle(title);
     QPainter painter;
     if (!painter.begin(&generator))
-        DrawingFailure(QStringLiteral("SVG"));
+        drawingFailure(QStringLiteral("SVG"));
     paint(painter);
     if (!painter.end())
-        DrawingFailure(QStringLiteral("SVG"));
+        drawingFailure(QStringLiteral("SVG"));
     // The generator gives the picture's size in millimetres at a resolution of its own, which viewers read
     // at theirs: the size in pixels says what the picture is.
     static const QRegularExpression millimetres(QStringLiteral(R"(width="[0-9.]+mm" height="[0-9.]+mm")"));
@@ -69,7 +69,7 @@ QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(Q
     return bytes;
 }
 
-void WriteSvg(const QString& path, QSize size, const QString& title,
+void writeSvg(const QString& path, QSize size, const QString& title,
               const std::function<void(QPainter&)>& paint) {
-    SaveBytes(path, SvgBytes(size, title, paint), TSaveSync::Atomic);
+    saveBytes(path, svgBytes(size, title, paint), SaveSync::Atomic);
 }

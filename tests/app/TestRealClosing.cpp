@@ -11,7 +11,7 @@ namespace {
 
 // Asks a window to close as a window manager does when its close button is pressed: the message
 // WM_DELETE_WINDOW of the WM_PROTOCOLS client message.
-bool RequestClose(const QString& windowId) {
+bool requestClose(const QString& windowId) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
@@ -41,7 +41,7 @@ bool RequestClose(const QString& windowId) {
 }
 
 // The tactic files of the recovery copies under home.
-QStringList RecoveryCopies(const QTemporaryDir& home) {
+QStringList recoveryCopies(const QTemporaryDir& home) {
     QStringList copies;
     QDirIterator files(home.path() + "/state/Kalvorin/recovery", {"copie-*"}, QDir::Files);
     while (files.hasNext())
@@ -51,7 +51,7 @@ QStringList RecoveryCopies(const QTemporaryDir& home) {
 
 } // namespace
 
-class TestRealClosing : public QObject, public TRealWindow {
+class TestRealClosing : public QObject, public RealWindow {
     Q_OBJECT
 
 private slots:
@@ -64,20 +64,20 @@ private slots:
         const QString stored = home.path() + "/Kalvorin/Fermeture.tac";
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", stored));
         QProcess program;
-        Start(program, home, {stored});
+        startProgram(program, home, {stored});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
-        QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(showsTheTactic(), "the tactic did not open");
+        QCOMPARE(XDoTool({"getwindowname", m_windowId}).trimmed(), QStringLiteral("Kalvorin"));
 
         // Into the comment memo, right of the picture area.
-        XDoTool({"windowfocus", "--sync", FWindowId});
-        const QPoint memo = FWindow.topLeft() + QPoint(AreaWidth() + 174, FTop + 200);
+        XDoTool({"windowfocus", "--sync", m_windowId});
+        const QPoint memo = m_window.topLeft() + QPoint(areaWidth() + 174, m_top + 200);
         XDoTool({"mousemove", "--sync", QString::number(memo.x()), QString::number(memo.y()), "click", "1"});
         XDoTool({"type", "--delay", "20", "Pressing haut"});
-        QVERIFY2(Poll(
+        QVERIFY2(poll(
                      [&] {
-                         return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin*";
+                         return XDoTool({"getwindowname", m_windowId}).trimmed() == u"Kalvorin*";
                      },
                      5000),
                  "the caption does not mark the change");
@@ -85,8 +85,8 @@ private slots:
         const auto askToClose = [&] {
             QString question;
             for (int attempt = 0; attempt < 3 && question.isEmpty(); ++attempt) {
-                RequestClose(FWindowId);
-                Poll([&] { return !(question = QuestionWindow(program, FWindowId)).isEmpty(); }, 3000);
+                requestClose(m_windowId);
+                poll([&] { return !(question = questionWindow(program, m_windowId)).isEmpty(); }, 3000);
             }
             if (!question.isEmpty())
                 XDoTool({"windowfocus", "--sync", question});
@@ -94,14 +94,14 @@ private slots:
         };
 
         QVERIFY2(!askToClose().isEmpty(), "closing asked nothing");
-        Keys("Escape");
-        QVERIFY(Poll([&] { return QuestionWindow(program, FWindowId).isEmpty(); }, 5000));
+        pressKeys("Escape");
+        QVERIFY(poll([&] { return questionWindow(program, m_windowId).isEmpty(); }, 5000));
         QVERIFY(!program.waitForFinished(1000));
         QCOMPARE(program.state(), QProcess::Running);
-        QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin*"));
+        QCOMPARE(XDoTool({"getwindowname", m_windowId}).trimmed(), QStringLiteral("Kalvorin*"));
 
         QVERIFY2(!askToClose().isEmpty(), "closing again asked nothing");
-        Keys("Return");
+        pressKeys("Return");
         QVERIFY2(program.waitForFinished(10000), "the program did not end");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
@@ -126,45 +126,45 @@ private slots:
         const QString stored = home.path() + "/Kalvorin/Reprise.tac";
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", stored));
         QProcess killed;
-        Start(killed, home, {stored});
+        startProgram(killed, home, {stored});
         QVERIFY(killed.waitForStarted());
-        QVERIFY2(WaitForThePitch(killed), "the window did not show the pitch");
-        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
+        QVERIFY2(waitForThePitch(killed), "the window did not show the pitch");
+        QVERIFY2(showsTheTactic(), "the tactic did not open");
 
         // The disc colour: its button, then a click into the picker that opens under it.
-        XDoTool({"windowfocus", "--sync", FWindowId});
-        FScreen = Screen();
+        XDoTool({"windowfocus", "--sync", m_windowId});
+        m_screen = screenOf();
         QRect red;
-        for (int y = FTop; y < FTop + 80; ++y)
-            for (int x = FWindow.width() - 290; x < FWindow.width() - 200; ++x)
-                if (IsCrimson(FScreen.pixel(FWindow.x() + x, FWindow.y() + y)))
+        for (int y = m_top; y < m_top + 80; ++y)
+            for (int x = m_window.width() - 290; x < m_window.width() - 200; ++x)
+                if (isCrimson(m_screen.pixel(m_window.x() + x, m_window.y() + y)))
                     red |= QRect(x, y, 1, 1);
         QVERIFY2(red.width() > 40, "no disc colour button");
-        const QPoint button = FWindow.topLeft() + red.center();
+        const QPoint button = m_window.topLeft() + red.center();
         XDoTool(
             {"mousemove", "--sync", QString::number(button.x()), QString::number(button.y()), "click", "1"});
         QTest::qWait(300);
         XDoTool({"mousemove", "--sync", QString::number(button.x() + 60), QString::number(button.y() + 50),
                  "click", "1"});
-        QVERIFY2(Poll(
+        QVERIFY2(poll(
                      [&] {
-                         return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin*";
+                         return XDoTool({"getwindowname", m_windowId}).trimmed() == u"Kalvorin*";
                      },
                      5000),
                  "the colour did not change");
         // A player: Tab to a marker, Space opens the editor; the name box is the third white box in it.
-        XDoTool({"windowfocus", "--sync", FWindowId});
-        const bool ring = TabToAMarker();
+        XDoTool({"windowfocus", "--sync", m_windowId});
+        const bool ring = tabToAMarker();
         QVERIFY2(ring, "Tab reached no marker");
-        Keys("space");
-        const int x = FWindow.width() - 198; // between the first two colour buttons
-        QList<int> boxes;                    // the middle row of each white box down the right-hand panel
-        QVERIFY2(Poll([&] {
-                     FScreen = Screen();
+        pressKeys("space");
+        const int x = m_window.width() - 198; // between the first two colour buttons
+        QList<int> boxes;                     // the middle row of each white box down the right-hand panel
+        QVERIFY2(poll([&] {
+                     m_screen = screenOf();
                      boxes.clear();
                      int start = -1;
-                     for (int y = FTop; y < FWindow.height(); ++y) {
-                         const bool white = IsWhite(FScreen.pixel(FWindow.x() + x, FWindow.y() + y));
+                     for (int y = m_top; y < m_window.height(); ++y) {
+                         const bool white = isWhite(m_screen.pixel(m_window.x() + x, m_window.y() + y));
                          if (white && start < 0)
                              start = y;
                          if (!white && start >= 0) {
@@ -176,86 +176,86 @@ private slots:
                      return boxes.size() >= 4;
                  }),
                  "the player editor did not open");
-        const QPoint name = FWindow.topLeft() + QPoint(x, boxes[2]);
+        const QPoint name = m_window.topLeft() + QPoint(x, boxes[2]);
         XDoTool({"mousemove", "--sync", QString::number(name.x()), QString::number(name.y()), "click", "1"});
-        Keys("ctrl+a");
+        pressKeys("ctrl+a");
         XDoTool({"type", "--delay", "20", "Zidane"});
         // Tab to the substitutes, Tab to "Modifier", Space presses it.
-        Keys("Tab");
-        Keys("Tab");
-        Keys("space");
+        pressKeys("Tab");
+        pressKeys("Tab");
+        pressKeys("space");
 
         QStringList copies;
-        QVERIFY2(Poll(
+        QVERIFY2(poll(
                      [&] {
-                         copies = RecoveryCopies(home);
+                         copies = recoveryCopies(home);
                          return copies.size() == 3 &&
-                                FileBytes(copies.filter(".tac").value(0)).contains("Zidane");
+                                fileBytes(copies.filter(".tac").value(0)).contains("Zidane");
                      },
                      5000),
                  "no recovery copy holds the edit");
-        const QByteArray copied = FileBytes(copies.filter(".tac").first());
+        const QByteArray copied = fileBytes(copies.filter(".tac").first());
         QVERIFY(!copied.contains("FF0000\r\n"));
 
         // A second program meanwhile asks nothing: the copy is held.
         if (recover) {
             QProcess second;
-            Start(second, home, {});
+            startProgram(second, home, {});
             QVERIFY(second.waitForStarted());
-            QVERIFY2(WaitForThePitch(second), "the second program asked something or showed nothing");
-            QCOMPARE(WindowsOf(second).size(), 1);
+            QVERIFY2(waitForThePitch(second), "the second program asked something or showed nothing");
+            QCOMPARE(windowsOf(second).size(), 1);
             second.terminate();
             QVERIFY(second.waitForFinished(5000));
         }
         killed.kill();
         QVERIFY(killed.waitForFinished(5000));
-        QCOMPARE(RecoveryCopies(home).size(), 3);
+        QCOMPARE(recoveryCopies(home).size(), 3);
 
         QProcess program;
-        Start(program, home, {});
+        startProgram(program, home, {});
         QVERIFY(program.waitForStarted());
         QString question;
-        QVERIFY2(Poll([&] {
-                     const QStringList windows = WindowsOf(program);
+        QVERIFY2(poll([&] {
+                     const QStringList windows = windowsOf(program);
                      question = windows.size() == 1 ? windows.first() : QString();
-                     return !question.isEmpty() && WindowGeometry(question).width() >= 200;
+                     return !question.isEmpty() && windowGeometry(question).width() >= 200;
                  }),
                  "no question at start-up");
         QCOMPARE(XDoTool({"getwindowname", question}).trimmed(), QStringLiteral("Kalvorin"));
         XDoTool({"windowfocus", "--sync", question});
-        Keys(recover ? "Return" : "Tab");
+        pressKeys(recover ? "Return" : "Tab");
         if (!recover)
-            Keys("space");
-        QVERIFY2(Poll([&] { return !WindowsOf(program).contains(question); }), "the question stayed");
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+            pressKeys("space");
+        QVERIFY2(poll([&] { return !windowsOf(program).contains(question); }), "the question stayed");
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
         if (recover) {
-            QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin*"));
-            XDoTool({"windowfocus", "--sync", FWindowId});
-            Keys("ctrl+s");
-            QVERIFY2(Poll([&] { return FileBytes(stored) == copied; }, 5000),
+            QCOMPARE(XDoTool({"getwindowname", m_windowId}).trimmed(), QStringLiteral("Kalvorin*"));
+            XDoTool({"windowfocus", "--sync", m_windowId});
+            pressKeys("ctrl+s");
+            QVERIFY2(poll([&] { return fileBytes(stored) == copied; }, 5000),
                      "Ctrl+S did not write the copy");
-            QVERIFY(Poll(
+            QVERIFY(poll(
                 [&] {
-                    return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin";
+                    return XDoTool({"getwindowname", m_windowId}).trimmed() == u"Kalvorin";
                 },
                 5000));
         } else {
             QTest::qWait(500);
-            FScreen = Screen();
-            QCOMPARE(Count(PitchArea(), IsCrimson, 2), 0);
-            QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
-            QCOMPARE(RecoveryCopies(home), QStringList());
+            m_screen = screenOf();
+            QCOMPARE(countOf(pitchArea(), isCrimson, 2), 0);
+            QCOMPARE(XDoTool({"getwindowname", m_windowId}).trimmed(), QStringLiteral("Kalvorin"));
+            QCOMPARE(recoveryCopies(home), QStringList());
         }
         // A close request that comes while the window is still being mapped may be lost: it is sent again.
         for (int attempt = 0; attempt < 3 && program.state() != QProcess::NotRunning; ++attempt) {
-            for (const QString& window : WindowsOf(program))
-                RequestClose(window);
+            for (const QString& window : windowsOf(program))
+                requestClose(window);
             program.waitForFinished(5000);
         }
         QVERIFY2(program.state() == QProcess::NotRunning, "the program did not end");
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(RecoveryCopies(home), QStringList());
-        QVERIFY(recover || FileBytes(stored) == FileBytes(KALVORIN_TEST_DATA "/FivePlayers.tac"));
+        QCOMPARE(recoveryCopies(home), QStringList());
+        QVERIFY(recover || fileBytes(stored) == fileBytes(KALVORIN_TEST_DATA "/FivePlayers.tac"));
     }
 };
 

@@ -3,7 +3,7 @@
 
 #include "RealWindow.h"
 
-class TestRealEditing : public QObject, public TRealWindow {
+class TestRealEditing : public QObject, public RealWindow {
     Q_OBJECT
 
 private slots:
@@ -14,31 +14,31 @@ private slots:
         QDir().mkpath(home.path() + "/Kalvorin");
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", home.path() + "/Kalvorin/Clavier.tac"));
         QProcess program;
-        Start(program, home, {});
+        startProgram(program, home, {});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
         // The window manager's part: the window gets the keyboard.
-        XDoTool({"windowfocus", "--sync", FWindowId});
+        XDoTool({"windowfocus", "--sync", m_windowId});
 
-        QVERIFY(OpenByKeyboard(program, QStringLiteral("Clavier.tac")));
+        QVERIFY(openByKeyboard(program, QStringLiteral("Clavier.tac")));
 
         // The dialog is gone; with no window manager the test hands the keyboard back to the main window.
-        XDoTool({"windowfocus", "--sync", FWindowId});
-        const bool ring = TabToAMarker();
+        XDoTool({"windowfocus", "--sync", m_windowId});
+        const bool ring = tabToAMarker();
         if (!ring)
-            SaveScreen("kalvorin-keyboard-tab.png");
+            saveScreen("kalvorin-keyboard-tab.png");
         QVERIFY2(ring, "Tab reached no marker");
 
         // The editor's boxes are white on the grey right-hand panel.
-        const QRect editorArea(FWindow.width() - 290, FTop + 60, 288, 300);
-        const int whiteBefore = Count(editorArea, IsWhite);
-        Keys("space");
-        const bool editor = Poll([&] {
-            FScreen = Screen();
-            return Count(editorArea, IsWhite) > whiteBefore + 10000;
+        const QRect editorArea(m_window.width() - 290, m_top + 60, 288, 300);
+        const int whiteBefore = countOf(editorArea, isWhite);
+        pressKeys("space");
+        const bool editor = poll([&] {
+            m_screen = screenOf();
+            return countOf(editorArea, isWhite) > whiteBefore + 10000;
         });
         if (!editor)
-            SaveScreen("kalvorin-keyboard-editor.png");
+            saveScreen("kalvorin-keyboard-editor.png");
         QVERIFY2(editor, "Space did not open the player editor");
 
         program.terminate();
@@ -52,44 +52,44 @@ private slots:
         QDir().mkpath(home.path() + "/Kalvorin");
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", home.path() + "/Kalvorin/Feuille.tac"));
         QProcess program;
-        Start(program, home, {home.path() + "/Kalvorin/Feuille.tac"});
+        startProgram(program, home, {home.path() + "/Kalvorin/Feuille.tac"});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(showsTheTactic(), "the tactic did not open");
 
         const auto dialog = [&] {
             QString id;
-            Poll([&] { return !(id = QuestionWindow(program, FWindowId)).isEmpty(); }, 5000);
+            poll([&] { return !(id = questionWindow(program, m_windowId)).isEmpty(); }, 5000);
             return id;
         };
         const auto closeDialog = [&](const QString& id) {
             XDoTool({"windowfocus", "--sync", id});
-            Keys("Escape");
-            return Poll([&] { return QuestionWindow(program, FWindowId).isEmpty(); }, 5000);
+            pressKeys("Escape");
+            return poll([&] { return questionWindow(program, m_windowId).isEmpty(); }, 5000);
         };
 
-        XDoTool({"windowfocus", "--sync", FWindowId});
-        Keys("alt+f");
+        XDoTool({"windowfocus", "--sync", m_windowId});
+        pressKeys("alt+f");
         QTest::qWait(300);
-        Keys("a");
+        pressKeys("a");
         const QString preview = dialog();
         QVERIFY2(!preview.isEmpty(), "no print preview");
-        const QRect previewWindow = WindowGeometry(preview);
-        const bool sheet = Poll([&] {
-            FScreen = Screen();
+        const QRect previewWindow = windowGeometry(preview);
+        const bool sheet = poll([&] {
+            m_screen = screenOf();
             int crimson = 0;
-            const QRect area = previewWindow.intersected(FScreen.rect());
+            const QRect area = previewWindow.intersected(m_screen.rect());
             for (int y = area.top(); y <= area.bottom(); y += 2)
                 for (int x = area.left(); x <= area.right(); x += 2)
-                    crimson += IsCrimson(FScreen.pixel(x, y));
+                    crimson += isCrimson(m_screen.pixel(x, y));
             return crimson > 20;
         });
-        SaveScreen("kalvorin-print-preview.png");
+        saveScreen("kalvorin-print-preview.png");
         QVERIFY2(sheet, "the preview shows no disc");
         QVERIFY2(closeDialog(preview), "Escape left the preview open");
 
-        XDoTool({"windowfocus", "--sync", FWindowId});
-        Keys("ctrl+p");
+        XDoTool({"windowfocus", "--sync", m_windowId});
+        pressKeys("ctrl+p");
         const QString print = dialog();
         QVERIFY2(!print.isEmpty(), "Ctrl+P showed no print dialog");
         QVERIFY2(closeDialog(print), "Escape left the print dialog open");
@@ -111,26 +111,26 @@ private slots:
         const QByteArray before = original.readAll();
         original.close();
         QProcess program;
-        Start(program, home, {"-geometry", "1400x1000+0+0", stored});
+        startProgram(program, home, {"-geometry", "1400x1000+0+0", stored});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        QVERIFY2(ShowsTheTactic(), "the tactic did not open");
-        XDoTool({"windowfocus", "--sync", FWindowId});
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(showsTheTactic(), "the tactic did not open");
+        XDoTool({"windowfocus", "--sync", m_windowId});
 
         // Slot 2 stands at 25 % of the width, 78 % of the height.
         const auto onScreen = [&](double fx, double fy) {
-            return FWindow.topLeft() + FFrame.topLeft() +
-                   QPoint(int(std::lround(fx * FFrame.width())), int(std::lround(fy * FFrame.height())));
+            return m_window.topLeft() + m_frame.topLeft() +
+                   QPoint(int(std::lround(fx * m_frame.width())), int(std::lround(fy * m_frame.height())));
         };
-        const int radius = int(FFrame.width() * 0.05);
+        const int radius = int(m_frame.width() * 0.05);
         const QPoint from = onScreen(0.25, 0.78);
         const QPoint to = onScreen(0.45, 0.68);
         const auto discAt = [&](QPoint centre) {
-            FScreen = Screen();
-            return Count(QRect(centre - FWindow.topLeft() - QPoint(radius / 2, radius / 2) -
-                                   QPoint(0, radius / 2),
-                               QSize(radius, radius / 2)),
-                         IsCrimson) > radius * radius / 4;
+            m_screen = screenOf();
+            return countOf(QRect(centre - m_window.topLeft() - QPoint(radius / 2, radius / 2) -
+                                     QPoint(0, radius / 2),
+                                 QSize(radius, radius / 2)),
+                           isCrimson) > radius * radius / 4;
         };
         QVERIFY2(discAt(from), "no disc where slot 2 stands");
         QVERIFY(!discAt(to));
@@ -143,17 +143,17 @@ private slots:
             QTest::qWait(30);
         }
         XDoTool({"mouseup", "1"});
-        const bool moved = Poll([&] { return discAt(to) && !discAt(from); }, 5000);
+        const bool moved = poll([&] { return discAt(to) && !discAt(from); }, 5000);
         if (!moved)
-            SaveScreen("kalvorin-drag.png");
+            saveScreen("kalvorin-drag.png");
         QVERIFY2(moved, "the disc did not move");
-        QVERIFY(Poll([&] { return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin*"; }, 5000));
+        QVERIFY(poll([&] { return XDoTool({"getwindowname", m_windowId}).trimmed() == u"Kalvorin*"; }, 5000));
 
         // Ctrl+S, then the file once it holds what is expected, or as it is after five seconds.
         const auto saved = [&](const QByteArray& expected) {
-            Keys("ctrl+s");
+            pressKeys("ctrl+s");
             QByteArray bytes;
-            Poll(
+            poll(
                 [&] {
                     QFile file(stored);
                     bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -166,10 +166,10 @@ private slots:
         lines[14] = "45\r";
         lines[15] = "68\r";
         QCOMPARE(saved(lines.join('\n')), lines.join('\n'));
-        QVERIFY(Poll([&] { return XDoTool({"getwindowname", FWindowId}).trimmed() == u"Kalvorin"; }, 5000));
+        QVERIFY(poll([&] { return XDoTool({"getwindowname", m_windowId}).trimmed() == u"Kalvorin"; }, 5000));
 
-        Keys("ctrl+z");
-        QVERIFY2(Poll([&] { return discAt(from) && !discAt(to); }, 5000), "Ctrl+Z did not put the disc back");
+        pressKeys("ctrl+z");
+        QVERIFY2(poll([&] { return discAt(from) && !discAt(to); }, 5000), "Ctrl+Z did not put the disc back");
         QCOMPARE(saved(before), before);
 
         program.terminate();

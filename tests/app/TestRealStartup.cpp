@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-class TestRealStartup : public QObject, public TRealWindow {
+class TestRealStartup : public QObject, public RealWindow {
     Q_OBJECT
 
 private slots:
@@ -14,28 +14,28 @@ private slots:
         QTemporaryDir home;
         QProcess program;
         // -geometry is Qt's own option: without a window manager nothing would maximise the window.
-        Start(program, home, {"-geometry", "1400x1000+0+0"});
+        startProgram(program, home, {"-geometry", "1400x1000+0+0"});
         QVERIFY(program.waitForStarted());
 
-        const bool drawn = WaitForThePitch(program);
+        const bool drawn = waitForThePitch(program);
         if (!drawn)
-            SaveScreen("kalvorin-real-window.png");
+            saveScreen("kalvorin-real-window.png");
         QVERIFY2(drawn, "the window did not show the pitch");
-        QCOMPARE(FWindow, QRect(0, 0, 1400, 1000));
+        QCOMPARE(m_window, QRect(0, 0, 1400, 1000));
         QVERIFY(QDir(home.path() + "/Kalvorin").exists());
 
-        QVERIFY2(IsDark(At(0.025, 0.30)), "left touchline");
-        QVERIFY2(IsDark(At(0.975, 0.70)), "right touchline");
-        QVERIFY2(IsDark(At(0.20, 0.50)), "halfway line");
-        QVERIFY2(IsDark(At(0.10, 0.033)), "top goal line");
-        QVERIFY2(IsWhite(At(0.5, 0.16)), "inside the top penalty area");
-        QVERIFY2(IsWhite(At(0.5, 0.84)), "inside the bottom penalty area");
-        QVERIFY2(IsWhite(At(0.3, 0.30)), "open pitch");
+        QVERIFY2(isDark(pixelAt(0.025, 0.30)), "left touchline");
+        QVERIFY2(isDark(pixelAt(0.975, 0.70)), "right touchline");
+        QVERIFY2(isDark(pixelAt(0.20, 0.50)), "halfway line");
+        QVERIFY2(isDark(pixelAt(0.10, 0.033)), "top goal line");
+        QVERIFY2(isWhite(pixelAt(0.5, 0.16)), "inside the top penalty area");
+        QVERIFY2(isWhite(pixelAt(0.5, 0.84)), "inside the bottom penalty area");
+        QVERIFY2(isWhite(pixelAt(0.3, 0.30)), "open pitch");
 
         // No marker before a tactic is opened.
-        QCOMPARE(Count(PitchArea(), IsCrimson, 2), 0);
+        QCOMPARE(countOf(pitchArea(), isCrimson, 2), 0);
         // The first colour button is crimson.
-        QVERIFY(Count(QRect(FWindow.width() - 290, FTop, 90, 80), IsCrimson) > 500);
+        QVERIFY(countOf(QRect(m_window.width() - 290, m_top, 90, 80), isCrimson) > 500);
 
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
@@ -46,20 +46,20 @@ private slots:
     void startsWithTheBoardVisible() {
         QTemporaryDir home;
         QProcess program;
-        Start(program, home, {});
+        startProgram(program, home, {});
         QVERIFY(program.waitForStarted());
 
-        const bool drawn = WaitForThePitch(program);
+        const bool drawn = waitForThePitch(program);
         if (!drawn)
-            SaveScreen("kalvorin-restored-window.png");
+            saveScreen("kalvorin-restored-window.png");
         QVERIFY2(drawn, "the window did not show the pitch");
-        QVERIFY2(AreaWidth() >= 240, qPrintable(QString::number(AreaWidth())));
-        QVERIFY(FScreen.rect().contains(FWindow));
-        QVERIFY(qAbs(FWindow.center().x() - FScreen.rect().center().x()) <= 1);
-        QVERIFY(qAbs(FWindow.center().y() - FScreen.rect().center().y()) <= 1);
-        QVERIFY2(IsDark(At(0.025, 0.30)), "left touchline");
-        QVERIFY2(IsDark(At(0.975, 0.70)), "right touchline");
-        QVERIFY2(IsDark(At(0.20, 0.50)), "halfway line");
+        QVERIFY2(areaWidth() >= 240, qPrintable(QString::number(areaWidth())));
+        QVERIFY(m_screen.rect().contains(m_window));
+        QVERIFY(qAbs(m_window.center().x() - m_screen.rect().center().x()) <= 1);
+        QVERIFY(qAbs(m_window.center().y() - m_screen.rect().center().y()) <= 1);
+        QVERIFY2(isDark(pixelAt(0.025, 0.30)), "left touchline");
+        QVERIFY2(isDark(pixelAt(0.975, 0.70)), "right touchline");
+        QVERIFY2(isDark(pixelAt(0.20, 0.50)), "halfway line");
 
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
@@ -73,24 +73,24 @@ private slots:
         QVERIFY(QFile::copy(KALVORIN_TEST_DATA "/FivePlayers.tac", folder.filePath("Ligne.tac")));
         QProcess program;
         program.setWorkingDirectory(folder.path());
-        Start(program, home, {"-geometry", "1400x1000+0+0", "Ligne.tac"});
+        startProgram(program, home, {"-geometry", "1400x1000+0+0", "Ligne.tac"});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        const bool discs = Poll([&] {
-            FScreen = Screen();
-            return Count(PitchArea(), IsCrimson, 2) > 100;
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
+        const bool discs = poll([&] {
+            m_screen = screenOf();
+            return countOf(pitchArea(), isCrimson, 2) > 100;
         });
         if (!discs)
-            SaveScreen("kalvorin-command-line.png");
+            saveScreen("kalvorin-command-line.png");
         QVERIFY2(discs, "the tactic is not on the board");
         QVERIFY(QDir(home.path() + "/Kalvorin").exists());
-        QCOMPARE(XDoTool({"getwindowname", FWindowId}).trimmed(), QStringLiteral("Kalvorin"));
+        QCOMPARE(XDoTool({"getwindowname", m_windowId}).trimmed(), QStringLiteral("Kalvorin"));
 
-        const QString windowClass = LauncherWindowClass();
+        const QString windowClass = launcherWindowClass();
         QCOMPARE(windowClass, QStringLiteral("Kalvorin"));
         const QStringList ofClass = XDoTool({"search", "--onlyvisible", "--class", u'^' + windowClass + u'$'})
                                         .split(u'\n', Qt::SkipEmptyParts);
-        QVERIFY2(ofClass.contains(FWindowId), qPrintable(ofClass.join(u' ')));
+        QVERIFY2(ofClass.contains(m_windowId), qPrintable(ofClass.join(u' ')));
 
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
@@ -107,25 +107,26 @@ private slots:
         file.write("GB\r\nabc\r\n");
         file.close();
         QProcess program;
-        Start(program, home, {"-geometry", "1400x1000+0+0", broken});
+        startProgram(program, home, {"-geometry", "1400x1000+0+0", broken});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
         QString message;
-        QVERIFY2(Poll([&] { return !(message = QuestionWindow(program, FWindowId)).isEmpty(); }),
+        QVERIFY2(poll([&] { return !(message = questionWindow(program, m_windowId)).isEmpty(); }),
                  "no message showed");
         QCOMPARE(XDoTool({"getwindowname", message}).trimmed(), QStringLiteral("Kalvorin"));
-        const QRect box = WindowGeometry(message);
-        QVERIFY2(FWindow.contains(box.center()), "the message is not over the window");
+        const QRect box = windowGeometry(message);
+        QVERIFY2(m_window.contains(box.center()), "the message is not over the window");
         // No disc on the board; the box's icon is red, so the box is left out.
-        FScreen = Screen();
-        const QRect boxInWindow = box.translated(-FWindow.topLeft());
-        QCOMPARE(Count(QRect(0, FTop, std::min(AreaWidth(), boxInWindow.left()), FWindow.height() - FTop),
-                       IsCrimson, 2),
-                 0);
+        m_screen = screenOf();
+        const QRect boxInWindow = box.translated(-m_window.topLeft());
+        QCOMPARE(
+            countOf(QRect(0, m_top, std::min(areaWidth(), boxInWindow.left()), m_window.height() - m_top),
+                    isCrimson, 2),
+            0);
 
         XDoTool({"windowfocus", "--sync", message});
-        Keys("Return");
-        QVERIFY2(Poll([&] { return QuestionWindow(program, FWindowId).isEmpty(); }, 5000),
+        pressKeys("Return");
+        QVERIFY2(poll([&] { return questionWindow(program, m_windowId).isEmpty(); }, 5000),
                  "the message stayed");
         QVERIFY(!program.waitForFinished(500));
         QCOMPARE(program.state(), QProcess::Running);
@@ -157,15 +158,15 @@ private slots:
             QStringLiteral("/bin/sh"),
             {"-c", R"sh(exec "$0" -geometry 1400x1000+0+0 "$(printf 'caf\351.tac')")sh", KALVORIN_BINARY});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(WaitForThePitch(program), "the window did not show the pitch");
-        const bool discs = Poll([&] {
-            FScreen = Screen();
-            return Count(PitchArea(), IsCrimson, 2) > 100;
+        QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
+        const bool discs = poll([&] {
+            m_screen = screenOf();
+            return countOf(pitchArea(), isCrimson, 2) > 100;
         });
         if (!discs)
-            SaveScreen("kalvorin-latin1-name.png");
+            saveScreen("kalvorin-latin1-name.png");
         QVERIFY2(discs, "the tactic is not on the board");
-        QVERIFY2(QuestionWindow(program, FWindowId).isEmpty(), "a message showed");
+        QVERIFY2(questionWindow(program, m_windowId).isEmpty(), "a message showed");
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
     }
@@ -239,7 +240,7 @@ private slots:
         QFETCH(QStringList, errors);
         QTemporaryDir home;
         QProcess program;
-        Start(program, home, arguments);
+        startProgram(program, home, arguments);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), status);

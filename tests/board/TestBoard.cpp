@@ -3,11 +3,11 @@
 
 #include "BoardFixture.h"
 
+#include "board/BoardView.h"
 #include "platform/Rounding.h"
 #include "widgets/Application.h"
-#include "widgets/ColorButton.h"
-#include "widgets/ColorPanel.h"
-#include "board/BoardView.h"
+#include "widgets/ColourButton.h"
+#include "widgets/ColourPicker.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -18,17 +18,17 @@
 #include <QTextDocument>
 #include <functional>
 
-using TIntList = QList<int>;
+using IntList = QList<int>;
 
 namespace {
 
-std::unique_ptr<TTactic> NamedTactic(const QString& name = QStringLiteral("Test")) {
-    auto tactic = std::make_unique<TTactic>(name);
+std::unique_ptr<Tactic> namedTactic(const QString& name = QStringLiteral("Test")) {
+    auto tactic = std::make_unique<Tactic>(name);
     return tactic;
 }
 
 // Counts the paint events of the widget it watches.
-class TPaintCounter : public QObject {
+class PaintCounter : public QObject {
 public:
     int count = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -43,55 +43,55 @@ public:
 class TestBoard : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QStringList FErrors;
+    QTemporaryDir m_home;
+    QStringList m_errors;
 
 private slots:
     void initTestCase() {
-        UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        AnswerGoOnWithoutSaving();
+        useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        answerGoOnWithoutSaving();
     }
 
-    void init() { FErrors.clear(); }
+    void init() { m_errors.clear(); }
 
     void startUpCreatesTheStorageFolderWhenMissing() {
         QTemporaryDir home;
-        const QString storage = UseHome(home, false);
+        const QString storage = useHome(home, false);
         {
-            TForm1 form;
+            BoardWindow form;
             QVERIFY(QDir(storage).exists());
             QVERIFY(QDir(storage).isEmpty());
         }
-        WriteFileBytes(storage + "/Garde.tac", "x");
+        writeFileBytes(storage + "/Garde.tac", "x");
         {
-            TForm1 form;
+            BoardWindow form;
             QCOMPARE(QDir(storage).entryList(QDir::Files), QStringList{"Garde.tac"});
-            QCOMPARE(FileBytes(storage + "/Garde.tac"), QByteArray("x"));
+            QCOMPARE(fileBytes(storage + "/Garde.tac"), QByteArray("x"));
         }
-        UseHome(FHome);
+        useHome(m_home);
     }
 
     void startUpState() {
-        TForm1 form;
-        QCOMPARE(Form1, &form);
+        BoardWindow form;
+        QCOMPARE(mainBoardWindow, &form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Kalvorin[*]"));
         QVERIFY(!form.isWindowModified());
-        QVERIFY(!form.ActiveTactic);
-        QCOMPARE(form.ActiveIndex, 0);
-        QCOMPARE(form.ColorButton1->Color(), qRgb(0xDC, 0x14, 0x3C));
-        QCOMPARE(form.ColorButton2->Color(), qRgb(0, 0, 0));
-        QCOMPARE(form.ColorButton3->Color(), qRgb(0, 0, 0));
-        for (TColorPanel* panel : {form.ColorPanel1, form.ColorPanel2, form.ColorPanel3}) {
+        QVERIFY(!form.activeTactic);
+        QCOMPARE(form.activeSlot, 0);
+        QCOMPARE(form.fillColourButton->colours(), qRgb(0xDC, 0x14, 0x3C));
+        QCOMPARE(form.outlineColourButton->colours(), qRgb(0, 0, 0));
+        QCOMPARE(form.textColourButton->colours(), qRgb(0, 0, 0));
+        for (ColourPicker* panel : {form.fillColourPicker, form.outlineColourPicker, form.textColourPicker}) {
             QVERIFY(panel->isHidden());
-            QCOMPARE(panel->Color(), qRgb(255, 255, 255));
+            QCOMPARE(panel->colours(), qRgb(255, 255, 255));
         }
-        QVERIFY(form.LabelTactique->isHidden());
-        QVERIFY(form.PanelModifierJoueur->isHidden());
+        QVERIFY(form.tacticNameLabel->isHidden());
+        QVERIFY(form.playerEditor->isHidden());
         // No tactic: the comment box takes no typing.
-        QVERIFY(form.Memo2->isReadOnly());
-        QVERIFY(form.Memo2->toPlainText().isEmpty());
-        QCOMPARE(form.Label8->text(), QStringLiteral("Commentaire"));
+        QVERIFY(form.commentBox->isReadOnly());
+        QVERIFY(form.commentBox->toPlainText().isEmpty());
+        QCOMPARE(form.commentLabel->text(), QStringLiteral("Commentaire"));
         for (int i = 0; i < 11; ++i)
             QVERIFY(!form.markers[i]->isVisible());
 
@@ -104,44 +104,44 @@ private slots:
     }
 
     void layoutOfTheWindow() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 700, 600));
-        QCOMPARE(form.PanelTactique->width(), 288);
-        QCOMPARE(form.PanelCommentaire->width(), 348);
-        QCOMPARE(form.PanelCouleurs->height(), 23);
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 700, 600));
+        QCOMPARE(form.tacticPanel->width(), 288);
+        QCOMPARE(form.commentPanel->width(), 348);
+        QCOMPARE(form.colourButtonRow->height(), 23);
         const int right = form.centralWidget()->width();
         // Left to right: pitch area, comment panel, right-hand panel (2 from the window's right edge).
         const auto left = [&](QWidget* w) { return w->mapTo(form.centralWidget(), QPoint(0, 0)).x(); };
         QCOMPARE(left(form.boardView), 0);
-        QCOMPARE(left(form.PanelCommentaire), 700);
-        QCOMPARE(left(form.PanelTactique), right - 2 - 288);
-        QCOMPARE(left(form.ColorButton1), left(form.PanelTactique));
-        QCOMPARE(left(form.ColorButton2), left(form.PanelTactique) + (288 - 80) / 2);
-        QCOMPARE(left(form.ColorButton3), left(form.PanelTactique) + 288 - 80);
+        QCOMPARE(left(form.commentPanel), 700);
+        QCOMPARE(left(form.tacticPanel), right - 2 - 288);
+        QCOMPARE(left(form.fillColourButton), left(form.tacticPanel));
+        QCOMPARE(left(form.outlineColourButton), left(form.tacticPanel) + (288 - 80) / 2);
+        QCOMPARE(left(form.textColourButton), left(form.tacticPanel) + 288 - 80);
     }
 
     void pitchFrame_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<TIntList>("frame");
-        QTest::newRow("1280x990") << 1280 << 990 << TIntList{654, 990, 313, 0};
-        QTest::newRow("351x600") << 351 << 600 << TIntList{351, 531, 0, 34};
+        QTest::addColumn<IntList>("frame");
+        QTest::newRow("1280x990") << 1280 << 990 << IntList{654, 990, 313, 0};
+        QTest::newRow("351x600") << 351 << 600 << IntList{351, 531, 0, 34};
         // Where fitting to the height (or width) would reach beyond the area, the other fitting is taken:
         // the frame is always the pitch as drawn.
-        QTest::newRow("352x600") << 352 << 600 << TIntList{352, 533, 0, 33};
-        QTest::newRow("400x800") << 400 << 800 << TIntList{400, 605, 0, 97};
-        QTest::newRow("300x300") << 300 << 300 << TIntList{198, 300, 51, 0};
-        QTest::newRow("360x1381") << 360 << 1381 << TIntList{360, 545, 0, 418};
+        QTest::newRow("352x600") << 352 << 600 << IntList{352, 533, 0, 33};
+        QTest::newRow("400x800") << 400 << 800 << IntList{400, 605, 0, 97};
+        QTest::newRow("300x300") << 300 << 300 << IntList{198, 300, 51, 0};
+        QTest::newRow("360x1381") << 360 << 1381 << IntList{360, 545, 0, 418};
     }
 
     void pitchFrame() {
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(TIntList, frame);
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, width, height));
+        QFETCH(IntList, frame);
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, width, height));
         const QRect computed = form.pitchFrame();
-        QCOMPARE((TIntList{computed.width(), computed.height(), computed.x(), computed.y()}), frame);
+        QCOMPARE((IntList{computed.width(), computed.height(), computed.x(), computed.y()}), frame);
         // The pitch picture is drawn there, to the pixel.
         const QRectF drawn = form.boardView->boardScene()->pitchRect();
         QVERIFY2(std::abs(drawn.left() - frame[2]) <= 1 && std::abs(drawn.top() - frame[3]) <= 1 &&
@@ -153,18 +153,18 @@ private slots:
                                 .arg(drawn.height())));
 
         // The goalkeeper's disc is centred on his spot of the frame.
-        form.ShowTactic(NamedTactic());
+        form.showTactic(namedTactic());
         const QRectF disc = form.markers[0]->sceneDiscRect();
         QVERIFY(qAbs(disc.center().x() - (frame[0] * 50 / 100.0 + frame[2])) <= 0.5);
         QVERIFY(qAbs(disc.center().y() - (frame[1] * 91 / 100.0 + frame[3])) <= 0.5);
     }
 
     void markerAt1280x990() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 1280, 990));
-        auto tactic = NamedTactic();
-        tactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Lloris"));
-        form.ShowTactic(std::move(tactic));
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 1280, 990));
+        auto tactic = namedTactic();
+        tactic->players()[0].setName(QStringLiteral("Lloris"));
+        form.showTactic(std::move(tactic));
 
         const PlayerMarkerItem* marker = form.markers[0];
         QCOMPARE(marker->layout().markerSize.width(), 65.0);
@@ -177,9 +177,10 @@ private slots:
         QCOMPARE(marker->pos(), QPointF(608, 868));
 
         const QFontMetricsF metrics(fontOfSize(14));
-        const qreal boxHeight = Round(metrics.height()) + 2;
+        const qreal boxHeight = roundHalfEven(metrics.height()) + 2;
         QCOMPARE(marker->layout().markerSize.height() - 4 * boxHeight, 99.0);
-        QCOMPARE(marker->tagBoxRect(0).width(), qreal(Round(metrics.horizontalAdvance("Lloris")) + 10));
+        QCOMPARE(marker->tagBoxRect(0).width(),
+                 qreal(roundHalfEven(metrics.horizontalAdvance("Lloris")) + 10));
         QCOMPARE(marker->tagBoxRect(0).height(), boxHeight);
         QCOMPARE(marker->tagBoxRect(1).width(), 10.0); // an empty text measures 0
         QCOMPARE(marker->tagRowRect(0).height(), boxHeight);
@@ -190,19 +191,18 @@ private slots:
     }
 
     void wideTagIsDrawnWhole() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        auto tactic = NamedTactic();
-        tactic->TabPlayer()[0].SetTitulaire(
-            QStringLiteral("Un nom de joueur bien plus large que son disque"));
-        form.ShowTactic(std::move(tactic));
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        auto tactic = namedTactic();
+        tactic->players()[0].setName(QStringLiteral("Un nom de joueur bien plus large que son disque"));
+        form.showTactic(std::move(tactic));
         const QRectF box = form.markers[0]->sceneTagBoxRect(0);
         const QRectF marker(form.markers[0]->pos(), form.markers[0]->layout().markerSize);
         QVERIFY(box.width() > marker.width());
         QCOMPARE(box.center().x(), marker.center().x());
         // Its border is drawn beyond the marker on both sides.
-        const QImage picture = form.Layout1->grab().toImage();
-        const int y = Round(box.center().y());
+        const QImage picture = form.boardArea->grab().toImage();
+        const int y = roundHalfEven(box.center().y());
         const auto darkestNear = [&](double x) {
             int darkest = 255;
             for (int dx = -1; dx <= 1; ++dx)
@@ -216,12 +216,12 @@ private slots:
     }
 
     void playerCountDecidesTheShownMarkers() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Cinq"), 5, PPostes{2, 0, 1, 0, 1}));
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("Cinq"), 5, FormationLines{2, 0, 1, 0, 1}));
         for (int i = 0; i < 11; ++i)
             QCOMPARE(form.markers[i]->isVisible(), i < 5);
-        form.ShowTactic(NamedTactic());
+        form.showTactic(namedTactic());
         for (int i = 0; i < 11; ++i)
             QVERIFY(form.markers[i]->isVisible());
     }
@@ -251,25 +251,25 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QString, discText);
         QFETCH(QString, rowsShown);
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
         // Fill the tags with texts from an earlier tactic first: hidden tags must come out empty.
-        auto earlier = NamedTactic();
-        earlier->TabPlayer()[0].SetTitulaire("x");
-        earlier->TabPlayer()[0].SetRemp1("y");
-        earlier->TabPlayer()[0].SetRemp2("z");
-        earlier->TabPlayer()[0].SetRemp3("w");
-        form.ShowTactic(std::move(earlier));
+        auto earlier = namedTactic();
+        earlier->players()[0].setName("x");
+        earlier->players()[0].setSubstitute1("y");
+        earlier->players()[0].setSubstitute2("z");
+        earlier->players()[0].setSubstitute3("w");
+        form.showTactic(std::move(earlier));
 
-        auto tactic = NamedTactic();
-        TPlayer& p = tactic->TabPlayer()[0];
+        auto tactic = namedTactic();
+        Player& p = tactic->players()[0];
         if (numero)
-            p.SetNumero(numero);
-        p.SetTitulaire(names[0]);
-        p.SetRemp1(names[1]);
-        p.SetRemp2(names[2]);
-        p.SetRemp3(names[3]);
-        form.ShowTactic(std::move(tactic));
+            p.setNumber(numero);
+        p.setName(names[0]);
+        p.setSubstitute1(names[1]);
+        p.setSubstitute2(names[2]);
+        p.setSubstitute3(names[3]);
+        form.showTactic(std::move(tactic));
 
         QCOMPARE(form.markers[0]->layout().discText, discText);
         const PlayerMarkerItem* marker = form.markers[0];
@@ -287,30 +287,30 @@ private slots:
     }
 
     void commentMemo() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        form.Memo2->setPlainText("avant tout");
-        form.Image1Resize(); // no tactic: the memo stays as it is
-        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("avant tout"));
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        form.commentBox->setPlainText("avant tout");
+        form.refreshBoard(); // no tactic: the memo stays as it is
+        QCOMPARE(form.commentBox->toPlainText(), QStringLiteral("avant tout"));
 
-        auto tactic = NamedTactic();
-        tactic->SetCommentaire({"un", "deux", "trois"});
-        form.ShowTactic(std::move(tactic));
-        QCOMPARE(form.Memo2->document()->blockCount(), 3);
-        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("un\ndeux\ntrois"));
-        QCOMPARE(form.ActiveTactic->Commentaire(), (QStringList{"un", "deux", "trois"}));
+        auto tactic = namedTactic();
+        tactic->setComment({"un", "deux", "trois"});
+        form.showTactic(std::move(tactic));
+        QCOMPARE(form.commentBox->document()->blockCount(), 3);
+        QCOMPARE(form.commentBox->toPlainText(), QStringLiteral("un\ndeux\ntrois"));
+        QCOMPARE(form.activeTactic->comment(), (QStringList{"un", "deux", "trois"}));
 
         // What the coach types is the tactic's comment, so a resize keeps it.
-        QTest::keyClicks(form.Memo2, "!");
-        QCOMPARE(form.ActiveTactic->Commentaire(), (QStringList{"!un", "deux", "trois"}));
-        QVERIFY(SizePictureArea(form, 700, 600));
-        QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("!un\ndeux\ntrois"));
+        QTest::keyClicks(form.commentBox, "!");
+        QCOMPARE(form.activeTactic->comment(), (QStringList{"!un", "deux", "trois"}));
+        QVERIFY(sizePictureArea(form, 700, 600));
+        QCOMPARE(form.commentBox->toPlainText(), QStringLiteral("!un\ndeux\ntrois"));
     }
 
     // Each edit reads back only the lines it touched: after every one, the comment is what the memo shows,
     // read whole.
     void commentFollowsEveryEdit() {
-        using TEdit = std::function<void(QTextCursor&)>;
+        using Edit = std::function<void(QTextCursor&)>;
         const auto at = [](int position, int anchorShift = 0) {
             return [=](QTextCursor& c) {
                 c.setPosition(position);
@@ -318,7 +318,7 @@ private slots:
                     c.setPosition(position + anchorShift, QTextCursor::KeepAnchor);
             };
         };
-        const std::vector<std::pair<const char*, TEdit>> edits = {
+        const std::vector<std::pair<const char*, Edit>> edits = {
             {"letter",
              [&](QTextCursor& c) {
                  at(1)(c);
@@ -368,25 +368,25 @@ private slots:
              }},
             {"typed into nothing", [](QTextCursor& c) { c.insertText("z"); }},
         };
-        TForm1 form;
-        auto tactic = NamedTactic();
-        tactic->SetCommentaire({"un", "deux", "trois", "", "quatre"});
-        form.ShowTactic(std::move(tactic));
+        BoardWindow form;
+        auto tactic = namedTactic();
+        tactic->setComment({"un", "deux", "trois", "", "quatre"});
+        form.showTactic(std::move(tactic));
         for (const auto& [name, edit] : edits) {
-            QTextCursor cursor(form.Memo2->document());
+            QTextCursor cursor(form.commentBox->document());
             edit(cursor);
-            QVERIFY2(form.ActiveTactic->Commentaire() == MemoLines(form.Memo2),
+            QVERIFY2(form.activeTactic->comment() == boxLines(form.commentBox),
                      qPrintable(QStringLiteral("%1: %2 / %3")
-                                    .arg(name, form.ActiveTactic->Commentaire().join(u'|'),
-                                         MemoLines(form.Memo2).join(u'|'))));
+                                    .arg(name, form.activeTactic->comment().join(u'|'),
+                                         boxLines(form.commentBox).join(u'|'))));
         }
-        QCOMPARE(form.ActiveTactic->Commentaire(), QStringList{"z"});
+        QCOMPARE(form.activeTactic->comment(), QStringList{"z"});
     }
 
     void refreshWithoutTacticShowsNoMarker() {
-        TForm1 form;
+        BoardWindow form;
         for (const auto& [w, h] : {std::pair{300, 300}, std::pair{800, 600}, std::pair{1280, 990}}) {
-            QVERIFY(SizePictureArea(form, w, h));
+            QVERIFY(sizePictureArea(form, w, h));
             for (const PlayerMarkerItem* marker : form.markers)
                 QVERIFY(!marker->isVisible());
         }
@@ -394,10 +394,10 @@ private slots:
 
     // What the window draws: the discs over the pitch, in the team colour, where the frame says.
     void drawsTheTactic() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 1280, 990));
-        form.ShowTactic(NamedTactic(QStringLiteral("Quatre-quatre-deux")));
-        const QImage picture = form.Layout1->grab().toImage();
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 1280, 990));
+        form.showTactic(namedTactic(QStringLiteral("Quatre-quatre-deux")));
+        const QImage picture = form.boardArea->grab().toImage();
         const qreal ratio = picture.devicePixelRatio();
         for (int i = 0; i < 11; ++i) {
             const QRectF disc = form.markers[i]->sceneDiscRect();
@@ -414,19 +414,20 @@ private slots:
     // The pitch and the markers are kept as one picture: a name tag that reaches past the touchline into
     // the margin beside the pitch is in it whole.
     void tagPastTheTouchlineIsDrawnWhole() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 1280, 600));
-        auto tactic = NamedTactic();
-        TPlayer& keeper = tactic->TabPlayer()[0];
-        keeper.SetPosLat(0);
-        keeper.SetTitulaire(QStringLiteral("Un nom de joueur bien trop long pour tenir sur le terrain"));
-        form.ShowTactic(std::move(tactic));
-        const QImage picture = form.Layout1->grab().toImage();
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 1280, 600));
+        auto tactic = namedTactic();
+        Player& keeper = tactic->players()[0];
+        keeper.setXPercent(0);
+        keeper.setName(QStringLiteral("Un nom de joueur bien trop long pour tenir sur le terrain"));
+        form.showTactic(std::move(tactic));
+        const QImage picture = form.boardArea->grab().toImage();
         const qreal ratio = picture.devicePixelRatio();
         QWidget* canvas = form.boardView->viewport();
         const QRectF tag =
-            form.markers[0]->sceneTagBoxRect(0).translated(canvas->mapTo(form.Layout1, QPoint()));
-        const QRectF pitch = form.boardView->boardScene()->pitchRect().translated(form.boardView->mapTo(form.Layout1, QPoint()));
+            form.markers[0]->sceneTagBoxRect(0).translated(canvas->mapTo(form.boardArea, QPoint()));
+        const QRectF pitch = form.boardView->boardScene()->pitchRect().translated(
+            form.boardView->mapTo(form.boardArea, QPoint()));
         QVERIFY2(tag.left() + 2 < pitch.left(), "the tag does not reach past the touchline");
         // The tag's black outline, left of the pitch.
         int darkest = 255;
@@ -438,22 +439,22 @@ private slots:
 
     // The canvas asks for one paint for many changes: a change after that paint is painted again.
     void everyChangeAfterAPaintIsPainted() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        form.ShowTactic(NamedTactic());
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        form.showTactic(namedTactic());
         QWidget* canvas = form.boardView->viewport();
         QVERIFY(canvas);
-        TPaintCounter paints;
+        PaintCounter paints;
         canvas->installEventFilter(&paints);
         for (const QRgb colour : {qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(0, 0, 255)}) {
             paints.count = 0;
-            form.ColorPanel1->SetColor(colour);
+            form.fillColourPicker->setColour(colour);
             QTRY_VERIFY(paints.count > 0);
             QCOMPARE(form.markers[0]->discFill().rgb(), colour);
             // What is painted is the new colour, not a picture kept from before.
-            const QImage picture = form.Layout1->grab().toImage();
+            const QImage picture = form.boardArea->grab().toImage();
             const QRectF disc =
-                form.markers[0]->sceneDiscRect().translated(canvas->mapTo(form.Layout1, QPoint()));
+                form.markers[0]->sceneDiscRect().translated(canvas->mapTo(form.boardArea, QPoint()));
             const QPointF inside = disc.center() + QPointF(0, disc.height() * 0.35);
             QCOMPARE(picture.pixel((inside * picture.devicePixelRatio()).toPoint()) | 0xff000000u, colour);
         }
@@ -461,59 +462,61 @@ private slots:
 
     // A change draws again only where it shows; the board it leaves is the one drawn from scratch.
     void changedBoardIsTheBoardDrawnAfresh() {
-        const std::vector<std::pair<const char*, std::function<void(TForm1&)>>> changes = {
+        const std::vector<std::pair<const char*, std::function<void(BoardWindow&)>>> changes = {
             {"name",
-             [](TForm1& f) {
-                 f.ActiveTactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Nom bien plus long"));
+             [](BoardWindow& f) {
+                 f.activeTactic->players()[0].setName(QStringLiteral("Nom bien plus long"));
              }},
-            {"number", [](TForm1& f) { f.ActiveTactic->TabPlayer()[4].SetNumero(77); }},
+            {"number", [](BoardWindow& f) { f.activeTactic->players()[4].setNumber(77); }},
             {"substitute",
-             [](TForm1& f) { f.ActiveTactic->TabPlayer()[6].SetRemp1(QStringLiteral("Remplaçant")); }},
-            {"name removed", [](TForm1& f) { f.ActiveTactic->TabPlayer()[2].SetTitulaire(QString()); }},
-            {"moved",
-             [](TForm1& f) {
-                 f.ActiveTactic->TabPlayer()[3].SetPosLat(12);
-                 f.ActiveTactic->TabPlayer()[3].SetPosLon(40);
+             [](BoardWindow& f) {
+                 f.activeTactic->players()[6].setSubstitute1(QStringLiteral("Remplaçant"));
              }},
-            {"moved past the touchline", [](TForm1& f) { f.ActiveTactic->TabPlayer()[5].SetPosLat(0); }},
+            {"name removed", [](BoardWindow& f) { f.activeTactic->players()[2].setName(QString()); }},
+            {"moved",
+             [](BoardWindow& f) {
+                 f.activeTactic->players()[3].setXPercent(12);
+                 f.activeTactic->players()[3].setYPercent(40);
+             }},
+            {"moved past the touchline", [](BoardWindow& f) { f.activeTactic->players()[5].setXPercent(0); }},
             {"colours",
-             [](TForm1& f) {
-                 f.ActiveTactic->SetColor({"C03030", "203080", "F0F0A0"});
+             [](BoardWindow& f) {
+                 f.activeTactic->setColour({"C03030", "203080", "F0F0A0"});
              }},
             {"fewer players",
-             [](TForm1& f) {
-                 f.ActiveTactic->SetnbPlayer(8);
-                 f.ActiveTactic->Edit({3, 2, 1, 1, 0});
+             [](BoardWindow& f) {
+                 f.activeTactic->setPlayerCount(8);
+                 f.activeTactic->placeInFormation({3, 2, 1, 1, 0});
              }},
         };
-        const auto build = [&](TForm1& form, std::size_t applied) {
-            auto tactic = NamedTactic();
-            for (int i = 0; i < tactic->nbPlayer(); ++i)
-                tactic->TabPlayer()[i].SetTitulaire(QStringLiteral("Joueur %1").arg(i));
-            form.ShowTactic(std::move(tactic));
+        const auto build = [&](BoardWindow& form, std::size_t applied) {
+            auto tactic = namedTactic();
+            for (int i = 0; i < tactic->playerCount(); ++i)
+                tactic->players()[i].setName(QStringLiteral("Joueur %1").arg(i));
+            form.showTactic(std::move(tactic));
             for (std::size_t k = 0; k < applied; ++k)
                 changes[k].second(form);
-            form.Image1Resize();
+            form.refreshBoard();
         };
-        TForm1 changed;
-        QVERIFY(SizePictureArea(changed, 800, 600));
+        BoardWindow changed;
+        QVERIFY(sizePictureArea(changed, 800, 600));
         build(changed, 0);
         QVERIFY(QTest::qWaitForWindowExposed(&changed));
         for (std::size_t k = 0; k < changes.size(); ++k) {
             changes[k].second(changed);
-            changed.Image1Resize();
+            changed.refreshBoard();
             QTest::qWait(20);
             // What reached the window (the changed places drawn straight to it), and the board's kept
             // picture (brought up to date when rendered).
             const QPoint at = changed.boardView->mapTo(&changed, QPoint());
             const QImage onScreen = changed.screen()
-                                        ->grabWindow(changed.winId(), at.x(), at.y(), changed.boardView->width(),
-                                                     changed.boardView->height())
+                                        ->grabWindow(changed.winId(), at.x(), at.y(),
+                                                     changed.boardView->width(), changed.boardView->height())
                                         .toImage()
                                         .convertToFormat(QImage::Format_RGB32);
             const QImage shown = changed.boardView->grab().toImage();
-            TForm1 afresh;
-            QVERIFY(SizePictureArea(afresh, 800, 600));
+            BoardWindow afresh;
+            QVERIFY(sizePictureArea(afresh, 800, 600));
             build(afresh, k + 1);
             QVERIFY(QTest::qWaitForWindowExposed(&afresh));
             QCOMPARE(afresh.boardView->size(), changed.boardView->size());
@@ -545,17 +548,17 @@ private slots:
     void errorBoxText() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        QCOMPARE(ErrorBoxText(message), shown);
+        QCOMPARE(errorBoxTextFor(message), shown);
     }
 
     void handlerFailureIsReportedAndTheLoopGoesOn() {
-        TForm1 form;
+        BoardWindow form;
         form.show();
-        form.ActiveIndex = 3;
-        QTest::mouseClick(form.ButtonModifierJoueur, Qt::LeftButton); // no tactic on display
-        QCOMPARE(FErrors, QStringList{"Aucun joueur à modifier."});
-        form.ColorButtonClick(1);
-        QVERIFY(form.ColorPanel1->isVisible());
+        form.activeSlot = 3;
+        QTest::mouseClick(form.applyPlayerButton, Qt::LeftButton); // no tactic on display
+        QCOMPARE(m_errors, QStringList{"Aucun joueur à modifier."});
+        form.showColourPicker(1);
+        QVERIFY(form.fillColourPicker->isVisible());
     }
 };
 

@@ -17,7 +17,7 @@ namespace {
 const QString kFixtures = QStringLiteral(KALVORIN_TEST_DATA);
 
 // What a file manager offers: the files' addresses, and their paths as text.
-std::unique_ptr<QMimeData> FilesDrag(const QList<QUrl>& urls) {
+std::unique_ptr<QMimeData> filesDrag(const QList<QUrl>& urls) {
     auto data = std::make_unique<QMimeData>();
     data->setUrls(urls);
     QStringList paths;
@@ -32,17 +32,17 @@ std::unique_ptr<QMimeData> FilesDrag(const QList<QUrl>& urls) {
 class TestDropFiles : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QTemporaryDir FFolder; // where the file manager shows the files
-    QStringList FErrors;
+    QTemporaryDir m_home;
+    QTemporaryDir m_folder; // where the file manager shows the files
+    QStringList m_errors;
 
-    QWidget* Target(TForm1& form, const QString& name) {
-        return name == u"memo" ? form.Memo2->viewport() : static_cast<QWidget*>(&form);
+    QWidget* targetOf(BoardWindow& form, const QString& name) {
+        return name == u"memo" ? form.commentBox->viewport() : static_cast<QWidget*>(&form);
     }
 
     // Drags data over the target and drops it there, as the window system delivers it. Whether the target
     // took the drag; the drop action it chose is in action.
-    bool DragAndDrop(QWidget* target, const QMimeData& data, Qt::DropAction* action = nullptr) {
+    bool dragAndDrop(QWidget* target, const QMimeData& data, Qt::DropAction* action = nullptr) {
         const QPoint at = target->rect().center();
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
@@ -58,8 +58,8 @@ class TestDropFiles : public QObject {
         return move.isAccepted() && drop.isAccepted();
     }
 
-    QUrl File(const QString& name) {
-        const QString path = FFolder.filePath(name);
+    QUrl fileOf(const QString& name) {
+        const QString path = m_folder.filePath(name);
         if (!QFile::exists(path))
             QFile::copy(kFixtures + "/FivePlayers.tac", path);
         return QUrl::fromLocalFile(path);
@@ -67,13 +67,13 @@ class TestDropFiles : public QObject {
 
 private slots:
     void initTestCase() {
-        UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
     }
 
     void init() {
-        FErrors.clear();
-        AnswerGoOnWithoutSaving();
+        m_errors.clear();
+        answerGoOnWithoutSaving();
     }
 
     void drops_data() {
@@ -97,111 +97,111 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QStringList, files);
         QFETCH(QString, opened);
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
         QList<QUrl> urls;
         for (const QString& file : files)
-            urls.append(file.contains(u':') ? QUrl(file) : File(file));
-        const auto data = FilesDrag(urls);
+            urls.append(file.contains(u':') ? QUrl(file) : fileOf(file));
+        const auto data = filesDrag(urls);
 
         Qt::DropAction action = Qt::IgnoreAction;
-        QCOMPARE(DragAndDrop(Target(form, target), *data, &action), !opened.isEmpty());
+        QCOMPARE(dragAndDrop(targetOf(form, target), *data, &action), !opened.isEmpty());
         if (opened.isEmpty()) {
             QTest::qWait(50);
-            QVERIFY(!form.ActiveTactic);
-            QVERIFY(!form.LabelTactique->isVisible());
-            QCOMPARE(form.Memo2->toPlainText(), QString());
+            QVERIFY(!form.activeTactic);
+            QVERIFY(!form.tacticNameLabel->isVisible());
+            QCOMPARE(form.commentBox->toPlainText(), QString());
         } else {
             // The file manager is told the file was copied, so it never removes a file it moved.
             QCOMPARE(action, Qt::CopyAction);
-            QTRY_VERIFY(form.ActiveTactic);
-            QCOMPARE(form.ActiveTactic->Name(), opened);
-            QCOMPARE(form.LabelTactique->text(), opened);
-            QVERIFY(form.LabelTactique->isVisible());
-            QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
-            QVERIFY(!form.Modified());
+            QTRY_VERIFY(form.activeTactic);
+            QCOMPARE(form.activeTactic->name(), opened);
+            QCOMPARE(form.tacticNameLabel->text(), opened);
+            QVERIFY(form.tacticNameLabel->isVisible());
+            QCOMPARE(form.activeTactic->playerCount(), 5);
+            QVERIFY(!form.isModified());
         }
-        QCOMPARE(FErrors, QStringList());
+        QCOMPARE(m_errors, QStringList());
         QVERIFY(QFile::exists(urls.front().toLocalFile()) || !urls.front().isLocalFile());
     }
 
     // Text dragged from another program still goes into the comment box, and only there; with no tactic on
     // display the comment box takes none.
     void textStillDropsIntoTheCommentBox() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
         QMimeData text;
         text.setText(QStringLiteral("Pressing haut"));
-        QVERIFY(!DragAndDrop(form.Memo2->viewport(), text));
-        QCOMPARE(form.Memo2->toPlainText(), QString());
-        form.OpenTacticFile(File("Bloc.tac").toLocalFile());
-        QVERIFY(form.ActiveTactic);
-        QVERIFY(!DragAndDrop(&form, text));
-        QVERIFY(DragAndDrop(form.Memo2->viewport(), text));
-        QVERIFY(form.Memo2->toPlainText().contains(QStringLiteral("Pressing haut")));
-        QVERIFY(form.ActiveTactic->Commentaire().join(u'\n').contains(QStringLiteral("Pressing haut")));
+        QVERIFY(!dragAndDrop(form.commentBox->viewport(), text));
+        QCOMPARE(form.commentBox->toPlainText(), QString());
+        form.openTacticFile(fileOf("Bloc.tac").toLocalFile());
+        QVERIFY(form.activeTactic);
+        QVERIFY(!dragAndDrop(&form, text));
+        QVERIFY(dragAndDrop(form.commentBox->viewport(), text));
+        QVERIFY(form.commentBox->toPlainText().contains(QStringLiteral("Pressing haut")));
+        QVERIFY(form.activeTactic->comment().join(u'\n').contains(QStringLiteral("Pressing haut")));
     }
 
     // A drop replaces a modified tactic as Ouvrir does: after the question.
     void asksAboutUnsavedChangesFirst() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        form.OpenTacticFile(File("Bloc.tac").toLocalFile());
-        form.Memo2->setPlainText(QStringLiteral("Changé"));
-        QVERIFY(form.Modified());
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        form.openTacticFile(fileOf("Bloc.tac").toLocalFile());
+        form.commentBox->setPlainText(QStringLiteral("Changé"));
+        QVERIFY(form.isModified());
         QStringList asked;
-        SetQuestionAnswerer([&asked](const QString& text, const QStringList&) {
+        setQuestionAnswerer([&asked](const QString& text, const QStringList&) {
             asked.append(text);
             return 2; // Annuler
         });
-        const auto data = FilesDrag({File("Pressing.tac")});
-        QVERIFY(DragAndDrop(&form, *data));
+        const auto data = filesDrag({fileOf("Pressing.tac")});
+        QVERIFY(dragAndDrop(&form, *data));
         QTRY_COMPARE(asked.size(), 1);
         QVERIFY(asked.front().startsWith(QStringLiteral("La tactique « Bloc » a été modifiée.")));
-        QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Bloc"));
+        QCOMPARE(form.activeTactic->name(), QStringLiteral("Bloc"));
 
-        AnswerGoOnWithoutSaving();
-        QVERIFY(DragAndDrop(&form, *data));
-        QTRY_COMPARE(form.ActiveTactic->Name(), QStringLiteral("Pressing"));
+        answerGoOnWithoutSaving();
+        QVERIFY(dragAndDrop(&form, *data));
+        QTRY_COMPARE(form.activeTactic->name(), QStringLiteral("Pressing"));
     }
 
     // A file whose name an older system wrote in Latin-1 ("caf\xE9.tac") comes percent-encoded byte by byte
     // in the address: it opens, named as the file manager shows it, and Enregistrer stores it under that
     // name.
     void aNameOutsideUtf8Opens() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        const QByteArray path = QFile::encodeName(FFolder.path()) + "/caf\xE9.tac";
-        const QByteArray bytes = FileBytes(kFixtures + "/FivePlayers.tac");
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        const QByteArray path = QFile::encodeName(m_folder.path()) + "/caf\xE9.tac";
+        const QByteArray bytes = fileBytes(kFixtures + "/FivePlayers.tac");
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         QVERIFY(fd >= 0);
         QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
         ::close(fd);
         const QUrl url = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
         QVERIFY(url.isLocalFile());
-        const auto data = FilesDrag({url});
-        QVERIFY(DragAndDrop(&form, *data));
-        QTRY_VERIFY(form.ActiveTactic || !FErrors.isEmpty());
-        QCOMPARE(FErrors, QStringList());
+        const auto data = filesDrag({url});
+        QVERIFY(dragAndDrop(&form, *data));
+        QTRY_VERIFY(form.activeTactic || !m_errors.isEmpty());
+        QCOMPARE(m_errors, QStringList());
         const QString shown = QStringLiteral("caf\uFFFD");
-        QCOMPARE(form.ActiveTactic->Name(), shown);
-        QCOMPARE(form.LabelTactique->text(), shown);
-        QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
-        QVERIFY(!form.Modified());
+        QCOMPARE(form.activeTactic->name(), shown);
+        QCOMPARE(form.tacticNameLabel->text(), shown);
+        QCOMPARE(form.activeTactic->playerCount(), 5);
+        QVERIFY(!form.isModified());
     }
 
     // A dropped tactic file that cannot be read shows its message; the board stays as it was.
     void unreadableTacticShowsItsMessage() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        const QString broken = FFolder.filePath(QStringLiteral("Cassé.tac"));
-        WriteFileBytes(broken, "GB\r\nabc\r\n");
-        const auto data = FilesDrag({QUrl::fromLocalFile(broken)});
-        QVERIFY(DragAndDrop(&form, *data));
-        QTRY_COMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors.front().endsWith(u'.'), qPrintable(FErrors.front()));
-        QVERIFY(!form.ActiveTactic);
-        QVERIFY(!form.LabelTactique->isVisible());
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        const QString broken = m_folder.filePath(QStringLiteral("Cassé.tac"));
+        writeFileBytes(broken, "GB\r\nabc\r\n");
+        const auto data = filesDrag({QUrl::fromLocalFile(broken)});
+        QVERIFY(dragAndDrop(&form, *data));
+        QTRY_COMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.front().endsWith(u'.'), qPrintable(m_errors.front()));
+        QVERIFY(!form.activeTactic);
+        QVERIFY(!form.tacticNameLabel->isVisible());
     }
 };
 

@@ -5,11 +5,10 @@
 #include "BoardFixture.h"
 #include "ModelFixture.h"
 
-#include "dialogs/ExportToPicture.h"
+#include "board/BoardView.h"
+#include "dialogs/ExportDialog.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
-#include "board/BoardView.h"
-#include "platform/TextFile.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -35,8 +34,8 @@ const QString kNameTooLong = QStringLiteral("nom de fichier trop long");
 const QString kTooLarge = QStringLiteral("fichier trop volumineux");
 
 // What the board shows of the tactic on display.
-QString BoardState(const TForm1& form) {
-    QStringList s{form.LabelTactique->text(), form.Memo2->toPlainText()};
+QString boardState(const BoardWindow& form) {
+    QStringList s{form.tacticNameLabel->text(), form.commentBox->toPlainText()};
     for (int i = 0; i < 11; ++i)
         s << QStringLiteral("%1:%2:%3:%4")
                  .arg(form.markers[i]->isVisible())
@@ -46,17 +45,17 @@ QString BoardState(const TForm1& form) {
 }
 
 // Every entry of a folder, hidden ones included, with the bytes of each file.
-QStringList FolderContents(const QString& folder) {
+QStringList folderContents(const QString& folder) {
     QStringList entries;
     const QDir dir(folder);
     for (const QString& name :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-        entries << name + u'=' + QString::fromLatin1(FileBytes(dir.filePath(name)).toHex());
+        entries << name + u'=' + QString::fromLatin1(fileBytes(dir.filePath(name)).toHex());
     return entries;
 }
 
 // The largest resident size the process has had so far, in kilobytes.
-long PeakRssKb() {
+long peakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -67,121 +66,121 @@ long PeakRssKb() {
 class TestFaults : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
-    QString FChosen;
-    std::function<void()> FWhileChoosing;
+    QTemporaryDir m_home;
+    QString m_storage;
+    QStringList m_errors;
+    QString m_chosen;
+    std::function<void()> m_whileChoosing;
 
     // Opens a file as if the user picked it in the file-open dialog.
-    void Open(TForm1& form, const QString& path) {
-        FChosen = path;
-        form.MenuOuvrir->trigger();
+    void openTacticWindow(BoardWindow& form, const QString& path) {
+        m_chosen = path;
+        form.openAction->trigger();
     }
 
     // Edits a player through the player editor, as the coach does, so that the tactic in memory differs
     // from every file.
-    static void EditPlayer(TForm1& form, int n, const QString& number, const QString& name) {
-        form.CircleClick(n);
-        form.EditNumero->setText(number);
-        form.EditNom->setText(name);
-        form.MemoRemplacants->setPlainText(QStringLiteral("Remplaçant de %1").arg(name));
-        QTest::mouseClick(form.ButtonModifierJoueur, Qt::LeftButton);
+    static void editPlayer(BoardWindow& form, int n, const QString& number, const QString& name) {
+        form.markerClicked(n);
+        form.numberBox->setText(number);
+        form.nameBox->setText(name);
+        form.substitutesBox->setPlainText(QStringLiteral("Remplaçant de %1").arg(name));
+        QTest::mouseClick(form.applyPlayerButton, Qt::LeftButton);
     }
 
     // A window showing the tactic "Garde" opened from the storage folder, with an unsaved edit.
-    void OpenEditedTactic(TForm1& form) {
-        QFile::remove(FStorage + "/Garde.tac");
-        QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", FStorage + "/Garde.tac"));
-        QVERIFY(SizePictureArea(form, 800, 600));
-        Open(form, FStorage + "/Garde.tac");
-        QVERIFY(form.ActiveTactic);
-        EditPlayer(form, 2, QStringLiteral("5"), QStringLiteral("Desailly"));
+    void openEditedTactic(BoardWindow& form) {
+        QFile::remove(m_storage + "/Garde.tac");
+        QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", m_storage + "/Garde.tac"));
+        QVERIFY(sizePictureArea(form, 800, 600));
+        openTacticWindow(form, m_storage + "/Garde.tac");
+        QVERIFY(form.activeTactic);
+        editPlayer(form, 2, QStringLiteral("5"), QStringLiteral("Desailly"));
         QCOMPARE(form.markers[1]->layout().discText, QStringLiteral("5"));
-        QVERIFY(FErrors.isEmpty());
+        QVERIFY(m_errors.isEmpty());
     }
 
 private slots:
     void initTestCase() {
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        AnswerGoOnWithoutSaving();
-        TForm1::OpenDialog1 = [this](QWidget*, const QString&) {
-            if (FWhileChoosing)
-                FWhileChoosing();
-            return FChosen;
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        answerGoOnWithoutSaving();
+        BoardWindow::openDialog = [this](QWidget*, const QString&) {
+            if (m_whileChoosing)
+                m_whileChoosing();
+            return m_chosen;
         };
     }
 
     void init() {
-        FErrors.clear();
-        FWhileChoosing = nullptr;
+        m_errors.clear();
+        m_whileChoosing = nullptr;
     }
 
     // ---- Save --------------------------------------------------------------------------------------
 
     // The storage folder goes away while a tactic is open (a synced folder moved, a drive unplugged).
     void saveIntoAMissingStorageFolder() {
-        TForm1 form;
-        OpenEditedTactic(form);
-        const QString stored = FStorage + "/Garde.tac";
-        const QByteArray before = FileBytes(stored);
-        const TTactic* shown = form.ActiveTactic.get();
-        const QString memory = Snapshot(*shown);
-        const QString board = BoardState(form);
+        BoardWindow form;
+        openEditedTactic(form);
+        const QString stored = m_storage + "/Garde.tac";
+        const QByteArray before = fileBytes(stored);
+        const Tactic* shown = form.activeTactic.get();
+        const QString memory = snapshot(*shown);
+        const QString board = boardState(form);
 
-        const QString moved = FHome.filePath("Deplace");
-        QVERIFY(QDir().rename(FStorage, moved));
-        form.MenuEnregistrer->trigger();
-        const QStringList errors = FErrors;
-        const bool recreated = QDir(FStorage).exists();
-        QVERIFY(QDir().rename(moved, FStorage));
+        const QString moved = m_home.filePath("Deplace");
+        QVERIFY(QDir().rename(m_storage, moved));
+        form.saveAction->trigger();
+        const QStringList errors = m_errors;
+        const bool recreated = QDir(m_storage).exists();
+        QVERIFY(QDir().rename(moved, m_storage));
 
         QCOMPARE(
             errors,
             QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(stored, kMissing)});
         QVERIFY(!recreated);
-        QCOMPARE(FileBytes(stored), before);
-        QCOMPARE(form.ActiveTactic.get(), shown);
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
-        QCOMPARE(BoardState(form), board);
+        QCOMPARE(fileBytes(stored), before);
+        QCOMPARE(form.activeTactic.get(), shown);
+        QCOMPARE(snapshot(*form.activeTactic), memory);
+        QCOMPARE(boardState(form), board);
 
         // Once the folder is back, the same tactic saves with its edit.
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FErrors.size(), 1);
-        TTactic read(QStringLiteral("Garde"));
-        read.Import(stored);
-        QCOMPARE(read.TabPlayer()[1].Titulaire(), QStringLiteral("Desailly"));
-        QCOMPARE(Snapshot(read), memory);
+        form.saveAction->trigger();
+        QCOMPARE(m_errors.size(), 1);
+        Tactic read(QStringLiteral("Garde"));
+        read.load(stored);
+        QCOMPARE(read.players()[1].name(), QStringLiteral("Desailly"));
+        QCOMPARE(snapshot(read), memory);
     }
 
     void saveOntoAPathThatIsADirectory() {
-        const QString target = FStorage + "/Bloc.tac";
+        const QString target = m_storage + "/Bloc.tac";
         QVERIFY(QDir().mkpath(target));
-        WriteFileBytes(target + "/dedans.txt", "garde-moi");
+        writeFileBytes(target + "/dedans.txt", "garde-moi");
         QTemporaryDir elsewhere;
         const QString opened = elsewhere.filePath("Bloc.tac");
         QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", opened));
 
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        Open(form, opened);
-        EditPlayer(form, 3, QStringLiteral("15"), QStringLiteral("Thuram"));
-        const QString memory = Snapshot(*form.ActiveTactic);
-        const QStringList storage = FolderContents(FStorage);
-        const QStringList inside = FolderContents(target);
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        openTacticWindow(form, opened);
+        editPlayer(form, 3, QStringLiteral("15"), QStringLiteral("Thuram"));
+        const QString memory = snapshot(*form.activeTactic);
+        const QStringList storage = folderContents(m_storage);
+        const QStringList inside = folderContents(target);
 
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FErrors.size(), 1);
+        form.saveAction->trigger();
+        QCOMPARE(m_errors.size(), 1);
         const QString prefix = QStringLiteral("Impossible de créer le fichier « %1 » : ").arg(target);
-        QVERIFY2(FErrors[0].startsWith(prefix) && FErrors[0].size() > prefix.size() + 1 &&
-                     !FErrors[0].contains(u"Unknown error") && FErrors[0].endsWith(u'.'),
-                 qPrintable(FErrors[0]));
+        QVERIFY2(m_errors[0].startsWith(prefix) && m_errors[0].size() > prefix.size() + 1 &&
+                     !m_errors[0].contains(u"Unknown error") && m_errors[0].endsWith(u'.'),
+                 qPrintable(m_errors[0]));
         QVERIFY(QFileInfo(target).isDir());
-        QCOMPARE(FolderContents(target), inside);
-        QCOMPARE(FolderContents(FStorage), storage);
-        QCOMPARE(FileBytes(opened), FileBytes(kFixtures + "/FivePlayers.tac"));
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
+        QCOMPARE(folderContents(target), inside);
+        QCOMPARE(folderContents(m_storage), storage);
+        QCOMPARE(fileBytes(opened), fileBytes(kFixtures + "/FivePlayers.tac"));
+        QCOMPARE(snapshot(*form.activeTactic), memory);
         QVERIFY(QDir(target).removeRecursively());
     }
 
@@ -203,40 +202,38 @@ private slots:
     void saveWithANameTheFileSystemRefuses() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
-        WriteFileBytes(FStorage + "/Autre.tac", FileBytes(kFixtures + "/FivePlayers.tac"));
-        const QStringList storage = FolderContents(FStorage);
-        const QStringList home = FolderContents(FHome.path());
+        writeFileBytes(m_storage + "/Autre.tac", fileBytes(kFixtures + "/FivePlayers.tac"));
+        const QStringList storage = folderContents(m_storage);
+        const QStringList home = folderContents(m_home.path());
 
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        form.ShowTactic(std::make_unique<TTactic>(name));
-        EditPlayer(form, 10, QStringLiteral("9"), QStringLiteral("Papin"));
-        const QString memory = Snapshot(*form.ActiveTactic);
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        form.showTactic(std::make_unique<Tactic>(name));
+        editPlayer(form, 10, QStringLiteral("9"), QStringLiteral("Papin"));
+        const QString memory = snapshot(*form.activeTactic);
 
-        form.MenuEnregistrer->trigger();
-        const QString path = FStorage + u'/' + name + QStringLiteral(".tac");
-        QCOMPARE(
-            FErrors,
-            QStringList{
-                QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(Quoted(path), reason)});
-        QCOMPARE(FolderContents(FStorage), storage);
-        QCOMPARE(FolderContents(FHome.path()), home);
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
+        form.saveAction->trigger();
+        const QString path = m_storage + u'/' + name + QStringLiteral(".tac");
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
+                                           .arg(quotedForMessage(path), reason)});
+        QCOMPARE(folderContents(m_storage), storage);
+        QCOMPARE(folderContents(m_home.path()), home);
+        QCOMPARE(snapshot(*form.activeTactic), memory);
     }
 
     // The system stops the write part-way (a file-size limit, which holds even for root, in a child
     // process): the file keeps its old bytes, no temporary file is left, the tactic in memory stays.
     void writeThatFailsPartWay() {
-        TForm1 form;
-        OpenEditedTactic(form);
+        BoardWindow form;
+        openEditedTactic(form);
         QStringList comment;
         for (int i = 0; i < 400; ++i)
             comment << QStringLiteral("Pressing haut, ligne %1 du plan de jeu").arg(i);
-        form.Memo2->setPlainText(comment.join(u'\n'));
-        QCOMPARE(form.ActiveTactic->Commentaire(), comment);
-        const QString stored = FStorage + "/Garde.tac";
-        const QByteArray before = FileBytes(stored);
-        const QString memory = Snapshot(*form.ActiveTactic);
+        form.commentBox->setPlainText(comment.join(u'\n'));
+        QCOMPARE(form.activeTactic->comment(), comment);
+        const QString stored = m_storage + "/Garde.tac";
+        const QByteArray before = fileBytes(stored);
+        const QString memory = snapshot(*form.activeTactic);
         constexpr rlim_t kLimit = 4096;
 
         int channel[2];
@@ -248,10 +245,10 @@ private slots:
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{kLimit, kLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
-            form.MenuEnregistrer->trigger();
-            const bool kept = Snapshot(*form.ActiveTactic) == memory;
+            form.saveAction->trigger();
+            const bool kept = snapshot(*form.activeTactic) == memory;
             const QByteArray report =
-                (FErrors.join(u'\n') + (kept ? QStringLiteral("\nkept") : QStringLiteral("\nchanged")))
+                (m_errors.join(u'\n') + (kept ? QStringLiteral("\nkept") : QStringLiteral("\nchanged")))
                     .toUtf8();
             const bool sent = write(channel[1], report.constData(), report.size()) == report.size();
             _exit(sent ? 0 : 2);
@@ -267,69 +264,69 @@ private slots:
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
 
-        QVERIFY(EncodeLines(comment).size() > qsizetype(kLimit));
+        QVERIFY(encodeLines(comment).size() > qsizetype(kLimit));
         const QStringList shown = QString::fromUtf8(report).split(u'\n');
         QCOMPARE(
             shown,
             (QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.").arg(stored, kTooLarge),
                          QStringLiteral("kept")}));
-        QCOMPARE(FileBytes(stored), before);
-        QCOMPARE(QDir(FStorage).entryList({"Garde*"}, QDir::AllEntries | QDir::Hidden),
+        QCOMPARE(fileBytes(stored), before);
+        QCOMPARE(QDir(m_storage).entryList({"Garde*"}, QDir::AllEntries | QDir::Hidden),
                  QStringList{"Garde.tac"});
 
         // Without the limit the same tactic saves whole.
-        form.MenuEnregistrer->trigger();
-        QVERIFY(FErrors.isEmpty());
-        TTactic read(QStringLiteral("Garde"));
-        read.Import(stored);
-        QCOMPARE(Snapshot(read), memory);
+        form.saveAction->trigger();
+        QVERIFY(m_errors.isEmpty());
+        Tactic read(QStringLiteral("Garde"));
+        read.load(stored);
+        QCOMPARE(snapshot(read), memory);
     }
 
     // ---- Open --------------------------------------------------------------------------------------
 
     void openOfAFileThatVanishesAfterTheDialog() {
-        TForm1 form;
-        OpenEditedTactic(form);
+        BoardWindow form;
+        openEditedTactic(form);
         QTemporaryDir elsewhere;
         const QString path = elsewhere.filePath("Partie.tac");
         QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", path));
-        const TTactic* shown = form.ActiveTactic.get();
-        const QString memory = Snapshot(*shown);
-        const QString board = BoardState(form);
-        const QByteArray stored = FileBytes(FStorage + "/Garde.tac");
+        const Tactic* shown = form.activeTactic.get();
+        const QString memory = snapshot(*shown);
+        const QString board = boardState(form);
+        const QByteArray stored = fileBytes(m_storage + "/Garde.tac");
 
         // Picked in the dialog, gone (synced away, deleted by another program) before it is read.
-        FWhileChoosing = [path] { QFile::remove(path); };
-        Open(form, path);
+        m_whileChoosing = [path] { QFile::remove(path); };
+        openTacticWindow(form, path);
         QCOMPARE(
-            FErrors,
+            m_errors,
             QStringList{QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(path, kMissing)});
-        QCOMPARE(form.ActiveTactic.get(), shown);
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
-        QCOMPARE(BoardState(form), board);
-        QCOMPARE(FileBytes(FStorage + "/Garde.tac"), stored);
+        QCOMPARE(form.activeTactic.get(), shown);
+        QCOMPARE(snapshot(*form.activeTactic), memory);
+        QCOMPARE(boardState(form), board);
+        QCOMPARE(fileBytes(m_storage + "/Garde.tac"), stored);
         QVERIFY(!QFile::exists(path));
     }
 
     void openOfADirectory() {
-        TForm1 form;
-        OpenEditedTactic(form);
+        BoardWindow form;
+        openEditedTactic(form);
         QTemporaryDir elsewhere;
         const QString path = elsewhere.filePath("Dossier.tac");
         QVERIFY(QDir().mkdir(path));
-        const TTactic* shown = form.ActiveTactic.get();
-        const QString memory = Snapshot(*shown);
-        const QString board = BoardState(form);
+        const Tactic* shown = form.activeTactic.get();
+        const QString memory = snapshot(*shown);
+        const QString board = boardState(form);
 
-        Open(form, path);
-        QCOMPARE(FErrors.size(), 1);
+        openTacticWindow(form, path);
+        QCOMPARE(m_errors.size(), 1);
         const QString prefix = QStringLiteral("Impossible d'ouvrir le fichier « %1 » : ").arg(path);
-        QVERIFY2(FErrors[0].startsWith(prefix) && FErrors[0].size() > prefix.size() + 1 &&
-                     !FErrors[0].contains(u"Unknown error") && FErrors[0].endsWith(u'.'),
-                 qPrintable(FErrors[0]));
-        QCOMPARE(form.ActiveTactic.get(), shown);
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
-        QCOMPARE(BoardState(form), board);
+        QVERIFY2(m_errors[0].startsWith(prefix) && m_errors[0].size() > prefix.size() + 1 &&
+                     !m_errors[0].contains(u"Unknown error") && m_errors[0].endsWith(u'.'),
+                 qPrintable(m_errors[0]));
+        QCOMPARE(form.activeTactic.get(), shown);
+        QCOMPARE(snapshot(*form.activeTactic), memory);
+        QCOMPARE(boardState(form), board);
         QVERIFY(QFileInfo(path).isDir());
     }
 
@@ -349,31 +346,31 @@ private slots:
         }
         QCOMPARE(QFileInfo(path).size(), 100LL * 1024 * 1024);
 
-        TForm1 form;
-        OpenEditedTactic(form);
-        const TTactic* shown = form.ActiveTactic.get();
-        const QString memory = Snapshot(*shown);
-        const QString board = BoardState(form);
+        BoardWindow form;
+        openEditedTactic(form);
+        const Tactic* shown = form.activeTactic.get();
+        const QString memory = snapshot(*shown);
+        const QString board = boardState(form);
 
-        const long peakBefore = PeakRssKb();
+        const long peakBefore = peakRssKb();
         QElapsedTimer timer;
         timer.start();
-        Open(form, path);
+        openTacticWindow(form, path);
         const qint64 elapsedMs = timer.elapsed();
-        const long growthKb = PeakRssKb() - peakBefore;
+        const long growthKb = peakRssKb() - peakBefore;
         qInfo("100 MB file refused in %lld ms; peak resident size %ld kB before, grew by %ld kB", elapsedMs,
               peakBefore, growthKb);
 
         // The message ends in a full stop of its own, after the ")".
         QCOMPARE(
-            FErrors,
+            m_errors,
             QStringList{
                 QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 1048576 octets).").arg(path)});
         QVERIFY2(elapsedMs < 250, qPrintable(QString::number(elapsedMs)));
         QVERIFY2(growthKb < 20 * 1024, qPrintable(QString::number(growthKb)));
-        QCOMPARE(form.ActiveTactic.get(), shown);
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
-        QCOMPARE(BoardState(form), board);
+        QCOMPARE(form.activeTactic.get(), shown);
+        QCOMPARE(snapshot(*form.activeTactic), memory);
+        QCOMPARE(boardState(form), board);
     }
 
     // The limit is 1 MiB: a tactic file of exactly that size opens, one byte more is refused.
@@ -389,7 +386,7 @@ private slots:
         QFETCH(bool, opens);
         // The five-player example with a long comment filling the file up to size: lines of 62 letters,
         // the last one shorter.
-        QByteArray bytes = FileBytes(kFixtures + "/FivePlayers.tac");
+        QByteArray bytes = fileBytes(kFixtures + "/FivePlayers.tac");
         QStringList comment;
         while (bytes.size() < size) {
             const qsizetype letters = std::min<qsizetype>(62, size - bytes.size() - 2);
@@ -399,47 +396,47 @@ private slots:
         QCOMPARE(bytes.size(), size);
         QTemporaryDir elsewhere;
         const QString path = elsewhere.filePath("Long.tac");
-        WriteFileBytes(path, bytes);
+        writeFileBytes(path, bytes);
 
-        TForm1 form;
-        OpenEditedTactic(form);
-        const QString memory = Snapshot(*form.ActiveTactic);
-        Open(form, path);
+        BoardWindow form;
+        openEditedTactic(form);
+        const QString memory = snapshot(*form.activeTactic);
+        openTacticWindow(form, path);
         if (opens) {
-            QVERIFY(FErrors.isEmpty());
-            QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Long"));
-            QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
-            QCOMPARE(form.ActiveTactic->Commentaire(), comment);
+            QVERIFY(m_errors.isEmpty());
+            QCOMPARE(form.activeTactic->name(), QStringLiteral("Long"));
+            QCOMPARE(form.activeTactic->playerCount(), 5);
+            QCOMPARE(form.activeTactic->comment(), comment);
         } else {
-            QCOMPARE(FErrors,
+            QCOMPARE(m_errors,
                      QStringList{QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 1048576 "
                                                 "octets).")
                                      .arg(path)});
-            QCOMPARE(Snapshot(*form.ActiveTactic), memory);
+            QCOMPARE(snapshot(*form.activeTactic), memory);
         }
     }
 
     // ---- Export ------------------------------------------------------------------------------------
 
     void exportIntoAMissingFolder() {
-        TForm1 form;
-        OpenEditedTactic(form);
-        TForm4 dialog;
+        BoardWindow form;
+        openEditedTactic(form);
+        ExportDialog dialog;
         dialog.show();
         QTemporaryDir elsewhere;
-        const QStringList before = FolderContents(elsewhere.path());
+        const QStringList before = folderContents(elsewhere.path());
         const QString folder = elsewhere.filePath("Absent");
-        dialog.EditNomDossier->setText(folder);
-        dialog.EditNomFichier->setText(QStringLiteral("Tableau.png"));
-        QTest::mouseClick(dialog.ButtonExporter, Qt::LeftButton);
+        dialog.folderBox->setText(folder);
+        dialog.fileNameBox->setText(QStringLiteral("Tableau.png"));
+        QTest::mouseClick(dialog.exportButton, Qt::LeftButton);
 
-        QCOMPARE(FErrors, QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
-                                          .arg(folder + "/Tableau.png", kMissing)});
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : %2.")
+                                           .arg(folder + "/Tableau.png", kMissing)});
         QVERIFY(!QFileInfo::exists(folder));
-        QCOMPARE(FolderContents(elsewhere.path()), before);
+        QCOMPARE(folderContents(elsewhere.path()), before);
         // The dialog stays open with what was typed, for the coach to correct.
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.EditNomDossier->text(), folder);
+        QCOMPARE(dialog.folderBox->text(), folder);
     }
 
     void exportWithAnUnknownExtension_data() {
@@ -454,21 +451,21 @@ private slots:
     void exportWithAnUnknownExtension() {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, existing);
-        TForm1 form;
-        OpenEditedTactic(form);
+        BoardWindow form;
+        openEditedTactic(form);
         QTemporaryDir folder;
         if (!existing.isEmpty())
-            WriteFileBytes(folder.filePath(fileName), existing);
-        const QStringList before = FolderContents(folder.path());
-        TForm4 dialog;
+            writeFileBytes(folder.filePath(fileName), existing);
+        const QStringList before = folderContents(folder.path());
+        ExportDialog dialog;
         dialog.show();
-        dialog.EditNomDossier->setText(folder.path());
-        dialog.EditNomFichier->setText(fileName);
-        QTest::mouseClick(dialog.ButtonExporter, Qt::LeftButton);
+        dialog.folderBox->setText(folder.path());
+        dialog.fileNameBox->setText(fileName);
+        QTest::mouseClick(dialog.exportButton, Qt::LeftButton);
 
         // The message ends in a full stop of its own: the box adds none.
-        QCOMPARE(FErrors, QStringList{QStringLiteral("L'enregistrement du bitmap a échoué.")});
-        QCOMPARE(FolderContents(folder.path()), before);
+        QCOMPARE(m_errors, QStringList{QStringLiteral("L'enregistrement du bitmap a échoué.")});
+        QCOMPARE(folderContents(folder.path()), before);
         QVERIFY(dialog.isVisible());
     }
 };

@@ -1,11 +1,10 @@
 #include "BoardFixture.h"
 
+#include "board/BoardView.h"
 #include "platform/Folders.h"
 #include "widgets/Application.h"
-#include "widgets/ColorButton.h"
-#include "widgets/ColorPanel.h"
-#include "platform/Folders.h"
-#include "board/BoardView.h"
+#include "widgets/ColourButton.h"
+#include "widgets/ColourPicker.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -22,47 +21,47 @@ const QString kFixtures = QStringLiteral(KALVORIN_TEST_DATA);
 class TestFileCommands : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
-    QStringList FChooserStarts;
-    QString FChosen;
+    QTemporaryDir m_home;
+    QString m_storage;
+    QStringList m_errors;
+    QStringList m_chooserStarts;
+    QString m_chosen;
 
     // Opens a file as if the user picked it in the file-open dialog.
-    void Open(TForm1& form, const QString& path) {
-        FChosen = path;
-        form.MenuOuvrir->trigger();
+    void openTacticWindow(BoardWindow& form, const QString& path) {
+        m_chosen = path;
+        form.openAction->trigger();
     }
 
 private slots:
     void initTestCase() {
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        AnswerGoOnWithoutSaving();
-        TForm1::OpenDialog1 = [this](QWidget*, const QString& start) {
-            FChooserStarts.append(start);
-            return FChosen;
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        answerGoOnWithoutSaving();
+        BoardWindow::openDialog = [this](QWidget*, const QString& start) {
+            m_chooserStarts.append(start);
+            return m_chosen;
         };
     }
 
     void init() {
-        FErrors.clear();
-        FChooserStarts.clear();
+        m_errors.clear();
+        m_chooserStarts.clear();
     }
 
     void opensAStoredTactic() {
-        QFile::copy(kFixtures + "/FivePlayers.tac", FStorage + "/Cinq.tac");
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        Open(form, FStorage + "/Cinq.tac");
-        QVERIFY(FErrors.isEmpty());
-        QCOMPARE(FChooserStarts, QStringList{StorageFolder()});
-        QVERIFY(!StorageFolder().endsWith(u'/'));
-        QVERIFY(form.ActiveTactic);
-        QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Cinq"));
-        QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
-        QVERIFY(form.LabelTactique->isVisible());
-        QCOMPARE(form.LabelTactique->text(), QStringLiteral("Cinq"));
+        QFile::copy(kFixtures + "/FivePlayers.tac", m_storage + "/Cinq.tac");
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        openTacticWindow(form, m_storage + "/Cinq.tac");
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(m_chooserStarts, QStringList{storageFolder()});
+        QVERIFY(!storageFolder().endsWith(u'/'));
+        QVERIFY(form.activeTactic);
+        QCOMPARE(form.activeTactic->name(), QStringLiteral("Cinq"));
+        QCOMPARE(form.activeTactic->playerCount(), 5);
+        QVERIFY(form.tacticNameLabel->isVisible());
+        QCOMPARE(form.tacticNameLabel->text(), QStringLiteral("Cinq"));
         for (int i = 0; i < 11; ++i)
             QCOMPARE(form.markers[i]->isVisible(), i < 5);
         QCOMPARE(form.markers[3]->layout().discText, QStringLiteral("MC"));
@@ -85,17 +84,17 @@ private slots:
         QTemporaryDir elsewhere;
         const QString path = elsewhere.filePath(fileName);
         QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", path));
-        const QByteArray original = FileBytes(path);
-        TForm1 form;
-        Open(form, path);
-        QCOMPARE(form.ActiveTactic->Name(), name);
-        QCOMPARE(form.LabelTactique->text(), name);
+        const QByteArray original = fileBytes(path);
+        BoardWindow form;
+        openTacticWindow(form, path);
+        QCOMPARE(form.activeTactic->name(), name);
+        QCOMPARE(form.tacticNameLabel->text(), name);
 
         // Enregistrer writes into the storage folder under that name and leaves the opened file alone.
-        form.ActiveTactic->TabPlayer()[1].SetTitulaire(QStringLiteral("Varane"));
-        form.MenuEnregistrerClick();
-        QVERIFY(FileBytes(FStorage + "/" + name + ".tac").contains("Varane"));
-        QCOMPARE(FileBytes(path), original);
+        form.activeTactic->players()[1].setName(QStringLiteral("Varane"));
+        form.saveTactic();
+        QVERIFY(fileBytes(m_storage + "/" + name + ".tac").contains("Varane"));
+        QCOMPARE(fileBytes(path), original);
     }
 
     // A name holding what looks like markup shows as typed in the tactic label.
@@ -110,28 +109,28 @@ private slots:
         QTemporaryDir elsewhere;
         const QString path = elsewhere.filePath(name + QStringLiteral(".tac"));
         QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", path));
-        TForm1 form;
-        Open(form, path);
-        QCOMPARE(form.LabelTactique->text(), name);
-        QCOMPARE(form.LabelTactique->textFormat(), Qt::PlainText);
+        BoardWindow form;
+        openTacticWindow(form, path);
+        QCOMPARE(form.tacticNameLabel->text(), name);
+        QCOMPARE(form.tacticNameLabel->textFormat(), Qt::PlainText);
         // Drawn as plain text, the label is as wide as the whole name, tags included.
-        QVERIFY(form.LabelTactique->sizeHint().width() >=
-                form.LabelTactique->fontMetrics().horizontalAdvance(name));
+        QVERIFY(form.tacticNameLabel->sizeHint().width() >=
+                form.tacticNameLabel->fontMetrics().horizontalAdvance(name));
     }
 
     void cancelChangesNothing() {
-        TForm1 form;
-        Open(form, QString());
-        QVERIFY(!form.ActiveTactic);
-        QVERIFY(form.LabelTactique->isHidden());
-        QVERIFY(FErrors.isEmpty());
+        BoardWindow form;
+        openTacticWindow(form, QString());
+        QVERIFY(!form.activeTactic);
+        QVERIFY(form.tacticNameLabel->isHidden());
+        QVERIFY(m_errors.isEmpty());
     }
 
     // A file that cannot be read leaves the tactic on display, the board, the label and the stored file.
     void failedOpenLosesNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        const QByteArray five = FileBytes(kFixtures + "/FivePlayers.tac");
+        const QByteArray five = fileBytes(kFixtures + "/FivePlayers.tac");
         QTest::newRow("empty") << QByteArray() << "Le nombre de joueurs doit être compris entre 5 et 11.";
         QTest::newRow("bad number") << QByteArray(five).replace("GB\r\n\r\n", "GB\r\nx\r\n")
                                     << "Le texte « x » n'est pas un nombre entier valide.";
@@ -149,99 +148,100 @@ private slots:
     void failedOpenLosesNothing() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        QFile::copy(kFixtures + "/FivePlayers.tac", FStorage + "/Bon.tac");
-        Open(form, FStorage + "/Bon.tac");
-        const TTactic* shown = form.ActiveTactic.get();
-        form.ActiveTactic->TabPlayer()[0].SetTitulaire(QStringLiteral("Non enregistré"));
-        const QByteArray stored = FileBytes(FStorage + "/Bon.tac");
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        QFile::copy(kFixtures + "/FivePlayers.tac", m_storage + "/Bon.tac");
+        openTacticWindow(form, m_storage + "/Bon.tac");
+        const Tactic* shown = form.activeTactic.get();
+        form.activeTactic->players()[0].setName(QStringLiteral("Non enregistré"));
+        const QByteArray stored = fileBytes(m_storage + "/Bon.tac");
 
         // The bad file carries the same name in another folder: a partial read must never replace Bon.tac.
         QTemporaryDir elsewhere;
-        WriteFileBytes(elsewhere.filePath("Bon.tac"), bytes);
-        Open(form, elsewhere.filePath("Bon.tac"));
-        QCOMPARE(FErrors, QStringList{message});
-        QCOMPARE(form.ActiveTactic.get(), shown);
-        QCOMPARE(form.ActiveTactic->TabPlayer()[0].Titulaire(), QStringLiteral("Non enregistré"));
-        QCOMPARE(form.ActiveTactic->nbPlayer(), 5);
-        QCOMPARE(form.LabelTactique->text(), QStringLiteral("Bon"));
+        writeFileBytes(elsewhere.filePath("Bon.tac"), bytes);
+        openTacticWindow(form, elsewhere.filePath("Bon.tac"));
+        QCOMPARE(m_errors, QStringList{message});
+        QCOMPARE(form.activeTactic.get(), shown);
+        QCOMPARE(form.activeTactic->players()[0].name(), QStringLiteral("Non enregistré"));
+        QCOMPARE(form.activeTactic->playerCount(), 5);
+        QCOMPARE(form.tacticNameLabel->text(), QStringLiteral("Bon"));
         QCOMPARE(form.markers[0]->layout().discText, QStringLiteral("GB"));
-        QCOMPARE(FileBytes(FStorage + "/Bon.tac"), stored);
+        QCOMPARE(fileBytes(m_storage + "/Bon.tac"), stored);
     }
 
     void openOfWhatIsNoFileNamesIt() {
-        TForm1 form;
+        BoardWindow form;
         QTemporaryDir elsewhere;
-        Open(form, elsewhere.filePath("disparu.tac"));
-        Open(form, elsewhere.path());
-        QCOMPARE(FErrors.size(), 2);
-        QVERIFY2(FErrors[0].contains(elsewhere.filePath("disparu.tac")), qPrintable(FErrors[0]));
-        QVERIFY2(FErrors[1].contains(elsewhere.path()), qPrintable(FErrors[1]));
-        QVERIFY(!form.ActiveTactic);
+        openTacticWindow(form, elsewhere.filePath("disparu.tac"));
+        openTacticWindow(form, elsewhere.path());
+        QCOMPARE(m_errors.size(), 2);
+        QVERIFY2(m_errors[0].contains(elsewhere.filePath("disparu.tac")), qPrintable(m_errors[0]));
+        QVERIFY2(m_errors[1].contains(elsewhere.path()), qPrintable(m_errors[1]));
+        QVERIFY(!form.activeTactic);
     }
 
     void openReplacesTheTacticOnDisplay() {
-        QFile::copy(kFixtures + "/FivePlayers.tac", FStorage + "/A.tac");
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Onze")));
-        form.ActiveTactic->TabPlayer()[9].SetTitulaire(QStringLiteral("perdu"));
-        Open(form, FStorage + "/A.tac");
-        QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("A"));
-        QCOMPARE(form.LabelTactique->text(), QStringLiteral("A"));
+        QFile::copy(kFixtures + "/FivePlayers.tac", m_storage + "/A.tac");
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("Onze")));
+        form.activeTactic->players()[9].setName(QStringLiteral("perdu"));
+        openTacticWindow(form, m_storage + "/A.tac");
+        QCOMPARE(form.activeTactic->name(), QStringLiteral("A"));
+        QCOMPARE(form.tacticNameLabel->text(), QStringLiteral("A"));
         QVERIFY(!form.markers[9]->isVisible());
-        QVERIFY(!QFile::exists(FStorage + "/Onze.tac"));
+        QVERIFY(!QFile::exists(m_storage + "/Onze.tac"));
     }
 
     void closeClearsTheBoardAndKeepsColoursAndEditorFields() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Fermée"));
-        tactic->SetColor({"00FF00", "0000FF", "FFFF00"});
-        tactic->SetCommentaire({"note"});
-        form.ShowTactic(std::move(tactic));
-        form.CircleClick(2);
-        form.EditNom->setText(QStringLiteral("tapé sans Modifier"));
-        form.ColorButtonClick(2);
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Fermée"));
+        tactic->setColour({"00FF00", "0000FF", "FFFF00"});
+        tactic->setComment({"note"});
+        form.showTactic(std::move(tactic));
+        form.markerClicked(2);
+        form.nameBox->setText(QStringLiteral("tapé sans Modifier"));
+        form.showColourPicker(2);
 
-        form.MenuFermerClick();
-        QVERIFY(!form.ActiveTactic);
+        form.closeTactic();
+        QVERIFY(!form.activeTactic);
         for (const PlayerMarkerItem* marker : form.markers)
             QVERIFY(!marker->isVisible());
-        QVERIFY(form.LabelTactique->isHidden());
-        QVERIFY(form.LabelTactique->text().isEmpty());
-        QVERIFY(form.Memo2->toPlainText().isEmpty());
-        QVERIFY(form.PanelModifierJoueur->isHidden());
-        QVERIFY(form.ColorPanel2->isVisible());
-        QCOMPARE(form.ColorButton1->Color(), qRgb(0, 255, 0));
+        QVERIFY(form.tacticNameLabel->isHidden());
+        QVERIFY(form.tacticNameLabel->text().isEmpty());
+        QVERIFY(form.commentBox->toPlainText().isEmpty());
+        QVERIFY(form.playerEditor->isHidden());
+        QVERIFY(form.outlineColourPicker->isVisible());
+        QCOMPARE(form.fillColourButton->colours(), qRgb(0, 255, 0));
         QCOMPARE(form.markers[0]->discFill().rgba(), qRgb(0, 255, 0));
-        QCOMPARE(form.EditNom->text(), QStringLiteral("tapé sans Modifier"));
-        QVERIFY(!QFile::exists(FStorage + "/Fermée.tac"));
+        QCOMPARE(form.nameBox->text(), QStringLiteral("tapé sans Modifier"));
+        QVERIFY(!QFile::exists(m_storage + "/Fermée.tac"));
 
         // Close with nothing on display does the same and changes nothing else.
-        form.MenuFermerClick();
-        QVERIFY(FErrors.isEmpty());
+        form.closeTactic();
+        QVERIFY(m_errors.isEmpty());
     }
 
     void saveWritesTheTacticAsHeldInMemory() {
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Mémoire"), 5, PPostes{2, 0, 1, 0, 1}));
-        form.CircleClick(2);
-        form.EditNumero->setText(QStringLiteral("4"));
-        form.EditNom->setText(QStringLiteral("Varane"));
-        form.ButtonModifierJoueurClick();
-        form.ColorPanel1->SetColor(qRgb(0x11, 0x22, 0x33));
-        form.Memo2->setFocus();
-        QTest::keyClicks(form.Memo2, "Bloc bas");
-        form.MenuEnregistrerClick();
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        form.showTactic(
+            std::make_unique<Tactic>(QStringLiteral("Mémoire"), 5, FormationLines{2, 0, 1, 0, 1}));
+        form.markerClicked(2);
+        form.numberBox->setText(QStringLiteral("4"));
+        form.nameBox->setText(QStringLiteral("Varane"));
+        form.applyPlayerEdits();
+        form.fillColourPicker->setColour(qRgb(0x11, 0x22, 0x33));
+        form.commentBox->setFocus();
+        QTest::keyClicks(form.commentBox, "Bloc bas");
+        form.saveTactic();
 
-        QByteArray expected = FileBytes(kFixtures + "/FivePlayers.tac");
+        QByteArray expected = fileBytes(kFixtures + "/FivePlayers.tac");
         expected.replace("DC\r\n\r\n\r\n\r\n\r\n\r\n25", "DC\r\n4\r\nVarane\r\n\r\n\r\n\r\n25");
         expected.replace("FF0000", "112233");
         expected.append("Bloc bas\r\n");
-        QCOMPARE(FileBytes(FStorage + "/Mémoire.tac"), expected);
+        QCOMPARE(fileBytes(m_storage + "/Mémoire.tac"), expected);
     }
 
     void ctrlSSaves_data() {
@@ -260,46 +260,46 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, toMemo);
         QFETCH(bool, saves);
-        QFile::remove(FStorage + "/Raccourci.tac");
-        TForm1 form;
+        QFile::remove(m_storage + "/Raccourci.tac");
+        BoardWindow form;
         form.show();
         // Nothing on display: nothing to write.
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(QDir(FStorage).entryList({"Raccourci*"}).isEmpty());
+        QVERIFY(QDir(m_storage).entryList({"Raccourci*"}).isEmpty());
 
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Raccourci")));
-        QTest::keyClick(toMemo ? static_cast<QWidget*>(form.Memo2) : &form, Qt::Key_S,
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("Raccourci")));
+        QTest::keyClick(toMemo ? static_cast<QWidget*>(form.commentBox) : &form, Qt::Key_S,
                         Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(QFile::exists(FStorage + "/Raccourci.tac"), saves);
-        QVERIFY(FErrors.isEmpty());
+        QCOMPARE(QFile::exists(m_storage + "/Raccourci.tac"), saves);
+        QVERIFY(m_errors.isEmpty());
     }
 
     // A comment of one long line without a space, and a name as long, open at once.
     void longCommentLineOpensQuickly() {
-        QByteArray bytes = FileBytes(kFixtures + "/FivePlayers.tac");
+        QByteArray bytes = fileBytes(kFixtures + "/FivePlayers.tac");
         bytes.replace("GB\r\n\r\n\r\n", "GB\r\n\r\n" + QByteArray(200000, 'n') + "\r\n");
         bytes.append(QByteArray(200000, 'x') + "\r\n");
-        WriteFileBytes(FStorage + "/Long.tac", bytes);
-        TForm1 form;
-        QVERIFY(SizePictureArea(form, 800, 600));
+        writeFileBytes(m_storage + "/Long.tac", bytes);
+        BoardWindow form;
+        QVERIFY(sizePictureArea(form, 800, 600));
         QElapsedTimer clock;
         clock.start();
-        Open(form, FStorage + "/Long.tac");
+        openTacticWindow(form, m_storage + "/Long.tac");
         QApplication::processEvents();
-        QVERIFY(FErrors.isEmpty());
-        QCOMPARE(form.ActiveTactic->Commentaire().value(0).size(), 200000);
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(form.activeTactic->comment().value(0).size(), 200000);
         QCOMPARE(form.markers[0]->layout().tags[0].text.size(), 200000);
-        QVERIFY(!form.Layout1->grab().isNull());
+        QVERIFY(!form.boardArea->grab().isNull());
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void saveFailureIsReportedAndKeepsTheTactic() {
-        TForm1 form;
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("a/b")));
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].startsWith(u"Impossible de créer le fichier"), qPrintable(FErrors[0]));
-        QVERIFY(form.ActiveTactic);
+        BoardWindow form;
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("a/b")));
+        form.saveAction->trigger();
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].startsWith(u"Impossible de créer le fichier"), qPrintable(m_errors[0]));
+        QVERIFY(form.activeTactic);
     }
 };
 

@@ -13,26 +13,26 @@ constexpr int kAreaWidth = 700;
 constexpr int kAreaHeight = 600;
 
 // Child: shows the default tactic and writes the board area, as the export does, to the given file.
-int DrawBoard(int argc, char** argv, const QString& output) {
+int drawBoard(int argc, char** argv, const QString& output) {
     QApplication application(argc, argv);
     QTemporaryDir home;
-    UseHome(home);
-    TForm1 form;
-    if (!SizePictureArea(form, kAreaWidth, kAreaHeight))
+    useHome(home);
+    BoardWindow form;
+    if (!sizePictureArea(form, kAreaWidth, kAreaHeight))
         return 2;
-    form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Quatre-quatre-deux")));
-    return form.Layout1->grab().toImage().save(output) ? 0 : 3;
+    form.showTactic(std::make_unique<Tactic>(QStringLiteral("Quatre-quatre-deux")));
+    return form.boardArea->grab().toImage().save(output) ? 0 : 3;
 }
 
 // Along one row, the number of dark pixels and of grey (partly covered) pixels of the first dark run
 // found from x = start on.
-struct TRun {
+struct Run {
     int dark = 0;
     int grey = 0;
 };
 
-TRun LineRun(const QImage& image, int y, int start) {
-    TRun run;
+Run lineRun(const QImage& image, int y, int start) {
+    Run run;
     int x = start;
     while (x < image.width() && qGray(image.pixel(x, y)) > 240)
         ++x;
@@ -50,10 +50,10 @@ TRun LineRun(const QImage& image, int y, int start) {
 class TestHighDpi : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FFolder;
+    QTemporaryDir m_folder;
 
-    QImage Board(const char* scale) {
-        const QString output = FFolder.filePath(QStringLiteral("board-%1.png").arg(scale));
+    QImage boardState(const char* scale) {
+        const QString output = m_folder.filePath(QStringLiteral("board-%1.png").arg(scale));
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
@@ -66,8 +66,8 @@ class TestHighDpi : public QObject {
 
 private slots:
     void twiceThePixelsAndNoBlur() {
-        const QImage one = Board("1");
-        const QImage two = Board("2");
+        const QImage one = boardState("1");
+        const QImage two = boardState("2");
         QVERIFY(!one.isNull());
         QVERIFY(!two.isNull());
         QCOMPARE(two.size(), one.size() * 2);
@@ -75,8 +75,8 @@ private slots:
         // The frame at 700 x 600: drawn width 396, x offset 152; the left touchline lies at 2.5 % of it.
         const int frameLeft = (kAreaWidth - 396) / 2;
         const int y = kAreaHeight * 30 / 100;
-        const TRun runOne = LineRun(one, y, frameLeft - 2);
-        const TRun runTwo = LineRun(two, 2 * y, 2 * (frameLeft - 2));
+        const Run runOne = lineRun(one, y, frameLeft - 2);
+        const Run runTwo = lineRun(two, 2 * y, 2 * (frameLeft - 2));
         qInfo("left touchline: ratio 1: %d dark, %d grey; ratio 2: %d dark, %d grey", runOne.dark,
               runOne.grey, runTwo.dark, runTwo.grey);
         QVERIFY(runOne.dark + runOne.grey > 0);
@@ -94,7 +94,7 @@ private slots:
 
 int main(int argc, char* argv[]) {
     if (argc == 3 && QByteArray(argv[1]) == "--draw")
-        return DrawBoard(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return drawBoard(argc, argv, QString::fromLocal8Bit(argv[2]));
     QApplication application(argc, argv);
     TestHighDpi test;
     return QTest::qExec(&test, argc, argv);

@@ -32,66 +32,66 @@ namespace {
 const QString kTemporaryPrefix = QStringLiteral(".kalvorin-");
 
 // Every entry of a folder, hidden ones included.
-QStringList AllEntries(const QString& folder) {
+QStringList allEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
 
-QStringList VisibleEntries(const QString& folder) {
+QStringList visibleEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Sets a file's modification time.
-bool SetModified(const QString& path, const QDateTime& when) {
+bool setModified(const QString& path, const QDateTime& when) {
     QFile file(path);
     return file.open(QIODevice::ReadWrite | QIODevice::Append) &&
            file.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
 // A tactic with every slot filled in and a comment long enough that a save takes a while.
-TTactic FilledTactic(const QString& name, int commentLines) {
-    TTactic tactic(name);
+Tactic filledTactic(const QString& name, int commentLines) {
+    Tactic tactic(name);
     for (int i = 0; i < 11; ++i) {
-        TPlayer& p = tactic.TabPlayer()[i];
-        p.SetNumero(i + 1);
-        p.SetTitulaire(QStringLiteral("Joueur %1").arg(i + 1));
-        p.SetRemp1(QStringLiteral("Remplaçant %1").arg(i + 1));
+        Player& p = tactic.players()[i];
+        p.setNumber(i + 1);
+        p.setName(QStringLiteral("Joueur %1").arg(i + 1));
+        p.setSubstitute1(QStringLiteral("Remplaçant %1").arg(i + 1));
     }
-    tactic.SetColor({QStringLiteral("0055A4"), QStringLiteral("FFFFFF"), QStringLiteral("EF4135")});
+    tactic.setColour({QStringLiteral("0055A4"), QStringLiteral("FFFFFF"), QStringLiteral("EF4135")});
     QStringList comment;
     for (int i = 0; i < commentLines; ++i)
         comment << QStringLiteral("Ligne %1 du plan de jeu : pressing haut, bloc compact").arg(i);
-    tactic.SetCommentaire(comment);
+    tactic.setComment(comment);
     return tactic;
 }
 
 // Opens a FIFO for writing after two seconds unless dismissed first: a reader stuck waiting on the FIFO gets
 // its end of file, so that a test of a hanging Open fails on its time bound instead of hanging.
-class TFifoUnblocker {
+class FifoUnblocker {
 public:
-    explicit TFifoUnblocker(const QString& path)
-        : FThread([this, name = QFile::encodeName(path)] {
-              std::unique_lock lock(FMutex);
-              if (!FDismissed.wait_for(lock, std::chrono::seconds(2), [this] { return FDone; })) {
+    explicit FifoUnblocker(const QString& path)
+        : m_thread([this, name = QFile::encodeName(path)] {
+              std::unique_lock lock(m_mutex);
+              if (!m_dismissed.wait_for(lock, std::chrono::seconds(2), [this] { return m_done; })) {
                   const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
                   if (fd >= 0)
                       ::close(fd);
               }
           }) {}
-    ~TFifoUnblocker() {
+    ~FifoUnblocker() {
         {
-            const std::lock_guard lock(FMutex);
-            FDone = true;
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
         }
-        FDismissed.notify_all();
-        FThread.join();
+        m_dismissed.notify_all();
+        m_thread.join();
     }
 
 private:
-    std::mutex FMutex;
-    std::condition_variable FDismissed;
-    bool FDone = false;
-    std::thread FThread;
+    std::mutex m_mutex;
+    std::condition_variable m_dismissed;
+    bool m_done = false;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -100,35 +100,35 @@ class TestIntegrity : public QObject {
     Q_OBJECT
 
     // Short, so that the paths in the messages are quoted whole.
-    QTemporaryDir FHome{QDir::tempPath() + QStringLiteral("/ki-XXXXXX")};
-    QString FStorage;
-    QStringList FErrors;
-    QString FChosen;
+    QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/ki-XXXXXX")};
+    QString m_storage;
+    QStringList m_errors;
+    QString m_chosen;
 
     // Opens a file as if the user picked it in the file-open dialog.
-    void Open(TForm1& form, const QString& path) {
-        FChosen = path;
-        form.MenuOuvrir->trigger();
+    void openTacticWindow(BoardWindow& form, const QString& path) {
+        m_chosen = path;
+        form.openAction->trigger();
     }
 
     // A window showing an edited tactic that no file holds.
-    void ShowEditedTactic(TForm1& form) {
-        form.ShowTactic(std::make_unique<TTactic>(FilledTactic(QStringLiteral("Affichée"), 2)));
-        QVERIFY(FErrors.isEmpty());
+    void showEditedTactic(BoardWindow& form) {
+        form.showTactic(std::make_unique<Tactic>(filledTactic(QStringLiteral("Affichée"), 2)));
+        QVERIFY(m_errors.isEmpty());
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(FHome.isValid());
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        TForm1::OpenDialog1 = [this](QWidget*, const QString&) { return FChosen; };
+        QVERIFY(m_home.isValid());
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        BoardWindow::openDialog = [this](QWidget*, const QString&) { return m_chosen; };
     }
 
     void init() {
-        FErrors.clear();
-        for (const QString& name : AllEntries(FStorage))
-            QVERIFY(QFile::remove(FStorage + u'/' + name));
+        m_errors.clear();
+        for (const QString& name : allEntries(m_storage))
+            QVERIFY(QFile::remove(m_storage + u'/' + name));
     }
 
     // ---- Temporary files -----------------------------------------------------------------------------
@@ -148,22 +148,22 @@ private slots:
     void longestNameSavesTwice() {
         QFETCH(QString, name);
         QFETCH(bool, fits);
-        TTactic tactic(name);
-        const QString first = MessageOf([&] { tactic.Save(); });
+        Tactic tactic(name);
+        const QString first = messageOf([&] { tactic.save(); });
         if (!fits) {
             QVERIFY2(first.endsWith(QStringLiteral(" : nom de fichier trop long.")), qPrintable(first));
-            QCOMPARE(AllEntries(FStorage), QStringList());
+            QCOMPARE(allEntries(m_storage), QStringList());
             return;
         }
         QCOMPARE(first, QStringLiteral("(none)"));
         // Edited, then saved again over the first file.
-        tactic.TabPlayer()[4].SetTitulaire(QStringLiteral("Lizarazu"));
-        tactic.SetCommentaire({QStringLiteral("Deuxième version")});
-        QCOMPARE(MessageOf([&] { tactic.Save(); }), QStringLiteral("(none)"));
-        QCOMPARE(AllEntries(FStorage), QStringList{name + QStringLiteral(".tac")});
-        TTactic read(name);
-        read.Import(FStorage + u'/' + name + QStringLiteral(".tac"));
-        QCOMPARE(Snapshot(read), Snapshot(tactic));
+        tactic.players()[4].setName(QStringLiteral("Lizarazu"));
+        tactic.setComment({QStringLiteral("Deuxième version")});
+        QCOMPARE(messageOf([&] { tactic.save(); }), QStringLiteral("(none)"));
+        QCOMPARE(allEntries(m_storage), QStringList{name + QStringLiteral(".tac")});
+        Tactic read(name);
+        read.load(m_storage + u'/' + name + QStringLiteral(".tac"));
+        QCOMPARE(snapshot(read), snapshot(tactic));
     }
 
     // A child process saves a tactic again and again and is killed at a random moment, many times: the
@@ -172,10 +172,10 @@ private slots:
         const quint32 seed = 1515;
         qInfo("seed %u", seed);
         QRandomGenerator random(seed);
-        const TTactic tactic = FilledTactic(QStringLiteral("Garde"), 2000);
-        tactic.Save();
-        const QString path = FStorage + QStringLiteral("/Garde.tac");
-        const QByteArray complete = FileBytes(path);
+        const Tactic tactic = filledTactic(QStringLiteral("Garde"), 2000);
+        tactic.save();
+        const QString path = m_storage + QStringLiteral("/Garde.tac");
+        const QByteArray complete = fileBytes(path);
         QVERIFY(complete.size() > 100000);
 
         int saves = 0;
@@ -190,7 +190,7 @@ private slots:
                 // One byte on the pipe per save completed.
                 for (;;) {
                     try {
-                        tactic.Save();
+                        tactic.save();
                     } catch (...) {
                         ::_exit(3);
                     }
@@ -215,24 +215,24 @@ private slots:
         }
 
         QStringList leftovers;
-        for (const QString& entry : AllEntries(FStorage))
+        for (const QString& entry : allEntries(m_storage))
             if (entry.startsWith(u'.'))
                 leftovers << entry;
         qInfo("%d kills, %d saves completed, %lld temporary files left", kKills, saves,
               qint64(leftovers.size()));
         QVERIFY(saves > 0);
-        QCOMPARE(VisibleEntries(FStorage), QStringList{QStringLiteral("Garde.tac")});
+        QCOMPARE(visibleEntries(m_storage), QStringList{QStringLiteral("Garde.tac")});
         for (const QString& leftover : leftovers)
             QVERIFY2(leftover.startsWith(kTemporaryPrefix) && leftover.size() == kTemporaryPrefix.size() + 6,
                      qPrintable(leftover));
-        QCOMPARE(FileBytes(path), complete);
-        TTactic read(QStringLiteral("Garde"));
-        QCOMPARE(MessageOf([&] { read.Import(path); }), QStringLiteral("(none)"));
-        QCOMPARE(Snapshot(read), Snapshot(tactic));
+        QCOMPARE(fileBytes(path), complete);
+        Tactic read(QStringLiteral("Garde"));
+        QCOMPARE(messageOf([&] { read.load(path); }), QStringLiteral("(none)"));
+        QCOMPARE(snapshot(read), snapshot(tactic));
 
         // No save holds them: they go at once, however fresh.
-        RemoveLeftoverTemporaryFiles(FStorage);
-        QCOMPARE(AllEntries(FStorage), QStringList{QStringLiteral("Garde.tac")});
+        removeLeftoverTemporaryFiles(m_storage);
+        QCOMPARE(allEntries(m_storage), QStringList{QStringLiteral("Garde.tac")});
     }
 
     // A leftover of a save cut short is removed at once, whatever its age, by the function itself and when
@@ -259,22 +259,23 @@ private slots:
             {QStringLiteral(".kalvorin-notes.txt"), now.addDays(-400)},
         };
         for (const auto& [name, when] : files) {
-            WriteFileBytes(FStorage + u'/' + name, "GB\r\n");
-            QVERIFY(SetModified(FStorage + u'/' + name, when));
+            writeFileBytes(m_storage + u'/' + name, "GB\r\n");
+            QVERIFY(setModified(m_storage + u'/' + name, when));
         }
         // A save under way in another window: its own open file, locked.
-        const int held = ::open(QFile::encodeName(FStorage + QStringLiteral("/.kalvorin-held01")).constData(),
-                                O_WRONLY | O_CLOEXEC);
+        const int held =
+            ::open(QFile::encodeName(m_storage + QStringLiteral("/.kalvorin-held01")).constData(),
+                   O_WRONLY | O_CLOEXEC);
         QVERIFY(held >= 0);
         QCOMPARE(::flock(held, LOCK_EX), 0);
         if (byTheMainWindow) {
-            TForm1 form;
-            QVERIFY(FErrors.isEmpty());
+            BoardWindow form;
+            QVERIFY(m_errors.isEmpty());
         } else {
-            RemoveLeftoverTemporaryFiles(FStorage);
+            removeLeftoverTemporaryFiles(m_storage);
         }
         ::close(held);
-        QCOMPARE(AllEntries(FStorage),
+        QCOMPARE(allEntries(m_storage),
                  (QStringList{QStringLiteral(".Kalvorin-abc123"), QStringLiteral(".kalvorin-ABC123"),
                               QStringLiteral(".kalvorin-ab.tac"), QStringLiteral(".kalvorin-abcdef.tac"),
                               QStringLiteral(".kalvorin-held01"), QStringLiteral(".kalvorin-notes.txt"),
@@ -284,13 +285,13 @@ private slots:
     // A stored tactic named like a temporary file is kept by the next start and opens again.
     void tacticNamedLikeATemporaryKept() {
         {
-            TForm1 form;
-            form.ShowTactic(std::make_unique<TTactic>(FilledTactic(QStringLiteral(".kalvorin-ab"), 1)));
-            form.MenuEnregistrer->trigger();
+            BoardWindow form;
+            form.showTactic(std::make_unique<Tactic>(filledTactic(QStringLiteral(".kalvorin-ab"), 1)));
+            form.saveAction->trigger();
         }
-        TForm1 next;
-        QVERIFY(FErrors.isEmpty());
-        QCOMPARE(AllEntries(FStorage), QStringList{QStringLiteral(".kalvorin-ab.tac")});
+        BoardWindow next;
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(allEntries(m_storage), QStringList{QStringLiteral(".kalvorin-ab.tac")});
     }
 
     // ---- Open ----------------------------------------------------------------------------------------
@@ -327,27 +328,27 @@ private slots:
             QCOMPARE(::listen(socket, 1), 0);
         }
 
-        TForm1 form;
-        ShowEditedTactic(form);
-        const TTactic* shown = form.ActiveTactic.get();
-        const QString memory = Snapshot(*shown);
+        BoardWindow form;
+        showEditedTactic(form);
+        const Tactic* shown = form.activeTactic.get();
+        const QString memory = snapshot(*shown);
         QElapsedTimer timer;
         {
-            const TFifoUnblocker unblocker(kind == u"fifo" ? path : QString());
+            const FifoUnblocker unblocker(kind == u"fifo" ? path : QString());
             timer.start();
-            Open(form, path);
+            openTacticWindow(form, path);
         }
         const qint64 elapsedMs = timer.elapsed();
         if (socket >= 0)
             ::close(socket);
 
         QCOMPARE(
-            FErrors,
+            m_errors,
             QStringList{QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.").arg(path, reason)});
         QVERIFY2(elapsedMs < 1000, qPrintable(QString::number(elapsedMs)));
-        QCOMPARE(form.ActiveTactic.get(), shown);
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
-        QCOMPARE(form.LabelTactique->text(), QStringLiteral("Affichée"));
+        QCOMPARE(form.activeTactic.get(), shown);
+        QCOMPARE(snapshot(*form.activeTactic), memory);
+        QCOMPARE(form.tacticNameLabel->text(), QStringLiteral("Affichée"));
     }
 
     // A number line of more than a million characters: the message quotes 60 of them and shows at once.
@@ -355,29 +356,29 @@ private slots:
         const QString line =
             QStringLiteral("123456789-") + QString(1040000 - 20, u'9') + QStringLiteral("-987654321");
         QCOMPARE(line.size(), 1040000);
-        QByteArray bytes = FileBytes(QStringLiteral(KALVORIN_TEST_DATA "/FivePlayers.tac"));
+        QByteArray bytes = fileBytes(QStringLiteral(KALVORIN_TEST_DATA "/FivePlayers.tac"));
         QVERIFY(bytes.startsWith("GB\r\n\r\n"));
         bytes.insert(4, line.toLatin1());
-        QVERIFY(bytes.size() < TTactic::MaxFileSize);
-        const QString path = FHome.filePath(QStringLiteral("Long.tac"));
-        WriteFileBytes(path, bytes);
+        QVERIFY(bytes.size() < Tactic::kMaxFileBytes);
+        const QString path = m_home.filePath(QStringLiteral("Long.tac"));
+        writeFileBytes(path, bytes);
 
-        TForm1 form;
-        ShowEditedTactic(form);
-        const TTactic* shown = form.ActiveTactic.get();
-        const QString memory = Snapshot(*shown);
+        BoardWindow form;
+        showEditedTactic(form);
+        const Tactic* shown = form.activeTactic.get();
+        const QString memory = snapshot(*shown);
         QElapsedTimer timer;
         timer.start();
-        Open(form, path);
+        openTacticWindow(form, path);
         const qint64 elapsedMs = timer.elapsed();
 
-        QCOMPARE(FErrors, QStringList{QStringLiteral(
-                              "Le texte « 123456789-99999999999999999999…9999999999999999999-987654321 » "
-                              "n'est pas un nombre entier valide.")});
-        QVERIFY(FErrors[0].size() < 200);
+        QCOMPARE(m_errors, QStringList{QStringLiteral(
+                               "Le texte « 123456789-99999999999999999999…9999999999999999999-987654321 » "
+                               "n'est pas un nombre entier valide.")});
+        QVERIFY(m_errors[0].size() < 200);
         QVERIFY2(elapsedMs < 1000, qPrintable(QString::number(elapsedMs)));
-        QCOMPARE(form.ActiveTactic.get(), shown);
-        QCOMPARE(Snapshot(*form.ActiveTactic), memory);
+        QCOMPARE(form.activeTactic.get(), shown);
+        QCOMPARE(snapshot(*form.activeTactic), memory);
     }
 };
 

@@ -4,10 +4,10 @@
 
 #include "BoardFixture.h"
 
-#include "dialogs/ExportToPicture.h"
-#include "widgets/Application.h"
-#include "widgets/ColorButton.h"
 #include "board/BoardView.h"
+#include "dialogs/ExportDialog.h"
+#include "widgets/Application.h"
+#include "widgets/ColourButton.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -18,113 +18,114 @@
 class TestMarkerKeys : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FForm;
-    BoardView* FBoard = nullptr;
+    QTemporaryDir m_home;
+    QStringList m_errors;
+    std::unique_ptr<BoardWindow> m_form;
+    BoardView* m_board = nullptr;
 
-    TForm1& Form() { return *FForm; }
+    BoardWindow& boardWindow() { return *m_form; }
 
     // Where the keyboard focus is: the number (1 to 11) of the marker that has it, or the control's name.
-    QString FocusPlace() {
-        if (const PlayerMarkerItem* marker = FBoard->focusedMarker())
+    QString focusPlace() {
+        if (const PlayerMarkerItem* marker = m_board->focusedMarker())
             return QString::number(marker->slot() + 1);
         QWidget* focus = QApplication::focusWidget();
         return focus ? focus->objectName() : QString();
     }
 
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key(key), modifiers);
     }
 
     // The places the focus goes through with count presses of Tab (Shift+Tab backwards).
-    QStringList Walk(int count, bool backwards) {
+    QStringList walk(int count, bool backwards) {
         QStringList places;
         for (int k = 0; k < count; ++k) {
-            Key(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
-            places << FocusPlace();
+            pressKey(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            places << focusPlace();
         }
         return places;
     }
 
-    QAccessibleInterface* Board() { return QAccessible::queryAccessibleInterface(FBoard); }
+    QAccessibleInterface* boardState() { return QAccessible::queryAccessibleInterface(m_board); }
 
     // The tactic of every test: seven players, so markers 8 to 11 are hidden; 7 is "10 Mbappé" with two
     // substitutes.
-    static std::unique_ptr<TTactic> Seven() {
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Clavier"), 7, PPostes{3, 0, 2, 0, 1});
-        TPlayer& seven = tactic->TabPlayer()[6];
-        seven.SetNumero(10);
-        seven.SetTitulaire(QStringLiteral("Mbappé"));
-        seven.SetRemp1(QStringLiteral("Coman"));
-        seven.SetRemp2(QStringLiteral("Dembélé"));
+    static std::unique_ptr<Tactic> seven() {
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Clavier"), 7, FormationLines{3, 0, 2, 0, 1});
+        Player& seven = tactic->players()[6];
+        seven.setNumber(10);
+        seven.setName(QStringLiteral("Mbappé"));
+        seven.setSubstitute1(QStringLiteral("Coman"));
+        seven.setSubstitute2(QStringLiteral("Dembélé"));
         return tactic;
     }
 
     // An export of the board as a PNG file, read back.
-    QImage Export(const QString& name) {
-        TForm4 dialog;
-        dialog.EditNomDossier->setText(FHome.path());
-        dialog.EditNomFichier->setText(name);
-        dialog.ButtonExporterClick();
-        return QImage(FHome.path() + QStringLiteral("/") + name);
+    QImage saveTo(const QString& name) {
+        ExportDialog dialog;
+        dialog.folderBox->setText(m_home.path());
+        dialog.fileNameBox->setText(name);
+        dialog.exportBoard();
+        return QImage(m_home.path() + QStringLiteral("/") + name);
     }
 
 private slots:
     void initTestCase() {
-        UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
     }
 
     void init() {
-        FErrors.clear();
-        FForm = std::make_unique<TForm1>();
-        QVERIFY(SizePictureArea(Form(), 800, 600));
-        Form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form()));
-        FBoard = Form().boardView;
-        QVERIFY(FBoard);
-        Form().ShowTactic(Seven());
-        Form().Memo2->setFocus();
+        m_errors.clear();
+        m_form = std::make_unique<BoardWindow>();
+        QVERIFY(sizePictureArea(boardWindow(), 800, 600));
+        boardWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&boardWindow()));
+        m_board = boardWindow().boardView;
+        QVERIFY(m_board);
+        boardWindow().showTactic(seven());
+        boardWindow().commentBox->setFocus();
     }
 
     void cleanup() {
-        FForm.reset();
-        QVERIFY(FErrors.isEmpty());
+        m_form.reset();
+        QVERIFY(m_errors.isEmpty());
     }
 
     // Tab enters the board at marker 1 after the control before it and leaves it after the last shown marker;
     // Shift+Tab goes the other way.
     void tabMovesThroughTheShownMarkers() {
-        QCOMPARE(Walk(8, true), QStringList({"7", "6", "5", "4", "3", "2", "1", "ColorButton3"}));
-        QCOMPARE(Walk(8, false), QStringList({"1", "2", "3", "4", "5", "6", "7", "Memo2"}));
+        QCOMPARE(walk(8, true), QStringList({"7", "6", "5", "4", "3", "2", "1", "textColourButton"}));
+        QCOMPARE(walk(8, false), QStringList({"1", "2", "3", "4", "5", "6", "7", "commentBox"}));
 
         // A screen reader follows the focus.
-        Walk(3, true);
-        QCOMPARE(FocusPlace(), QStringLiteral("5"));
-        QAccessibleInterface* focused = Board()->focusChild();
+        walk(3, true);
+        QCOMPARE(focusPlace(), QStringLiteral("5"));
+        QAccessibleInterface* focused = boardState()->focusChild();
         QVERIFY(focused);
-        QCOMPARE(focused, Board()->child(4));
+        QCOMPARE(focused, boardState()->child(4));
         QVERIFY(focused->state().focused);
-        QVERIFY(!Board()->child(3)->state().focused);
+        QVERIFY(!boardState()->child(3)->state().focused);
     }
 
     void hiddenMarkersTakeNoFocus() {
-        Walk(1, true);
-        QCOMPARE(FocusPlace(), QStringLiteral("7"));
+        walk(1, true);
+        QCOMPARE(focusPlace(), QStringLiteral("7"));
         // Marker 7 goes: the focus stays on the board, on the last marker left.
-        Form().ShowTactic(std::make_unique<TTactic>(QStringLiteral("Cinq"), 5, PPostes{2, 0, 1, 0, 1}));
-        QCOMPARE(FocusPlace(), QStringLiteral("5"));
-        QCOMPARE(Board()->childCount(), 5);
+        boardWindow().showTactic(
+            std::make_unique<Tactic>(QStringLiteral("Cinq"), 5, FormationLines{2, 0, 1, 0, 1}));
+        QCOMPARE(focusPlace(), QStringLiteral("5"));
+        QCOMPARE(boardState()->childCount(), 5);
         // No marker at all: the focus moves on, and Tab passes the board by.
-        Form().MenuFermerClick();
-        QCOMPARE(FocusPlace(), QStringLiteral("Memo2"));
-        QCOMPARE(Board()->childCount(), 0);
-        Walk(1, true);
-        QCOMPARE(FocusPlace(), QStringLiteral("ColorButton3"));
-        QCOMPARE(Walk(1, false), QStringList{"Memo2"});
+        boardWindow().closeTactic();
+        QCOMPARE(focusPlace(), QStringLiteral("commentBox"));
+        QCOMPARE(boardState()->childCount(), 0);
+        walk(1, true);
+        QCOMPARE(focusPlace(), QStringLiteral("textColourButton"));
+        QCOMPARE(walk(1, false), QStringList{"commentBox"});
     }
 
     void keyOnMarkerOpensTheEditor_data() {
@@ -139,17 +140,17 @@ private slots:
     void keyOnMarkerOpensTheEditor() {
         QFETCH(int, key);
         QFETCH(bool, opens);
-        Walk(1, true);
-        Key(key);
-        QCOMPARE(Form().PanelModifierJoueur->isVisible(), opens);
+        walk(1, true);
+        pressKey(key);
+        QCOMPARE(boardWindow().playerEditor->isVisible(), opens);
         if (!opens)
             return;
-        QCOMPARE(Form().ActiveIndex, 6);
-        QCOMPARE(Form().EditNumero->text(), QStringLiteral("10"));
-        QCOMPARE(Form().EditNom->text(), QStringLiteral("Mbappé"));
-        QCOMPARE(Form().MemoRemplacants->toPlainText(), QStringLiteral("Coman\nDembélé"));
+        QCOMPARE(boardWindow().activeSlot, 6);
+        QCOMPARE(boardWindow().numberBox->text(), QStringLiteral("10"));
+        QCOMPARE(boardWindow().nameBox->text(), QStringLiteral("Mbappé"));
+        QCOMPARE(boardWindow().substitutesBox->toPlainText(), QStringLiteral("Coman\nDembélé"));
         // The focus stays on the marker.
-        QCOMPARE(FocusPlace(), QStringLiteral("7"));
+        QCOMPARE(focusPlace(), QStringLiteral("7"));
     }
 
     void markersAreNamedButtons_data() {
@@ -175,16 +176,16 @@ private slots:
         QFETCH(int, number);
         QFETCH(QStringList, names);
         QFETCH(QString, spoken);
-        TPlayer& keeper = Form().ActiveTactic->TabPlayer()[0];
+        Player& keeper = boardWindow().activeTactic->players()[0];
         if (number)
-            keeper.SetNumero(number);
-        keeper.SetTitulaire(names.value(0));
-        keeper.SetRemp1(names.value(1));
-        keeper.SetRemp2(names.value(2));
-        keeper.SetRemp3(names.value(3));
-        Form().Image1Resize();
+            keeper.setNumber(number);
+        keeper.setName(names.value(0));
+        keeper.setSubstitute1(names.value(1));
+        keeper.setSubstitute2(names.value(2));
+        keeper.setSubstitute3(names.value(3));
+        boardWindow().refreshBoard();
 
-        QAccessibleInterface* board = Board();
+        QAccessibleInterface* board = boardState();
         QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Terrain"));
         QCOMPARE(board->childCount(), 7);
         for (int i = 0; i < 7; ++i) {
@@ -198,31 +199,31 @@ private slots:
         QCOMPARE(board->child(6)->text(QAccessible::Name),
                  QStringLiteral("10 Mbappé, remplaçants Coman, Dembélé"));
         // The button lies where the disc is drawn.
-        const QRectF disc = Form().markers[0]->sceneDiscRect();
-        QVERIFY(board->child(0)->rect().contains(FBoard->mapToGlobal(disc.center().toPoint())));
+        const QRectF disc = boardWindow().markers[0]->sceneDiscRect();
+        QVERIFY(board->child(0)->rect().contains(m_board->mapToGlobal(disc.center().toPoint())));
         QCOMPARE(board->child(0)->rect().size(), disc.toAlignedRect().size());
     }
 
     // "Modifier" in the player editor renames the button.
     void editorRenamesTheButton() {
-        Form().CircleClick(7);
-        Form().EditNom->setText(QStringLiteral("Griezmann"));
-        Form().MemoRemplacants->setPlainText(QStringLiteral("Thuram"));
-        QTest::mouseClick(Form().ButtonModifierJoueur, Qt::LeftButton);
-        QCOMPARE(Board()->child(6)->text(QAccessible::Name),
+        boardWindow().markerClicked(7);
+        boardWindow().nameBox->setText(QStringLiteral("Griezmann"));
+        boardWindow().substitutesBox->setPlainText(QStringLiteral("Thuram"));
+        QTest::mouseClick(boardWindow().applyPlayerButton, Qt::LeftButton);
+        QCOMPARE(boardState()->child(6)->text(QAccessible::Name),
                  QStringLiteral("10 Griezmann, remplaçant Thuram"));
-        Form().EditNom->clear();
-        QTest::mouseClick(Form().ButtonModifierJoueur, Qt::LeftButton);
-        QCOMPARE(Board()->child(6)->text(QAccessible::Name), QStringLiteral("10"));
+        boardWindow().nameBox->clear();
+        QTest::mouseClick(boardWindow().applyPlayerButton, Qt::LeftButton);
+        QCOMPARE(boardState()->child(6)->text(QAccessible::Name), QStringLiteral("10"));
     }
 
     // What screen readers are told follows the buttons' names: a player renamed renames the button, a new
     // colour renames none, two players renamed at once rename their two buttons and no other.
     void readersAreToldOfRenamedButtons() {
-        QVERIFY(Board());
+        QVERIFY(boardState());
         const auto told = [this](int marker) {
-            for (const auto& [stop, name] : FBoard->toldNames())
-                if (stop == Form().markers[marker])
+            for (const auto& [stop, name] : m_board->toldNames())
+                if (stop == boardWindow().markers[marker])
                     return name;
             return QStringLiteral("(none)");
         };
@@ -230,52 +231,52 @@ private slots:
             for (int round = 0; round < 3; ++round)
                 QApplication::processEvents();
         };
-        const std::span<TPlayer> players = Form().ActiveTactic->TabPlayer();
-        players[6].SetTitulaire(QStringLiteral("Griezmann"));
-        Form().Image1Resize();
+        const std::span<Player> players = boardWindow().activeTactic->players();
+        players[6].setName(QStringLiteral("Griezmann"));
+        boardWindow().refreshBoard();
         settle();
         QCOMPARE(told(6), QStringLiteral("10 Griezmann, remplaçants Coman, Dembélé"));
-        Form().ApplyColor(1, QStringLiteral("112233"));
+        boardWindow().applyColour(1, QStringLiteral("112233"));
         settle();
         QCOMPARE(told(6), QStringLiteral("10 Griezmann, remplaçants Coman, Dembélé"));
-        players[0].SetTitulaire(QStringLiteral("Lloris"));
-        players[6].SetTitulaire(QStringLiteral("Mbappé"));
-        players[6].SetRemp2(QString());
-        Form().Image1Resize();
+        players[0].setName(QStringLiteral("Lloris"));
+        players[6].setName(QStringLiteral("Mbappé"));
+        players[6].setSubstitute2(QString());
+        boardWindow().refreshBoard();
         settle();
-        QCOMPARE(told(0), Board()->child(0)->text(QAccessible::Name));
+        QCOMPARE(told(0), boardState()->child(0)->text(QAccessible::Name));
         QVERIFY(told(0).contains(QStringLiteral("Lloris")));
         QCOMPARE(told(6), QStringLiteral("10 Mbappé, remplaçant Coman"));
         for (int i = 1; i < 6; ++i)
-            QCOMPARE(told(i), Board()->child(i)->text(QAccessible::Name));
-        QCOMPARE(FBoard->toldNames().size(), size_t(7));
+            QCOMPARE(told(i), boardState()->child(i)->text(QAccessible::Name));
+        QCOMPARE(m_board->toldNames().size(), size_t(7));
     }
 
     // The press action does what a click does.
     void accessibleActions() {
-        QAccessibleActionInterface* actions = Board()->child(3)->actionInterface();
+        QAccessibleActionInterface* actions = boardState()->child(3)->actionInterface();
         QVERIFY(actions);
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         actions->doAction(QAccessibleActionInterface::pressAction());
-        QVERIFY(Form().PanelModifierJoueur->isVisible());
-        QCOMPARE(Form().ActiveIndex, 3);
-        QCOMPARE(Form().EditPoste->text(), Form().markers[3]->layout().discText);
+        QVERIFY(boardWindow().playerEditor->isVisible());
+        QCOMPARE(boardWindow().activeSlot, 3);
+        QCOMPARE(boardWindow().positionBox->text(), boardWindow().markers[3]->layout().discText);
 
         // A screen reader can also move the keyboard focus onto a marker.
-        Board()->child(2)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
-        QCOMPARE(FocusPlace(), QStringLiteral("3"));
-        QVERIFY(Board()->child(2)->state().focused);
+        boardState()->child(2)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(focusPlace(), QStringLiteral("3"));
+        QVERIFY(boardState()->child(2)->state().focused);
     }
 
     // The ring around the focused marker shows on screen, and an export made meanwhile is the same picture
     // as one made without the focus on the board.
     void focusRingOnScreenOnly() {
-        const QRect around = FBoard->rect().intersected(
-            Form().markers[0]->sceneDiscRect().adjusted(-8, -8, 8, 8).toAlignedRect());
-        const QColor highlight = FBoard->palette().color(QPalette::Highlight);
+        const QRect around = m_board->rect().intersected(
+            boardWindow().markers[0]->sceneDiscRect().adjusted(-8, -8, 8, 8).toAlignedRect());
+        const QColor highlight = m_board->palette().color(QPalette::Highlight);
         const auto ringOnScreen = [&] {
-            const QRect global(FBoard->mapToGlobal(around.topLeft()), around.size());
-            const QImage screen = Form().screen()->grabWindow(0).toImage().copy(global);
+            const QRect global(m_board->mapToGlobal(around.topLeft()), around.size());
+            const QImage screen = boardWindow().screen()->grabWindow(0).toImage().copy(global);
             int count = 0;
             for (int y = 0; y < screen.height(); ++y)
                 for (int x = 0; x < screen.width(); ++x)
@@ -283,15 +284,15 @@ private slots:
             return count;
         };
         // The comment memo, in the exported area, shows whether it has the focus: it has not, either time.
-        Form().ColorButton3->setFocus();
+        boardWindow().textColourButton->setFocus();
         QTRY_COMPARE(ringOnScreen(), 0);
-        const QImage without = Export(QStringLiteral("sans.png"));
+        const QImage without = saveTo(QStringLiteral("sans.png"));
         QVERIFY(!without.isNull());
 
-        QCOMPARE(Walk(1, false), QStringList{"1"});
+        QCOMPARE(walk(1, false), QStringList{"1"});
         QTRY_VERIFY(ringOnScreen() > 20);
-        const QImage with = Export(QStringLiteral("avec.png"));
-        QCOMPARE(FocusPlace(), QStringLiteral("1"));
+        const QImage with = saveTo(QStringLiteral("avec.png"));
+        QCOMPARE(focusPlace(), QStringLiteral("1"));
         QCOMPARE(with, without);
     }
 };

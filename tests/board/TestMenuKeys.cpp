@@ -12,24 +12,24 @@
 namespace {
 
 // The caption a menu shows: without the access key's mark and without the shortcut column.
-QString Caption(const QString& text) {
+QString captionOf(const QString& text) {
     return text.section(u'\t', 0, 0).remove(u'&');
 }
 
 // The access key of a text: the letter after its one '&', or nothing when there is not exactly one.
-QChar AccessKey(const QString& text) {
+QChar accessKey(const QString& text) {
     const QString caption = text.section(u'\t', 0, 0);
     return caption.count(u'&') == 1 ? caption.at(caption.indexOf(u'&') + 1).toUpper() : QChar();
 }
 
 // Counts the presses of Ctrl+S that reach an object.
-class TCtrlSCounter : public QObject {
+class CtrlSCounter : public QObject {
 public:
-    int Count = 0;
+    int countOf = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            Count += key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier);
+            countOf += key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier);
         }
         return false;
     }
@@ -40,47 +40,47 @@ public:
 class TestMenuKeys : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
+    QTemporaryDir m_home;
+    QString m_storage;
+    QStringList m_errors;
 
 private slots:
     void initTestCase() {
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        TForm1::OpenDialog1 = [](QWidget*, const QString&) { return QString(); };
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        BoardWindow::openDialog = [](QWidget*, const QString&) { return QString(); };
     }
 
     // Items that need a tactic report that none is open; that is not what these tests look at.
-    void init() { FErrors.clear(); }
+    void init() { m_errors.clear(); }
 
     // Captions stay as they were; each menu and item has one access key, none twice in the same menu.
     void everyMenuAndItemHasItsOwnAccessKey() {
-        TForm1 form;
+        BoardWindow form;
         QMenuBar* bar = form.menuBar();
         QStringList menus;
         QString menuKeys;
         for (QAction* menu : bar->actions()) {
-            menus << Caption(menu->text());
-            menuKeys += AccessKey(menu->text());
+            menus << captionOf(menu->text());
+            menuKeys += accessKey(menu->text());
             QString itemKeys;
             for (QAction* item : menu->menu()->actions()) {
                 if (item->isSeparator())
                     continue;
-                QVERIFY2(!AccessKey(item->text()).isNull(), qPrintable(item->text()));
-                QVERIFY2(!itemKeys.contains(AccessKey(item->text())), qPrintable(item->text()));
-                itemKeys += AccessKey(item->text());
+                QVERIFY2(!accessKey(item->text()).isNull(), qPrintable(item->text()));
+                QVERIFY2(!itemKeys.contains(accessKey(item->text())), qPrintable(item->text()));
+                itemKeys += accessKey(item->text());
             }
         }
         QCOMPARE(menus, QStringList({"Fichier", "Edition"}));
         QCOMPARE(menuKeys, QStringLiteral("FE"));
         QStringList items;
-        for (QAction* item : form.MenuFichier->actions())
-            items << (item->isSeparator() ? QStringLiteral("-") : Caption(item->text()));
+        for (QAction* item : form.fileMenu->actions())
+            items << (item->isSeparator() ? QStringLiteral("-") : captionOf(item->text()));
         QCOMPARE(items, QStringList({"Nouveau", "Ouvrir", "Fermer", "Enregistrer", "Enregistrer Sous",
                                      "Exporter comme image", "-", "Imprimer…", "Aperçu avant impression"}));
-        QCOMPARE(form.MenuImprimer->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-        QCOMPARE(Caption(form.MenuModifierTactique->text()), QStringLiteral("Modifier tactique"));
+        QCOMPARE(form.printAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(captionOf(form.changeFormationAction->text()), QStringLiteral("Modifier tactique"));
     }
 
     void accessKeysOpenMenusAndItems_data() {
@@ -88,16 +88,13 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<int>("itemKey");
         QTest::addColumn<QString>("item");
-        QTest::newRow("Alt+F N") << int(Qt::Key_F) << "MenuFichier" << int(Qt::Key_N) << "MenuNew";
-        QTest::newRow("Alt+F O") << int(Qt::Key_F) << "MenuFichier" << int(Qt::Key_O) << "MenuOuvrir";
-        QTest::newRow("Alt+F R") << int(Qt::Key_F) << "MenuFichier" << int(Qt::Key_R) << "MenuFermer";
-        QTest::newRow("Alt+F E") << int(Qt::Key_F) << "MenuFichier" << int(Qt::Key_E) << "MenuEnregistrer";
-        QTest::newRow("Alt+F S") << int(Qt::Key_F) << "MenuFichier" << int(Qt::Key_S)
-                                 << "MenuEnregistrerSous";
-        QTest::newRow("Alt+F X") << int(Qt::Key_F) << "MenuFichier" << int(Qt::Key_X)
-                                 << "MenuExporterCommeImage";
-        QTest::newRow("Alt+E M") << int(Qt::Key_E) << "MenuEdition" << int(Qt::Key_M)
-                                 << "MenuModifierTactique";
+        QTest::newRow("Alt+F N") << int(Qt::Key_F) << "fileMenu" << int(Qt::Key_N) << "newAction";
+        QTest::newRow("Alt+F O") << int(Qt::Key_F) << "fileMenu" << int(Qt::Key_O) << "openAction";
+        QTest::newRow("Alt+F R") << int(Qt::Key_F) << "fileMenu" << int(Qt::Key_R) << "closeAction";
+        QTest::newRow("Alt+F E") << int(Qt::Key_F) << "fileMenu" << int(Qt::Key_E) << "saveAction";
+        QTest::newRow("Alt+F S") << int(Qt::Key_F) << "fileMenu" << int(Qt::Key_S) << "saveAsAction";
+        QTest::newRow("Alt+F X") << int(Qt::Key_F) << "fileMenu" << int(Qt::Key_X) << "exportAction";
+        QTest::newRow("Alt+E M") << int(Qt::Key_E) << "editMenu" << int(Qt::Key_M) << "changeFormationAction";
     }
 
     void accessKeysOpenMenusAndItems() {
@@ -105,7 +102,7 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(int, itemKey);
         QFETCH(QString, item);
-        TForm1 form;
+        BoardWindow form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -124,28 +121,28 @@ private slots:
     // "Enregistrer" shows Ctrl+S in the shortcut column; the key still reaches the window, saves once
     // through keyPressEvent, and goes on unaccepted to whatever else handles it.
     void ctrlSIsAHintOnly() {
-        QFile::remove(FStorage + "/Raccourci.tac");
-        TForm1 form;
-        QCOMPARE(form.MenuEnregistrer->text().section(u'\t', 1), QStringLiteral("Ctrl+S"));
+        QFile::remove(m_storage + "/Raccourci.tac");
+        BoardWindow form;
+        QCOMPARE(form.saveAction->text().section(u'\t', 1), QStringLiteral("Ctrl+S"));
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Raccourci")));
-        QSignalSpy triggered(form.MenuEnregistrer, &QAction::triggered);
-        TCtrlSCounter counter;
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("Raccourci")));
+        QSignalSpy triggered(form.saveAction, &QAction::triggered);
+        CtrlSCounter counter;
         form.installEventFilter(&counter);
 
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(QFile::exists(FStorage + "/Raccourci.tac"));
-        QCOMPARE(counter.Count, 1);
+        QVERIFY(QFile::exists(m_storage + "/Raccourci.tac"));
+        QCOMPARE(counter.countOf, 1);
         QCOMPARE(triggered.count(), 0);
 
         QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
-        QFile::remove(FStorage + "/Raccourci.tac");
+        QFile::remove(m_storage + "/Raccourci.tac");
         QApplication::sendEvent(&form, &press);
-        QVERIFY(QFile::exists(FStorage + "/Raccourci.tac"));
+        QVERIFY(QFile::exists(m_storage + "/Raccourci.tac"));
         QVERIFY(!press.isAccepted());
-        QVERIFY(FErrors.isEmpty());
+        QVERIFY(m_errors.isEmpty());
     }
 };
 

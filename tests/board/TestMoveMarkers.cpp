@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsCrimson(QRgb pixel) {
+bool isCrimson(QRgb pixel) {
     return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 100;
 }
 
@@ -22,24 +22,24 @@ bool IsCrimson(QRgb pixel) {
 class TestMoveMarkers : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FForm;
+    QTemporaryDir m_home;
+    QString m_storage;
+    QStringList m_errors;
+    std::unique_ptr<BoardWindow> m_form;
 
-    TForm1& Form() { return *FForm; }
-    QWidget* Canvas() { return Form().boardView->viewport(); }
+    BoardWindow& boardWindow() { return *m_form; }
+    QWidget* canvas() { return boardWindow().boardView->viewport(); }
 
-    void Open(int players, const QString& name) {
-        auto tactic = players == 11 ? std::make_unique<TTactic>(name)
-                                    : std::make_unique<TTactic>(name, players, PPostes{2, 0, 1, 0, 1});
-        Form().ShowTactic(std::move(tactic));
+    void openTacticWindow(int players, const QString& name) {
+        auto tactic = players == 11 ? std::make_unique<Tactic>(name)
+                                    : std::make_unique<Tactic>(name, players, FormationLines{2, 0, 1, 0, 1});
+        boardWindow().showTactic(std::move(tactic));
     }
 
-    // The place of slot i as the stored file holds it: PosLat, PosLon.
-    QPoint StoredPlace(const QString& name, int i) {
+    // The place of slot i as the stored file holds it: xPercent, yPercent.
+    QPoint storedPlace(const QString& name, int i) {
         const QStringList lines =
-            QString::fromLatin1(FileBytes(FStorage + u'/' + name + QStringLiteral(".tac")))
+            QString::fromLatin1(fileBytes(m_storage + u'/' + name + QStringLiteral(".tac")))
                 .split(QStringLiteral("\r\n"));
         if (lines.size() < 8 * (i + 1))
             return QPoint(-1, -1);
@@ -47,27 +47,27 @@ class TestMoveMarkers : public QObject {
     }
 
     // Where a refresh puts the centre of a disc at these percentages.
-    QPointF FramePoint(QPoint place) {
-        const QRect frame = Form().pitchFrame();
+    QPointF framePoint(QPoint place) {
+        const QRect frame = boardWindow().pitchFrame();
         return QPointF(frame.x() + frame.width() * place.x() / 100.0,
                        frame.y() + frame.height() * place.y() / 100.0);
     }
 
 private slots:
     void initTestCase() {
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        AnswerGoOnWithoutSaving();
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        answerGoOnWithoutSaving();
     }
 
     void init() {
-        FErrors.clear();
-        FForm = std::make_unique<TForm1>();
+        m_errors.clear();
+        m_form = std::make_unique<BoardWindow>();
     }
 
     void cleanup() {
-        FForm.reset();
-        QCOMPARE(FErrors, QStringList());
+        m_form.reset();
+        QCOMPARE(m_errors, QStringList());
     }
 
     void drags_data() {
@@ -105,112 +105,114 @@ private slots:
         QFETCH(QPoint, move);
         QFETCH(bool, escape);
         const QString name = QStringLiteral("Glisser");
-        Open(players, name);
-        QVERIFY(SizePictureArea(Form(), area.width(), area.height()));
-        const TPlayer before = Form().ActiveTactic->TabPlayer()[slot];
-        const PlayerMarkerItem* disc = Form().markers[slot];
+        openTacticWindow(players, name);
+        QVERIFY(sizePictureArea(boardWindow(), area.width(), area.height()));
+        const Player before = boardWindow().activeTactic->players()[slot];
+        const PlayerMarkerItem* disc = boardWindow().markers[slot];
         const QPoint press = disc->sceneDiscRect().center().toPoint();
         const QPointF centre = disc->sceneDiscRect().center();
 
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, press);
         for (int step = 1; step <= 4; ++step)
-            QTest::mouseMove(Canvas(), press + move * step / 4);
+            QTest::mouseMove(canvas(), press + move * step / 4);
         if (escape)
-            QTest::keyClick(Canvas(), Qt::Key_Escape);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + move);
+            QTest::keyClick(canvas(), Qt::Key_Escape);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, press + move);
         QApplication::processEvents();
 
         const bool dragged = move.manhattanLength() >= QApplication::startDragDistance() && !escape;
-        QCOMPARE(Form().PanelModifierJoueur->isVisible(),
+        QCOMPARE(boardWindow().playerEditor->isVisible(),
                  move.manhattanLength() < QApplication::startDragDistance());
-        QCOMPARE(Form().Modified(), dragged);
+        QCOMPARE(boardWindow().isModified(), dragged);
 
-        QPoint expected(before.PosLat(), before.PosLon());
+        QPoint expected(before.xPercent(), before.yPercent());
         if (dragged) {
-            const QRect frame = Form().pitchFrame();
+            const QRect frame = boardWindow().pitchFrame();
             const QPointF dropped = centre + move;
-            expected = QPoint(std::clamp(Round((dropped.x() - frame.x()) * 100 / frame.width()), 0, 100),
-                              std::clamp(Round((dropped.y() - frame.y()) * 100 / frame.height()), 0, 100));
+            expected =
+                QPoint(std::clamp(roundHalfEven((dropped.x() - frame.x()) * 100 / frame.width()), 0, 100),
+                       std::clamp(roundHalfEven((dropped.y() - frame.y()) * 100 / frame.height()), 0, 100));
         }
-        QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(StoredPlace(name, slot), expected);
-        QVERIFY(!Form().Modified());
+        QTest::keyClick(&boardWindow(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(storedPlace(name, slot), expected);
+        QVERIFY(!boardWindow().isModified());
 
         // The disc stands where a refresh puts it, and is drawn there.
         const QPointF drawnCentre = disc->sceneDiscRect().center();
-        const QPointF wanted = FramePoint(expected);
+        const QPointF wanted = framePoint(expected);
         QVERIFY2(qAbs(drawnCentre.x() - wanted.x()) <= 1 && qAbs(drawnCentre.y() - wanted.y()) <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(drawnCentre.x()).arg(drawnCentre.y())));
-        Form().Image1Resize();
+        boardWindow().refreshBoard();
         QCOMPARE(disc->sceneDiscRect().center(), drawnCentre);
-        const QImage board = Form().boardView->grab().toImage();
+        const QImage board = boardWindow().boardView->grab().toImage();
         const qreal ratio = board.devicePixelRatio();
         const QPointF above = drawnCentre - QPointF(0, disc->discRect().height() * 0.3);
         if (QRectF(board.rect()).contains(above * ratio))
-            QVERIFY(IsCrimson(board.pixel((above * ratio).toPoint())));
+            QVERIFY(isCrimson(board.pixel((above * ratio).toPoint())));
     }
 
     // While dragged, the marker follows the pointer drawn above the rest, and the kept picture of the other
     // markers is not made again at each step.
     void aDraggedMarkerFollowsThePointer() {
-        Open(11, QStringLiteral("Suivre"));
-        QVERIFY(SizePictureArea(Form(), 1280, 990));
-        const PlayerMarkerItem* disc = Form().markers[6];
+        openTacticWindow(11, QStringLiteral("Suivre"));
+        QVERIFY(sizePictureArea(boardWindow(), 1280, 990));
+        const PlayerMarkerItem* disc = boardWindow().markers[6];
         const QPointF placed = disc->pos();
         const QPoint press = disc->sceneDiscRect().center().toPoint();
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
-        QTest::mouseMove(Canvas(), press + QPoint(40, 0));
-        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[6]);
-        QTest::mouseMove(Canvas(), press + QPoint(100, 60));
-        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[6]);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(canvas(), press + QPoint(40, 0));
+        QCOMPARE(boardWindow().boardView->liftedMarker(), boardWindow().markers[6]);
+        QTest::mouseMove(canvas(), press + QPoint(100, 60));
+        QCOMPARE(boardWindow().boardView->liftedMarker(), boardWindow().markers[6]);
         QCOMPARE(disc->pos() - placed, QPointF(100, 60));
-        const QImage board = Form().boardView->grab().toImage();
+        const QImage board = boardWindow().boardView->grab().toImage();
         const QPoint grabbedAt = press + QPoint(100, 60) - QPoint(0, int(disc->discRect().height() * 0.3));
-        QVERIFY(IsCrimson(board.pixel(grabbedAt * board.devicePixelRatio())));
+        QVERIFY(isCrimson(board.pixel(grabbedAt * board.devicePixelRatio())));
         // The place it left shows the pitch.
-        QVERIFY(!IsCrimson(board.pixel((press - QPoint(0, int(disc->discRect().height() * 0.3))) *
+        QVERIFY(!isCrimson(board.pixel((press - QPoint(0, int(disc->discRect().height() * 0.3))) *
                                        board.devicePixelRatio())));
         // Losing the window's activation puts it back.
         QEvent deactivate(QEvent::WindowDeactivate);
-        QApplication::sendEvent(Form().boardView, &deactivate);
-        QCOMPARE(Form().boardView->liftedMarker(), nullptr);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + QPoint(100, 60));
-        QVERIFY(!Form().Modified());
+        QApplication::sendEvent(boardWindow().boardView, &deactivate);
+        QCOMPARE(boardWindow().boardView->liftedMarker(), nullptr);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, press + QPoint(100, 60));
+        QVERIFY(!boardWindow().isModified());
         QCOMPARE(disc->sceneDiscRect().center().toPoint(), press);
     }
 
     // A marker takes presses on its disc and its tags only: a press on the name tag of the marker on top does
     // nothing and reaches no disc beneath; beside that tag, the disc beneath takes it.
     void aTagTakesPressesButDoesNothing() {
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Dessus"));
-        TPlayer& top = tactic->TabPlayer()[8]; // drawn above slot 1
-        top.SetPosLat(50);
-        top.SetPosLon(40);
-        top.SetTitulaire(QStringLiteral("Ali"));
-        TPlayer& beneath = tactic->TabPlayer()[1];
-        beneath.SetPosLat(50);
-        beneath.SetPosLon(45);
-        Form().ShowTactic(std::move(tactic));
-        QVERIFY(SizePictureArea(Form(), 1280, 990));
-        const QRectF tag = Form().markers[8]->sceneTagBoxRect(0);
-        QVERIFY(Form().markers[1]->sceneDiscRect().contains(tag.center()));
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Dessus"));
+        Player& top = tactic->players()[8]; // drawn above slot 1
+        top.setXPercent(50);
+        top.setYPercent(40);
+        top.setName(QStringLiteral("Ali"));
+        Player& beneath = tactic->players()[1];
+        beneath.setXPercent(50);
+        beneath.setYPercent(45);
+        boardWindow().showTactic(std::move(tactic));
+        QVERIFY(sizePictureArea(boardWindow(), 1280, 990));
+        const QRectF tag = boardWindow().markers[8]->sceneTagBoxRect(0);
+        QVERIFY(boardWindow().markers[1]->sceneDiscRect().contains(tag.center()));
         const QPoint press = tag.center().toPoint();
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
-        QTest::mouseMove(Canvas(), press + QPoint(60, 60));
-        QCOMPARE(Form().boardView->liftedMarker(), nullptr);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + QPoint(60, 60));
-        QTest::mouseClick(Canvas(), Qt::LeftButton, {}, press);
-        QVERIFY(!Form().PanelModifierJoueur->isVisible());
-        QVERIFY(!Form().Modified());
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(canvas(), press + QPoint(60, 60));
+        QCOMPARE(boardWindow().boardView->liftedMarker(), nullptr);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, press + QPoint(60, 60));
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, press);
+        QVERIFY(!boardWindow().playerEditor->isVisible());
+        QVERIFY(!boardWindow().isModified());
 
         // Beside the tag, under the upper marker's empty part, the disc beneath is clicked.
-        const QRectF disc = Form().markers[1]->sceneDiscRect();
+        const QRectF disc = boardWindow().markers[1]->sceneDiscRect();
         const QPoint beside(int(tag.left()) - 3, int(disc.center().y()));
         QVERIFY(disc.contains(beside));
-        QVERIFY(QRectF(Form().markers[8]->pos(), Form().markers[8]->layout().markerSize).contains(beside));
-        QTest::mouseClick(Canvas(), Qt::LeftButton, {}, beside);
-        QVERIFY(Form().PanelModifierJoueur->isVisible());
-        QCOMPARE(Form().ActiveIndex, 1);
+        QVERIFY(QRectF(boardWindow().markers[8]->pos(), boardWindow().markers[8]->layout().markerSize)
+                    .contains(beside));
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, beside);
+        QVERIFY(boardWindow().playerEditor->isVisible());
+        QCOMPARE(boardWindow().activeSlot, 1);
     }
 
     // Annuler and Rétablir during a drag do nothing: the tactic does not change under the lifted marker,
@@ -232,44 +234,44 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, earlier);
         QFETCH(bool, lifted);
-        Open(11, QStringLiteral("Historique"));
-        QVERIFY(SizePictureArea(Form(), 1280, 990));
-        Form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+        openTacticWindow(11, QStringLiteral("Historique"));
+        QVERIFY(sizePictureArea(boardWindow(), 1280, 990));
+        boardWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&boardWindow()));
         // One step to take back (Ctrl+Z) or, taken back already, to make again (Ctrl+Y).
-        Form().boardView->focusMarker(Form().markers[earlier]);
-        QTest::keyClick(Canvas(), Qt::Key_Right);
+        boardWindow().boardView->focusMarker(boardWindow().markers[earlier]);
+        QTest::keyClick(canvas(), Qt::Key_Right);
         if (key == Qt::Key_Y)
-            QTest::keyClick(Canvas(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form().UndoStack->count(), 1);
-        QCOMPARE(Form().UndoStack->index(), key == Qt::Key_Y ? 0 : 1);
-        const QStringList before = Form().ActiveTactic->ToStringList();
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(boardWindow().undoStack->count(), 1);
+        QCOMPARE(boardWindow().undoStack->index(), key == Qt::Key_Y ? 0 : 1);
+        const QStringList before = boardWindow().activeTactic->toLines();
 
-        const PlayerMarkerItem* disc = Form().markers[5];
+        const PlayerMarkerItem* disc = boardWindow().markers[5];
         const QPointF centre = disc->sceneDiscRect().center();
         const QPoint press = centre.toPoint();
         const QPoint pointer = press + QPoint(90, -50);
         // Where the disc's centre goes with the pointer.
         const QPointF carried = centre + (pointer - press);
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, press);
         if (lifted)
-            QTest::mouseMove(Canvas(), press + QPoint(60, -30));
-        QTest::keyClick(Canvas(), Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(Form().ActiveTactic->ToStringList(), before);
-        QTest::mouseMove(Canvas(), pointer);
-        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[5]);
+            QTest::mouseMove(canvas(), press + QPoint(60, -30));
+        QTest::keyClick(canvas(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(boardWindow().activeTactic->toLines(), before);
+        QTest::mouseMove(canvas(), pointer);
+        QCOMPARE(boardWindow().boardView->liftedMarker(), boardWindow().markers[5]);
         QCOMPARE(disc->sceneDiscRect().center(), carried);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, pointer);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, pointer);
 
-        const QRect frame = Form().pitchFrame();
-        const QPoint expected(Round((carried.x() - frame.x()) * 100.0 / frame.width()),
-                              Round((carried.y() - frame.y()) * 100.0 / frame.height()));
-        const TPlayer& dropped = Form().ActiveTactic->TabPlayer()[5];
-        QCOMPARE(QPoint(dropped.PosLat(), dropped.PosLon()), expected);
-        QCOMPARE(QLineF(disc->sceneDiscRect().center(), FramePoint(expected)).length() <= 1, true);
+        const QRect frame = boardWindow().pitchFrame();
+        const QPoint expected(roundHalfEven((carried.x() - frame.x()) * 100.0 / frame.width()),
+                              roundHalfEven((carried.y() - frame.y()) * 100.0 / frame.height()));
+        const Player& dropped = boardWindow().activeTactic->players()[5];
+        QCOMPARE(QPoint(dropped.xPercent(), dropped.yPercent()), expected);
+        QCOMPARE(QLineF(disc->sceneDiscRect().center(), framePoint(expected)).length() <= 1, true);
         // The earlier step is as it was, the drop one more: the other players did not change.
-        QCOMPARE(Form().UndoStack->index(), key == Qt::Key_Y ? 1 : 2);
-        const QStringList after = Form().ActiveTactic->ToStringList();
+        QCOMPARE(boardWindow().undoStack->index(), key == Qt::Key_Y ? 1 : 2);
+        const QStringList after = boardWindow().activeTactic->toLines();
         for (qsizetype line = 0; line < after.size(); ++line)
             if (line / 8 != 5)
                 QCOMPARE(after[line], before[line]);
@@ -288,22 +290,22 @@ private slots:
     void aResizeDuringADrag() {
         QFETCH(QSize, from);
         QFETCH(QSize, to);
-        Open(11, QStringLiteral("Redimensionner"));
-        QVERIFY(SizePictureArea(Form(), from.width(), from.height()));
-        const PlayerMarkerItem* disc = Form().markers[9];
+        openTacticWindow(11, QStringLiteral("Redimensionner"));
+        QVERIFY(sizePictureArea(boardWindow(), from.width(), from.height()));
+        const PlayerMarkerItem* disc = boardWindow().markers[9];
         // Pressed above the disc's number: that point of the disc stays under the pointer.
         const QRectF bounds = disc->sceneDiscRect();
         const QPointF grab(bounds.width() * 0.5, bounds.height() * 0.2);
         const QPoint press = (bounds.topLeft() + grab).toPoint();
         const QPoint pointer = press + QPoint(-70, 140);
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
-        QTest::mouseMove(Canvas(), press + QPoint(-30, 60));
-        QTest::mouseMove(Canvas(), pointer);
-        const QPointF onScreen = Canvas()->mapToGlobal(QPointF(pointer));
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(canvas(), press + QPoint(-30, 60));
+        QTest::mouseMove(canvas(), pointer);
+        const QPointF onScreen = canvas()->mapToGlobal(QPointF(pointer));
 
-        QVERIFY(SizePictureArea(Form(), to.width(), to.height()));
-        QCOMPARE(Form().boardView->liftedMarker(), Form().markers[9]);
-        const QPointF now = Canvas()->mapFromGlobal(onScreen);
+        QVERIFY(sizePictureArea(boardWindow(), to.width(), to.height()));
+        QCOMPARE(boardWindow().boardView->liftedMarker(), boardWindow().markers[9]);
+        const QPointF now = canvas()->mapFromGlobal(onScreen);
         const QRectF placed = disc->sceneDiscRect();
         QVERIFY(placed != bounds);
         const QPointF drawnGrab(grab.x() * placed.width() / bounds.width(),
@@ -314,29 +316,30 @@ private slots:
             qPrintable(
                 QStringLiteral("%1,%2 against %3,%4").arg(held.x()).arg(held.y()).arg(now.x()).arg(now.y())));
         // The disc is drawn there: its colour is under the pointer.
-        const QImage board = Form().boardView->grab().toImage();
-        const QPoint inBoard = Form().boardView->mapFromGlobal(onScreen.toPoint());
-        QVERIFY(IsCrimson(board.pixel(inBoard * board.devicePixelRatio())));
+        const QImage board = boardWindow().boardView->grab().toImage();
+        const QPoint inBoard = boardWindow().boardView->mapFromGlobal(onScreen.toPoint());
+        QVERIFY(isCrimson(board.pixel(inBoard * board.devicePixelRatio())));
 
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, now.toPoint());
-        const QRect frame = Form().pitchFrame();
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, now.toPoint());
+        const QRect frame = boardWindow().pitchFrame();
         const QPointF centre = now - drawnGrab + QPointF(placed.width(), placed.height()) / 2;
-        const QPoint expected(std::clamp(Round((centre.x() - frame.x()) * 100.0 / frame.width()), 0, 100),
-                              std::clamp(Round((centre.y() - frame.y()) * 100.0 / frame.height()), 0, 100));
-        const TPlayer& dropped = Form().ActiveTactic->TabPlayer()[9];
-        QCOMPARE(QPoint(dropped.PosLat(), dropped.PosLon()), expected);
+        const QPoint expected(
+            std::clamp(roundHalfEven((centre.x() - frame.x()) * 100.0 / frame.width()), 0, 100),
+            std::clamp(roundHalfEven((centre.y() - frame.y()) * 100.0 / frame.height()), 0, 100));
+        const Player& dropped = boardWindow().activeTactic->players()[9];
+        QCOMPARE(QPoint(dropped.xPercent(), dropped.yPercent()), expected);
     }
 
     void onlyTheLeftButtonDrags() {
-        Open(11, QStringLiteral("Droit"));
-        QVERIFY(SizePictureArea(Form(), 1280, 990));
-        const QPoint press = Form().markers[2]->sceneDiscRect().center().toPoint();
-        QTest::mousePress(Canvas(), Qt::RightButton, {}, press);
-        QTest::mouseMove(Canvas(), press + QPoint(80, 80));
-        QTest::mouseRelease(Canvas(), Qt::RightButton, {}, press + QPoint(80, 80));
-        QCOMPARE(Form().boardView->liftedMarker(), nullptr);
-        QVERIFY(!Form().Modified());
-        QVERIFY(!Form().PanelModifierJoueur->isVisible());
+        openTacticWindow(11, QStringLiteral("Droit"));
+        QVERIFY(sizePictureArea(boardWindow(), 1280, 990));
+        const QPoint press = boardWindow().markers[2]->sceneDiscRect().center().toPoint();
+        QTest::mousePress(canvas(), Qt::RightButton, {}, press);
+        QTest::mouseMove(canvas(), press + QPoint(80, 80));
+        QTest::mouseRelease(canvas(), Qt::RightButton, {}, press + QPoint(80, 80));
+        QCOMPARE(boardWindow().boardView->liftedMarker(), nullptr);
+        QVERIFY(!boardWindow().isModified());
+        QVERIFY(!boardWindow().playerEditor->isVisible());
     }
 
     void arrowKeys_data() {
@@ -358,23 +361,23 @@ private slots:
         QFETCH(bool, shift);
         QFETCH(QPoint, start);
         QFETCH(QPoint, end);
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Flèches"));
-        tactic->TabPlayer()[0].SetPosLat(start.x());
-        tactic->TabPlayer()[0].SetPosLon(start.y());
-        Form().ShowTactic(std::move(tactic));
-        QVERIFY(SizePictureArea(Form(), 1280, 990));
-        Form().boardView->focusMarker(Form().markers[0]);
-        QCOMPARE(Form().boardView->focusedMarker(), Form().markers[0]);
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Flèches"));
+        tactic->players()[0].setXPercent(start.x());
+        tactic->players()[0].setYPercent(start.y());
+        boardWindow().showTactic(std::move(tactic));
+        QVERIFY(sizePictureArea(boardWindow(), 1280, 990));
+        boardWindow().boardView->focusMarker(boardWindow().markers[0]);
+        QCOMPARE(boardWindow().boardView->focusedMarker(), boardWindow().markers[0]);
         for (const int key : keys)
-            QTest::keyClick(Canvas(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
-        const TPlayer& keeper = Form().ActiveTactic->TabPlayer()[0];
-        QCOMPARE(QPoint(keeper.PosLat(), keeper.PosLon()), end);
-        const QPointF centre = Form().markers[0]->sceneDiscRect().center();
-        QVERIFY(QLineF(centre, FramePoint(end)).length() <= 1);
-        QCOMPARE(Form().Modified(), end != start);
-        QCOMPARE(Form().UndoStack->count(), end != start ? 1 : 0);
+            QTest::keyClick(canvas(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        const Player& keeper = boardWindow().activeTactic->players()[0];
+        QCOMPARE(QPoint(keeper.xPercent(), keeper.yPercent()), end);
+        const QPointF centre = boardWindow().markers[0]->sceneDiscRect().center();
+        QVERIFY(QLineF(centre, framePoint(end)).length() <= 1);
+        QCOMPARE(boardWindow().isModified(), end != start);
+        QCOMPARE(boardWindow().undoStack->count(), end != start ? 1 : 0);
         // What a screen reader hears of the focused marker.
-        QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(Form().markers[0]);
+        QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(boardWindow().markers[0]);
         QVERIFY(marker);
         QCOMPARE(marker->text(QAccessible::Description),
                  QStringLiteral("à %1 % de la largeur, %2 % de la hauteur").arg(end.x()).arg(end.y()));

@@ -6,7 +6,7 @@
 #include "BoardFixture.h"
 #include "ModelFixture.h"
 
-#include "dialogs/AddTactic.h"
+#include "dialogs/NewTacticDialog.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
 
@@ -28,47 +28,47 @@ const QString kUnsaved =
 class TestNothingLost : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QTemporaryDir FElsewhere;
-    QString FStorage;
-    QStringList FErrors;
-    QString FChosen;
-    QStringList FAsked;
+    QTemporaryDir m_home;
+    QTemporaryDir m_elsewhere;
+    QString m_storage;
+    QStringList m_errors;
+    QString m_chosen;
+    QStringList m_asked;
     // The captions that answer the questions, in the order they come; an unlisted question gets its last
     // button.
-    QStringList FAnswers;
+    QStringList m_answers;
 
-    void Open(TForm1& form, const QString& path) {
-        FChosen = path;
-        form.MenuOuvrir->trigger();
+    void openTacticWindow(BoardWindow& form, const QString& path) {
+        m_chosen = path;
+        form.openAction->trigger();
     }
 
     // A player's name changed through the editor, marking the tactic modified.
-    static void EditName(TForm1& form, const QString& name) {
-        form.CircleClick(2);
-        form.EditNom->setText(name);
-        form.ButtonModifierJoueur->click();
+    static void editName(BoardWindow& form, const QString& name) {
+        form.markerClicked(2);
+        form.nameBox->setText(name);
+        form.applyPlayerButton->click();
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(FHome.isValid() && FElsewhere.isValid());
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        SetQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
-            FAsked.append(text);
-            const qsizetype chosen = FAnswers.isEmpty() ? -1 : buttons.indexOf(FAnswers.takeFirst());
+        QVERIFY(m_home.isValid() && m_elsewhere.isValid());
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        setQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
+            m_asked.append(text);
+            const qsizetype chosen = m_answers.isEmpty() ? -1 : buttons.indexOf(m_answers.takeFirst());
             return chosen >= 0 ? int(chosen) : int(buttons.size() - 1);
         });
-        TForm1::OpenDialog1 = [this](QWidget*, const QString&) { return FChosen; };
+        BoardWindow::openDialog = [this](QWidget*, const QString&) { return m_chosen; };
     }
 
     void init() {
-        FErrors.clear();
-        FAsked.clear();
-        FAnswers.clear();
-        for (const QString& name : QDir(FStorage).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(FStorage + u'/' + name);
+        m_errors.clear();
+        m_asked.clear();
+        m_answers.clear();
+        for (const QString& name : QDir(m_storage).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(m_storage + u'/' + name);
     }
 
     // X.tac opened from another folder and edited; Nouveau "X": the edits are saved to the storage folder
@@ -81,40 +81,44 @@ private slots:
 
     void newTacticAsksAfterTheEditsAreSaved() {
         QFETCH(QString, replaceAnswer);
-        const QString elsewhere = FElsewhere.filePath(QStringLiteral("X.tac"));
+        const QString elsewhere = m_elsewhere.filePath(QStringLiteral("X.tac"));
         QFile::remove(elsewhere);
         QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", elsewhere));
-        TForm1 form;
-        TForm2 nouveau;
-        form.Form2 = &nouveau;
-        Open(form, elsewhere);
-        EditName(form, QStringLiteral("Zidane"));
-        QVERIFY(form.Modified());
+        BoardWindow form;
+        NewTacticDialog nouveau;
+        form.newTacticDialog = &nouveau;
+        openTacticWindow(form, elsewhere);
+        editName(form, QStringLiteral("Zidane"));
+        QVERIFY(form.isModified());
 
-        FAnswers = {QStringLiteral("Enregistrer"), replaceAnswer};
-        form.MenuNew->trigger();
+        m_answers = {QStringLiteral("Enregistrer"), replaceAnswer};
+        form.newAction->trigger();
         const QStringList texts{"5", "2", "0", "1", "0", "1", "X"};
-        const QList<QLineEdit*> boxes{nouveau.EditNbPlayer, nouveau.EditNbDef,  nouveau.EditNbMDef,
-                                      nouveau.EditNbMil,    nouveau.EditNbMOff, nouveau.EditNbAtt,
-                                      nouveau.EditNomTact};
+        const QList<QLineEdit*> boxes{nouveau.playerCountBox,
+                                      nouveau.defendersBox,
+                                      nouveau.defensiveMidfieldersBox,
+                                      nouveau.midfieldersBox,
+                                      nouveau.attackingMidfieldersBox,
+                                      nouveau.attackersBox,
+                                      nouveau.tacticNameBox};
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(texts[i]);
-        nouveau.ButtonOK->click();
+        nouveau.okButton->click();
 
-        const QString stored = FStorage + QStringLiteral("/X.tac");
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(FAsked,
+        const QString stored = m_storage + QStringLiteral("/X.tac");
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_asked,
                  (QStringList{kUnsaved.arg(QStringLiteral("X")),
                               QStringLiteral("Une tactique « X » existe déjà. Voulez-vous la remplacer ?")}));
-        TTactic read(QStringLiteral("X"));
-        read.Import(stored);
+        Tactic read(QStringLiteral("X"));
+        read.load(stored);
         if (replaceAnswer == u"Annuler") {
-            QCOMPARE(read.TabPlayer()[1].Titulaire(), QStringLiteral("Zidane"));
+            QCOMPARE(read.players()[1].name(), QStringLiteral("Zidane"));
             QVERIFY(nouveau.isVisible());
-            QCOMPARE(form.ActiveTactic->TabPlayer()[1].Titulaire(), QStringLiteral("Zidane"));
-            QVERIFY(!form.Modified());
+            QCOMPARE(form.activeTactic->players()[1].name(), QStringLiteral("Zidane"));
+            QVERIFY(!form.isModified());
         } else {
-            QCOMPARE(read.TabPlayer()[1].Titulaire(), QString());
+            QCOMPARE(read.players()[1].name(), QString());
             QVERIFY(!nouveau.isVisible());
         }
     }
@@ -123,81 +127,81 @@ private slots:
     // asks before it replaces the stored one; once the coach has said Remplacer, the stored file is the
     // tactic's own and later saves ask nothing. The file it was opened from is its own from the start.
     void saveReplacesOnlyItsOwnFileWithoutAsking() {
-        const QString stored = FStorage + QStringLiteral("/Meme.tac");
-        TTactic other(QStringLiteral("Meme"));
-        other.TabPlayer()[3].SetTitulaire(QStringLiteral("Autre équipe"));
-        other.Save();
-        const QByteArray otherBytes = FileBytes(stored);
-        const QString elsewhere = FElsewhere.filePath(QStringLiteral("Meme.tac"));
+        const QString stored = m_storage + QStringLiteral("/Meme.tac");
+        Tactic other(QStringLiteral("Meme"));
+        other.players()[3].setName(QStringLiteral("Autre équipe"));
+        other.save();
+        const QByteArray otherBytes = fileBytes(stored);
+        const QString elsewhere = m_elsewhere.filePath(QStringLiteral("Meme.tac"));
         QFile::remove(elsewhere);
         QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", elsewhere));
 
-        TForm1 form;
-        Open(form, elsewhere);
-        EditName(form, QStringLiteral("Pirès"));
+        BoardWindow form;
+        openTacticWindow(form, elsewhere);
+        editName(form, QStringLiteral("Pirès"));
         const QString question =
             QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(stored);
 
-        FAnswers = {QStringLiteral("Annuler")};
+        m_answers = {QStringLiteral("Annuler")};
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FAsked, QStringList{question});
-        QCOMPARE(FileBytes(stored), otherBytes);
-        QVERIFY(form.Modified());
+        QCOMPARE(m_asked, QStringList{question});
+        QCOMPARE(fileBytes(stored), otherBytes);
+        QVERIFY(form.isModified());
 
         // Enregistrer answered to the unsaved-changes question, then Annuler: nothing is dropped.
-        FAsked.clear();
-        FAnswers = {QStringLiteral("Enregistrer"), QStringLiteral("Annuler")};
-        form.MenuFermerClick();
-        QCOMPARE(FAsked, (QStringList{kUnsaved.arg(QStringLiteral("Meme")), question}));
-        QVERIFY(form.ActiveTactic);
-        QCOMPARE(FileBytes(stored), otherBytes);
+        m_asked.clear();
+        m_answers = {QStringLiteral("Enregistrer"), QStringLiteral("Annuler")};
+        form.closeTactic();
+        QCOMPARE(m_asked, (QStringList{kUnsaved.arg(QStringLiteral("Meme")), question}));
+        QVERIFY(form.activeTactic);
+        QCOMPARE(fileBytes(stored), otherBytes);
 
-        FAsked.clear();
-        FAnswers = {QStringLiteral("Remplacer")};
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FAsked, QStringList{question});
-        TTactic read(QStringLiteral("Meme"));
-        read.Import(stored);
-        QCOMPARE(read.TabPlayer()[1].Titulaire(), QStringLiteral("Pirès"));
+        m_asked.clear();
+        m_answers = {QStringLiteral("Remplacer")};
+        form.saveAction->trigger();
+        QCOMPARE(m_asked, QStringList{question});
+        Tactic read(QStringLiteral("Meme"));
+        read.load(stored);
+        QCOMPARE(read.players()[1].name(), QStringLiteral("Pirès"));
 
-        FAsked.clear();
-        EditName(form, QStringLiteral("Wiltord"));
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FAsked, QStringList());
-        read.Import(stored);
-        QCOMPARE(read.TabPlayer()[1].Titulaire(), QStringLiteral("Wiltord"));
-        QCOMPARE(FErrors, QStringList());
+        m_asked.clear();
+        editName(form, QStringLiteral("Wiltord"));
+        form.saveAction->trigger();
+        QCOMPARE(m_asked, QStringList());
+        read.load(stored);
+        QCOMPARE(read.players()[1].name(), QStringLiteral("Wiltord"));
+        QCOMPARE(m_errors, QStringList());
     }
 
     // The comment's characters go through the memo unchanged: typing one letter changes only that letter
     // of the saved file. A refresh leaves the memo, its cursor and its undo history as they are.
     void commentCharactersKeptWhileTyping() {
-        TForm1 form;
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Score"));
+        BoardWindow form;
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Score"));
         const QStringList comment{QStringLiteral("Score\u00A0: 2"), QStringLiteral("a\u2028b"),
                                   QStringLiteral("c\u2029d"), QString(), QStringLiteral("fin")};
-        tactic->SetCommentaire(comment);
-        form.ShowTactic(std::move(tactic));
-        QVERIFY(SizePictureArea(form, 800, 600));
-        QCOMPARE(MemoLines(form.Memo2), comment);
+        tactic->setComment(comment);
+        form.showTactic(std::move(tactic));
+        QVERIFY(sizePictureArea(form, 800, 600));
+        QCOMPARE(boxLines(form.commentBox), comment);
 
-        form.Memo2->setFocus();
-        form.Memo2->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form.Memo2, "!");
+        form.commentBox->setFocus();
+        form.commentBox->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form.commentBox, "!");
         QStringList typed = comment;
         typed.back() += u'!';
-        QCOMPARE(form.ActiveTactic->Commentaire(), typed);
+        QCOMPARE(form.activeTactic->comment(), typed);
 
-        const int cursor = form.Memo2->textCursor().position();
-        QVERIFY(SizePictureArea(form, 900, 650));
-        QCOMPARE(form.Memo2->textCursor().position(), cursor);
-        QVERIFY(form.Memo2->document()->isUndoAvailable());
+        const int cursor = form.commentBox->textCursor().position();
+        QVERIFY(sizePictureArea(form, 900, 650));
+        QCOMPARE(form.commentBox->textCursor().position(), cursor);
+        QVERIFY(form.commentBox->document()->isUndoAvailable());
 
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-        TTactic read(QStringLiteral("Score"));
-        read.Import(FStorage + QStringLiteral("/Score.tac"));
-        QCOMPARE(read.Commentaire(), typed);
-        QCOMPARE(FErrors, QStringList());
+        Tactic read(QStringLiteral("Score"));
+        read.load(m_storage + QStringLiteral("/Score.tac"));
+        QCOMPARE(read.comment(), typed);
+        QCOMPARE(m_errors, QStringList());
     }
 
     // A UTF-16 file under the size limit whose tactic would be over it once written: Ouvrir refuses it
@@ -212,56 +216,56 @@ private slots:
     void openedTacticCanBeSaved() {
         QFETCH(int, characters);
         QFETCH(bool, opens);
-        TTactic tactic(QStringLiteral("Long"));
-        tactic.SetCommentaire({QString(characters, QChar(0x6C49))});
-        QStringList lines = tactic.ToStringList();
+        Tactic tactic(QStringLiteral("Long"));
+        tactic.setComment({QString(characters, QChar(0x6C49))});
+        QStringList lines = tactic.toLines();
         QByteArray bytes("\xFF\xFE");
         const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        QVERIFY(bytes.size() < TTactic::MaxFileSize);
-        const QString path = FElsewhere.filePath(QStringLiteral("Long.tac"));
-        WriteFileBytes(path, bytes);
+        QVERIFY(bytes.size() < Tactic::kMaxFileBytes);
+        const QString path = m_elsewhere.filePath(QStringLiteral("Long.tac"));
+        writeFileBytes(path, bytes);
 
-        TForm1 form;
-        Open(form, path);
+        BoardWindow form;
+        openTacticWindow(form, path);
         if (!opens) {
-            QCOMPARE(FErrors.size(), 1);
-            QVERIFY2(FErrors[0].startsWith(QStringLiteral("Le fichier « ")) &&
-                         FErrors[0].contains(QStringLiteral("1048576 octets")),
-                     qPrintable(FErrors[0]));
-            QVERIFY(!form.ActiveTactic);
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY2(m_errors[0].startsWith(QStringLiteral("Le fichier « ")) &&
+                         m_errors[0].contains(QStringLiteral("1048576 octets")),
+                     qPrintable(m_errors[0]));
+            QVERIFY(!form.activeTactic);
             return;
         }
-        QCOMPARE(FErrors, QStringList());
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FErrors, QStringList());
-        TTactic read(QStringLiteral("Long"));
-        read.Import(FStorage + QStringLiteral("/Long.tac"));
-        QCOMPARE(read.Commentaire(), tactic.Commentaire());
+        QCOMPARE(m_errors, QStringList());
+        form.saveAction->trigger();
+        QCOMPARE(m_errors, QStringList());
+        Tactic read(QStringLiteral("Long"));
+        read.load(m_storage + QStringLiteral("/Long.tac"));
+        QCOMPARE(read.comment(), tactic.comment());
     }
 
     // A logout with a modified tactic: with leave to ask, the question; Annuler stops the logout and keeps
     // the tactic. Without leave, nothing is asked and nothing is dropped.
     void logoutAsksAboutUnsavedChanges() {
-        TForm1 form;
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Soir")));
-        EditName(form, QStringLiteral("Henry"));
+        BoardWindow form;
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("Soir")));
+        editName(form, QStringLiteral("Henry"));
 
-        FAnswers = {QStringLiteral("Annuler")};
-        QVERIFY(!form.CommitData(true));
-        QCOMPARE(FAsked, QStringList{kUnsaved.arg(QStringLiteral("Soir"))});
-        QVERIFY(form.Modified());
+        m_answers = {QStringLiteral("Annuler")};
+        QVERIFY(!form.commitData(true));
+        QCOMPARE(m_asked, QStringList{kUnsaved.arg(QStringLiteral("Soir"))});
+        QVERIFY(form.isModified());
 
-        FAsked.clear();
-        QVERIFY(form.CommitData(false));
-        QCOMPARE(FAsked, QStringList());
-        QVERIFY(form.Modified());
-        QCOMPARE(form.ActiveTactic->TabPlayer()[1].Titulaire(), QStringLiteral("Henry"));
+        m_asked.clear();
+        QVERIFY(form.commitData(false));
+        QCOMPARE(m_asked, QStringList());
+        QVERIFY(form.isModified());
+        QCOMPARE(form.activeTactic->players()[1].name(), QStringLiteral("Henry"));
 
-        FAnswers = {QStringLiteral("Enregistrer")};
-        QVERIFY(form.CommitData(true));
-        QVERIFY(!form.Modified());
-        QVERIFY(QFile::exists(FStorage + QStringLiteral("/Soir.tac")));
+        m_answers = {QStringLiteral("Enregistrer")};
+        QVERIFY(form.commitData(true));
+        QVERIFY(!form.isModified());
+        QVERIFY(QFile::exists(m_storage + QStringLiteral("/Soir.tac")));
     }
 };
 

@@ -7,7 +7,7 @@
 
 #include "board/BoardView.h"
 #include "widgets/Application.h"
-#include "widgets/ColorPanel.h"
+#include "widgets/ColourPicker.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -18,27 +18,27 @@
 namespace {
 
 // A player as the tests write him: number, poste, name and the three substitutes, by "|".
-TPlayer PlayerOf(const QString& fields) {
+Player playerOf(const QString& fields) {
     const QStringList f = fields.split(u'|');
-    TPlayer p;
+    Player p;
     if (!f.value(0).isEmpty())
-        p.SetNumero(f.value(0).toInt());
-    p.SetPoste(f.value(1));
-    p.SetTitulaire(f.value(2));
-    p.SetRemp1(f.value(3));
-    p.SetRemp2(f.value(4));
-    p.SetRemp3(f.value(5));
+        p.setNumber(f.value(0).toInt());
+    p.setPosition(f.value(1));
+    p.setName(f.value(2));
+    p.setSubstitute1(f.value(3));
+    p.setSubstitute2(f.value(4));
+    p.setSubstitute3(f.value(5));
     return p;
 }
 
 // The same fields of a stored player.
-QString FieldsOf(const TPlayer& p) {
-    return QStringList{p.Numero() != 0 ? QString::number(p.Numero()) : QString(),
-                       p.Poste(),
-                       p.Titulaire(),
-                       p.Remp1(),
-                       p.Remp2(),
-                       p.Remp3()}
+QString fieldsOf(const Player& p) {
+    return QStringList{p.number() != 0 ? QString::number(p.number()) : QString(),
+                       p.position(),
+                       p.name(),
+                       p.substitute1(),
+                       p.substitute2(),
+                       p.substitute3()}
         .join(u'|');
 }
 
@@ -47,30 +47,30 @@ QString FieldsOf(const TPlayer& p) {
 class TestPlayerEditor : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FForm;
+    QTemporaryDir m_home;
+    QString m_storage;
+    QStringList m_errors;
+    std::unique_ptr<BoardWindow> m_form;
 
-    TForm1& Form() { return *FForm; }
+    BoardWindow& boardWindow() { return *m_form; }
 
-    // Clicks "Modifier" as the user does; a failure lands in FErrors.
-    void Modify() { QTest::mouseClick(Form().ButtonModifierJoueur, Qt::LeftButton); }
+    // Clicks "Modifier" as the user does; a failure lands in m_errors.
+    void modify() { QTest::mouseClick(boardWindow().applyPlayerButton, Qt::LeftButton); }
 
     // Puts a player in slot i as if read from a file, and refreshes the board.
-    void Store(int i, const QString& fields) {
-        TPlayer& p = Form().ActiveTactic->TabPlayer()[i];
-        const TPlayer read = PlayerOf(fields);
-        const int lat = p.PosLat(), lon = p.PosLon();
+    void storeAs(int i, const QString& fields) {
+        Player& p = boardWindow().activeTactic->players()[i];
+        const Player read = playerOf(fields);
+        const int lat = p.xPercent(), lon = p.yPercent();
         p = read;
-        p.SetPosLat(lat);
-        p.SetPosLon(lon);
-        Form().Image1Resize();
+        p.setXPercent(lat);
+        p.setYPercent(lon);
+        boardWindow().refreshBoard();
     }
 
     // The rows of slot i shown: name row, then substitute rows 1 to 3.
-    QString Rows(int i) {
-        TForm1& f = Form();
+    QString rowsShown(int i) {
+        BoardWindow& f = boardWindow();
         QString rows;
         for (const PlayerMarkerItem::Tag& tag : f.markers[i]->layout().tags)
             rows += tag.shown ? u'1' : u'0';
@@ -78,10 +78,10 @@ class TestPlayerEditor : public QObject {
     }
 
     // Everything the board shows of marker i: disc text, tag texts, rows shown, tag sizes, place.
-    QString Marker(int i) {
-        TForm1& f = Form();
+    QString marker(int i) {
+        BoardWindow& f = boardWindow();
         const PlayerMarkerItem* marker = f.markers[i];
-        QStringList state{marker->layout().discText, Rows(i)};
+        QStringList state{marker->layout().discText, rowsShown(i)};
         for (const PlayerMarkerItem::Tag& tag : marker->layout().tags)
             state << tag.text;
         for (int t = 0; t < PlayerMarkerItem::kTagCount; ++t)
@@ -92,77 +92,77 @@ class TestPlayerEditor : public QObject {
         return state.join(u'/');
     }
 
-    QStringList Markers() {
+    QStringList markers() {
         QStringList all;
         for (int i = 0; i < 11; ++i)
-            all << Marker(i);
+            all << marker(i);
         return all;
     }
 
     // The board shows what the tactic holds: a refresh from the tactic changes nothing on it.
-    void VerifyBoardShowsTheTactic() {
-        const QStringList shown = Markers();
-        Form().Image1Resize();
-        QCOMPARE(shown, Markers());
+    void verifyBoardShowsTheTactic() {
+        const QStringList shown = markers();
+        boardWindow().refreshBoard();
+        QCOMPARE(shown, markers());
     }
 
     // The editor's boxes: number, poste, name and the memo's text, by "|".
-    QString Boxes() {
-        TForm1& f = Form();
-        return QStringList{f.EditNumero->text(), f.EditPoste->text(), f.EditNom->text(),
-                           f.MemoRemplacants->toPlainText()}
+    QString boxesOf() {
+        BoardWindow& f = boardWindow();
+        return QStringList{f.numberBox->text(), f.positionBox->text(), f.nameBox->text(),
+                           f.substitutesBox->toPlainText()}
             .join(u'|');
     }
 
-    void TypeBoxes(const QString& number, const QString& poste, const QString& name, const QString& memo) {
-        TForm1& f = Form();
-        f.EditNumero->setText(number);
-        f.EditPoste->setText(poste);
-        f.EditNom->setText(name);
-        f.MemoRemplacants->setPlainText(memo);
+    void typeBoxes(const QString& number, const QString& poste, const QString& name, const QString& memo) {
+        BoardWindow& f = boardWindow();
+        f.numberBox->setText(number);
+        f.positionBox->setText(poste);
+        f.nameBox->setText(name);
+        f.substitutesBox->setPlainText(memo);
     }
 
 private slots:
     void initTestCase() {
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        AnswerGoOnWithoutSaving();
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        answerGoOnWithoutSaving();
     }
 
     void init() {
-        FErrors.clear();
-        FForm = std::make_unique<TForm1>();
-        QVERIFY(SizePictureArea(*FForm, 900, 700));
-        QFile::remove(FStorage + QStringLiteral("/Édition.tac"));
-        Form().ShowTactic(std::make_unique<TTactic>(QStringLiteral("Édition")));
-        Store(6, QStringLiteral("10|MC|Zidane|Pirès|Djorkaeff|Micoud"));
-        Store(2, QStringLiteral("|DC|Alpha|Sub1|Sub2|"));
-        Form().StartHistory();
+        m_errors.clear();
+        m_form = std::make_unique<BoardWindow>();
+        QVERIFY(sizePictureArea(*m_form, 900, 700));
+        QFile::remove(m_storage + QStringLiteral("/Édition.tac"));
+        boardWindow().showTactic(std::make_unique<Tactic>(QStringLiteral("Édition")));
+        storeAs(6, QStringLiteral("10|MC|Zidane|Pirès|Djorkaeff|Micoud"));
+        storeAs(2, QStringLiteral("|DC|Alpha|Sub1|Sub2|"));
+        boardWindow().startHistory();
     }
 
-    void cleanup() { FForm.reset(); }
+    void cleanup() { m_form.reset(); }
 
     void clickOnDiscOrItsTextOpensTheEditor() {
-        TForm1& f = Form();
+        BoardWindow& f = boardWindow();
         QWidget* canvas = f.boardView->viewport();
         QVERIFY(canvas);
-        f.ColorButtonClick(1);
+        f.showColourPicker(1);
         // The centre of disc 7 lies on its text, its rim on the circle only.
         const QRectF disc7 = f.markers[6]->sceneDiscRect();
         QTest::mouseClick(canvas, Qt::LeftButton, {}, disc7.center().toPoint());
-        QCOMPARE(f.ActiveIndex, 6);
-        QVERIFY(f.PanelModifierJoueur->isVisible());
-        QVERIFY(f.ColorPanel1->isHidden());
-        QCOMPARE(Boxes(), QStringLiteral("10|MC|Zidane|Pirès\nDjorkaeff\nMicoud"));
+        QCOMPARE(f.activeSlot, 6);
+        QVERIFY(f.playerEditor->isVisible());
+        QVERIFY(f.fillColourPicker->isHidden());
+        QCOMPARE(boxesOf(), QStringLiteral("10|MC|Zidane|Pirès\nDjorkaeff\nMicoud"));
 
         const QRectF disc1 = f.markers[0]->sceneDiscRect();
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(int(disc1.center().x()), int(disc1.top() + 6)));
-        QCOMPARE(f.ActiveIndex, 0);
-        QCOMPARE(Boxes(), QStringLiteral("|GB||"));
+        QCOMPARE(f.activeSlot, 0);
+        QCOMPARE(boxesOf(), QStringLiteral("|GB||"));
 
         // Outside every disc nothing happens.
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(2, 2));
-        QCOMPARE(f.ActiveIndex, 0);
+        QCOMPARE(f.activeSlot, 0);
     }
 
     // Every box shows the player's own value, whatever the board shows of him and whatever the boxes held.
@@ -184,16 +184,16 @@ private slots:
     void opensOnThePlayersOwnValues() {
         QFETCH(QString, stored);
         QFETCH(QString, boxes);
-        TForm1& f = Form();
-        Store(4, stored);
+        BoardWindow& f = boardWindow();
+        storeAs(4, stored);
         // Another player first, with other values in every box.
-        f.CircleClick(7);
-        f.EditPoste->setText(QStringLiteral("tapé"));
-        f.CircleClick(5);
-        QCOMPARE(Boxes(), boxes);
+        f.markerClicked(7);
+        f.positionBox->setText(QStringLiteral("tapé"));
+        f.markerClicked(5);
+        QCOMPARE(boxesOf(), boxes);
         // Back on a numbered player: his own poste, not the last one shown.
-        f.CircleClick(7);
-        QCOMPARE(Boxes(), QStringLiteral("10|MC|Zidane|Pirès\nDjorkaeff\nMicoud"));
+        f.markerClicked(7);
+        QCOMPARE(boxesOf(), QStringLiteral("10|MC|Zidane|Pirès\nDjorkaeff\nMicoud"));
     }
 
     // What the boxes show is what is stored: the number as read (and shown so), an empty Numéro for no
@@ -323,35 +323,35 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, disc);
         QFETCH(QString, rows);
-        TForm1& f = Form();
-        f.CircleClick(7);
-        const QStringList others = Markers().mid(0, 6) + Markers().mid(7);
-        TypeBoxes(number, poste, name, memo);
-        Modify();
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(FieldsOf(f.ActiveTactic->TabPlayer()[6]), stored);
+        BoardWindow& f = boardWindow();
+        f.markerClicked(7);
+        const QStringList others = markers().mid(0, 6) + markers().mid(7);
+        typeBoxes(number, poste, name, memo);
+        modify();
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(fieldsOf(f.activeTactic->players()[6]), stored);
         QCOMPARE(f.markers[6]->layout().discText, disc);
-        QCOMPARE(Rows(6), rows);
-        QCOMPARE(Markers().mid(0, 6) + Markers().mid(7), others);
-        VerifyBoardShowsTheTactic();
+        QCOMPARE(rowsShown(6), rows);
+        QCOMPARE(markers().mid(0, 6) + markers().mid(7), others);
+        verifyBoardShowsTheTactic();
         // One step, and the tactic is modified.
-        QCOMPARE(f.UndoStack->count(), 1);
-        QVERIFY(f.Modified());
+        QCOMPARE(f.undoStack->count(), 1);
+        QVERIFY(f.isModified());
         // The boxes show what was stored.
-        const TPlayer& p = f.ActiveTactic->TabPlayer()[6];
-        QCOMPARE(f.EditNumero->text(), p.Numero() != 0 ? QString::number(p.Numero()) : QString());
-        QCOMPARE(f.EditPoste->text(), p.Poste());
-        QCOMPARE(f.EditNom->text(), p.Titulaire());
-        QStringList substitutes{p.Remp1(), p.Remp2()};
+        const Player& p = f.activeTactic->players()[6];
+        QCOMPARE(f.numberBox->text(), p.number() != 0 ? QString::number(p.number()) : QString());
+        QCOMPARE(f.positionBox->text(), p.position());
+        QCOMPARE(f.nameBox->text(), p.name());
+        QStringList substitutes{p.substitute1(), p.substitute2()};
         substitutes.removeAll(QString());
-        QCOMPARE(MemoLines(f.MemoRemplacants), substitutes);
+        QCOMPARE(boxLines(f.substitutesBox), substitutes);
         // Annuler gives the player back, board and boxes with him.
-        f.MenuAnnuler->trigger();
-        QCOMPARE(FieldsOf(f.ActiveTactic->TabPlayer()[6]),
+        f.undoAction->trigger();
+        QCOMPARE(fieldsOf(f.activeTactic->players()[6]),
                  QStringLiteral("10|MC|Zidane|Pirès|Djorkaeff|Micoud"));
-        VerifyBoardShowsTheTactic();
-        QCOMPARE(Boxes(), QStringLiteral("10|MC|Zidane|Pirès\nDjorkaeff\nMicoud"));
-        QVERIFY(!f.Modified());
+        verifyBoardShowsTheTactic();
+        QCOMPARE(boxesOf(), QStringLiteral("10|MC|Zidane|Pirès\nDjorkaeff\nMicoud"));
+        QVERIFY(!f.isModified());
     }
 
     // A failure changes nothing: not the tactic, not the board, not the history; the boxes keep what was
@@ -387,21 +387,21 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, memo);
         QFETCH(QString, error);
-        TForm1& f = Form();
-        f.CircleClick(3);
-        const QStringList board = Markers();
-        const QStringList tactic = f.ActiveTactic->ToStringList();
-        TypeBoxes(number, QStringLiteral("Lib"), QStringLiteral("nouveau"), memo);
-        const QString typed = Boxes();
-        Modify();
-        QCOMPARE(FErrors, QStringList{error});
-        QCOMPARE(f.ActiveTactic->ToStringList(), tactic);
-        QCOMPARE(Markers(), board);
-        VerifyBoardShowsTheTactic();
-        QCOMPARE(f.UndoStack->count(), 0);
-        QVERIFY(!f.Modified());
-        QVERIFY(f.PanelModifierJoueur->isVisible());
-        QCOMPARE(Boxes(), typed);
+        BoardWindow& f = boardWindow();
+        f.markerClicked(3);
+        const QStringList board = markers();
+        const QStringList tactic = f.activeTactic->toLines();
+        typeBoxes(number, QStringLiteral("Lib"), QStringLiteral("nouveau"), memo);
+        const QString typed = boxesOf();
+        modify();
+        QCOMPARE(m_errors, QStringList{error});
+        QCOMPARE(f.activeTactic->toLines(), tactic);
+        QCOMPARE(markers(), board);
+        verifyBoardShowsTheTactic();
+        QCOMPARE(f.undoStack->count(), 0);
+        QVERIFY(!f.isModified());
+        QVERIFY(f.playerEditor->isVisible());
+        QCOMPARE(boxesOf(), typed);
     }
 
     // A player stored as Alpha with Sub1 and Sub2: what "Modifier" stores is in the saved file, and the
@@ -425,59 +425,59 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, memo);
         QFETCH(QString, stored);
-        TForm1& f = Form();
-        f.CircleClick(3);
-        QCOMPARE(Boxes(), QStringLiteral("|DC|Alpha|Sub1\nSub2"));
-        f.EditNom->setText(name);
-        f.MemoRemplacants->setPlainText(memo);
-        Modify();
-        QCOMPARE(FErrors, QStringList());
-        QVERIFY(f.Modified());
-        QCOMPARE(f.UndoStack->count(), 1);
-        const QStringList board = Markers();
-        f.MenuEnregistrerClick();
-        QVERIFY(!f.Modified());
+        BoardWindow& f = boardWindow();
+        f.markerClicked(3);
+        QCOMPARE(boxesOf(), QStringLiteral("|DC|Alpha|Sub1\nSub2"));
+        f.nameBox->setText(name);
+        f.substitutesBox->setPlainText(memo);
+        modify();
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(f.isModified());
+        QCOMPARE(f.undoStack->count(), 1);
+        const QStringList board = markers();
+        f.saveTactic();
+        QVERIFY(!f.isModified());
 
-        TTactic reread(QStringLiteral("relu"));
-        reread.Import(FStorage + QStringLiteral("/Édition.tac"));
-        QCOMPARE(FieldsOf(reread.TabPlayer()[2]), stored);
-        f.OpenTacticFile(FStorage + QStringLiteral("/Édition.tac"));
-        QCOMPARE(Markers(), board);
-        f.CircleClick(3);
-        QCOMPARE(f.EditNom->text(), name);
-        QCOMPARE(f.MemoRemplacants->toPlainText(), name.isEmpty() ? QString() : memo);
+        Tactic reread(QStringLiteral("relu"));
+        reread.load(m_storage + QStringLiteral("/Édition.tac"));
+        QCOMPARE(fieldsOf(reread.players()[2]), stored);
+        f.openTacticFile(m_storage + QStringLiteral("/Édition.tac"));
+        QCOMPARE(markers(), board);
+        f.markerClicked(3);
+        QCOMPARE(f.nameBox->text(), name);
+        QCOMPARE(f.substitutesBox->toPlainText(), name.isEmpty() ? QString() : memo);
     }
 
     // "Modifier" with boxes that show the player as stored changes nothing and is no step.
     void modifierWithNothingChangedIsNoStep() {
-        TForm1& f = Form();
-        f.CircleClick(3);
-        Modify();
-        f.CircleClick(7);
-        f.MemoRemplacants->setPlainText(QStringLiteral("Pirès\n\nDjorkaeff\nMicoud\n"));
-        Modify(); // three names: refused
-        f.MemoRemplacants->setPlainText(QStringLiteral("Pirès\nDjorkaeff"));
-        Modify();
-        QCOMPARE(FErrors.size(), 1);
-        QCOMPARE(f.UndoStack->count(), 1);
-        QCOMPARE(f.MenuAnnuler->text(), QStringLiteral("&Annuler la modification de Zidane"));
-        Modify();
-        QCOMPARE(f.UndoStack->count(), 1);
+        BoardWindow& f = boardWindow();
+        f.markerClicked(3);
+        modify();
+        f.markerClicked(7);
+        f.substitutesBox->setPlainText(QStringLiteral("Pirès\n\nDjorkaeff\nMicoud\n"));
+        modify(); // three names: refused
+        f.substitutesBox->setPlainText(QStringLiteral("Pirès\nDjorkaeff"));
+        modify();
+        QCOMPARE(m_errors.size(), 1);
+        QCOMPARE(f.undoStack->count(), 1);
+        QCOMPARE(f.undoAction->text(), QStringLiteral("&Annuler la modification de Zidane"));
+        modify();
+        QCOMPARE(f.undoStack->count(), 1);
     }
 
     // A substitute whose name holds a paragraph separator (read from a file) is one line of the memo, and
     // one substitute again after "Modifier".
     void aSeparatorInsideANameStaysInIt() {
-        TForm1& f = Form();
+        BoardWindow& f = boardWindow();
         const QString name = QStringLiteral("Jean") + QChar::ParagraphSeparator + QStringLiteral("Pierre");
-        Store(4, QStringLiteral("5|DC|Alpha|") + name + QStringLiteral("|Sub2|"));
-        f.CircleClick(5);
-        QCOMPARE(MemoLines(f.MemoRemplacants), (QStringList{name, QStringLiteral("Sub2")}));
-        Modify();
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(FieldsOf(f.ActiveTactic->TabPlayer()[4]),
+        storeAs(4, QStringLiteral("5|DC|Alpha|") + name + QStringLiteral("|Sub2|"));
+        f.markerClicked(5);
+        QCOMPARE(boxLines(f.substitutesBox), (QStringList{name, QStringLiteral("Sub2")}));
+        modify();
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(fieldsOf(f.activeTactic->players()[4]),
                  QStringLiteral("5|DC|Alpha|") + name + QStringLiteral("|Sub2|"));
-        QCOMPARE(f.UndoStack->count(), 0);
+        QCOMPARE(f.undoStack->count(), 0);
     }
 
     // A box typed in keeps its text when the player on display changes by a drag, an arrow key, Annuler or
@@ -492,34 +492,34 @@ private slots:
 
     void typedBoxesKeepTheirText() {
         QFETCH(QString, change);
-        TForm1& f = Form();
+        BoardWindow& f = boardWindow();
         QWidget* canvas = f.boardView->viewport();
-        f.CircleClick(7);
-        f.EditNumero->setText(QStringLiteral("11"));
-        f.EditPoste->setText(QStringLiteral("Meneur"));
-        f.MemoRemplacants->setPlainText(QStringLiteral("Pirès\nDjorkaeff"));
-        Modify();
-        QCOMPARE(Boxes(), QStringLiteral("11|Meneur|Zidane|Pirès\nDjorkaeff"));
+        f.markerClicked(7);
+        f.numberBox->setText(QStringLiteral("11"));
+        f.positionBox->setText(QStringLiteral("Meneur"));
+        f.substitutesBox->setPlainText(QStringLiteral("Pirès\nDjorkaeff"));
+        modify();
+        QCOMPARE(boxesOf(), QStringLiteral("11|Meneur|Zidane|Pirès\nDjorkaeff"));
         if (change == u"redo")
-            f.MenuAnnuler->trigger();
-        const QString before = FieldsOf(f.ActiveTactic->TabPlayer()[6]);
-        const QPoint place(f.ActiveTactic->TabPlayer()[6].PosLat(), f.ActiveTactic->TabPlayer()[6].PosLon());
+            f.undoAction->trigger();
+        const QString before = fieldsOf(f.activeTactic->players()[6]);
+        const QPoint place(f.activeTactic->players()[6].xPercent(), f.activeTactic->players()[6].yPercent());
 
         // Typed as the coach types: the name box and the memo.
-        f.EditNom->setFocus();
-        f.EditNom->selectAll();
-        QTest::keyClicks(f.EditNom, QStringLiteral("Thierry"));
-        f.MemoRemplacants->setFocus();
-        f.MemoRemplacants->selectAll();
-        QTest::keyClicks(f.MemoRemplacants, QStringLiteral("Henry"));
-        QTest::keyClick(f.MemoRemplacants, Qt::Key_Return);
-        QTest::keyClicks(f.MemoRemplacants, QStringLiteral("Trezeguet"));
-        const QString typedMemo = f.MemoRemplacants->toPlainText();
+        f.nameBox->setFocus();
+        f.nameBox->selectAll();
+        QTest::keyClicks(f.nameBox, QStringLiteral("Thierry"));
+        f.substitutesBox->setFocus();
+        f.substitutesBox->selectAll();
+        QTest::keyClicks(f.substitutesBox, QStringLiteral("Henry"));
+        QTest::keyClick(f.substitutesBox, Qt::Key_Return);
+        QTest::keyClicks(f.substitutesBox, QStringLiteral("Trezeguet"));
+        const QString typedMemo = f.substitutesBox->toPlainText();
 
         if (change == u"undo") {
-            f.MenuAnnuler->trigger();
+            f.undoAction->trigger();
         } else if (change == u"redo") {
-            f.MenuRetablir->trigger();
+            f.redoAction->trigger();
         } else if (change == u"key") {
             f.boardView->focusMarker(f.markers[6]);
             QTest::keyClick(canvas, Qt::Key_Right);
@@ -530,54 +530,54 @@ private slots:
             QTest::mouseMove(canvas, press + QPoint(60, 40));
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, press + QPoint(60, 40));
         }
-        QCOMPARE(FErrors, QStringList());
-        const TPlayer& p = f.ActiveTactic->TabPlayer()[6];
+        QCOMPARE(m_errors, QStringList());
+        const Player& p = f.activeTactic->players()[6];
         const bool moved = change == u"key" || change == u"drag";
-        QCOMPARE(FieldsOf(p) == before, moved);
-        QCOMPARE(QPoint(p.PosLat(), p.PosLon()) != place, moved);
-        QCOMPARE(f.EditNumero->text(), QString::number(p.Numero()));
-        QCOMPARE(f.EditPoste->text(), p.Poste());
-        QCOMPARE(f.EditNom->text(), QStringLiteral("Thierry"));
-        QCOMPARE(f.MemoRemplacants->toPlainText(), typedMemo);
-        VerifyBoardShowsTheTactic();
+        QCOMPARE(fieldsOf(p) == before, moved);
+        QCOMPARE(QPoint(p.xPercent(), p.yPercent()) != place, moved);
+        QCOMPARE(f.numberBox->text(), QString::number(p.number()));
+        QCOMPARE(f.positionBox->text(), p.position());
+        QCOMPARE(f.nameBox->text(), QStringLiteral("Thierry"));
+        QCOMPARE(f.substitutesBox->toPlainText(), typedMemo);
+        verifyBoardShowsTheTactic();
 
         // "Modifier" stores the boxes as they now show, and fills them all again.
-        Modify();
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(FieldsOf(p).section(u'|', 2), QStringLiteral("Thierry|Henry|Trezeguet|"));
-        QCOMPARE(f.MemoRemplacants->toPlainText(), QStringLiteral("Henry\nTrezeguet"));
-        f.MenuAnnuler->trigger();
-        QCOMPARE(f.EditNom->text(), QStringLiteral("Zidane"));
+        modify();
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(fieldsOf(p).section(u'|', 2), QStringLiteral("Thierry|Henry|Trezeguet|"));
+        QCOMPARE(f.substitutesBox->toPlainText(), QStringLiteral("Henry\nTrezeguet"));
+        f.undoAction->trigger();
+        QCOMPARE(f.nameBox->text(), QStringLiteral("Zidane"));
     }
 
     // With no tactic on display the comment box takes no typing; with one it does.
     void commentBoxTakesTypingOnlyWithATactic() {
-        TForm1& f = Form();
-        QVERIFY(!f.Memo2->isReadOnly());
-        f.MenuFermerClick();
-        QVERIFY(f.Memo2->isReadOnly());
-        f.Memo2->setFocus();
-        QTest::keyClicks(f.Memo2, QStringLiteral("perdu"));
-        QCOMPARE(f.Memo2->toPlainText(), QString());
-        f.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Autre")));
-        QVERIFY(!f.Memo2->isReadOnly());
-        f.Memo2->setFocus();
-        QTest::keyClicks(f.Memo2, QStringLiteral("garde"));
-        QCOMPARE(f.ActiveTactic->Commentaire(), QStringList{QStringLiteral("garde")});
+        BoardWindow& f = boardWindow();
+        QVERIFY(!f.commentBox->isReadOnly());
+        f.closeTactic();
+        QVERIFY(f.commentBox->isReadOnly());
+        f.commentBox->setFocus();
+        QTest::keyClicks(f.commentBox, QStringLiteral("perdu"));
+        QCOMPARE(f.commentBox->toPlainText(), QString());
+        f.showTactic(std::make_unique<Tactic>(QStringLiteral("Autre")));
+        QVERIFY(!f.commentBox->isReadOnly());
+        f.commentBox->setFocus();
+        QTest::keyClicks(f.commentBox, QStringLiteral("garde"));
+        QCOMPARE(f.activeTactic->comment(), QStringList{QStringLiteral("garde")});
     }
 
     void noSlotBehindTheEditor() {
-        TForm1& f = Form();
-        f.CircleClick(9);
-        f.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Cinq"), 5, PPostes{2, 0, 1, 0, 1}));
-        QVERIFY(f.PanelModifierJoueur->isVisible());
-        f.EditNumero->setText(QStringLiteral("9"));
-        f.EditNom->setText(QStringLiteral("personne"));
-        Modify();
-        QCOMPARE(FErrors, QStringList{"Aucun joueur à modifier."});
-        for (const TPlayer& p : f.ActiveTactic->TabPlayer())
-            QVERIFY(p.Titulaire().isEmpty());
-        QCOMPARE(f.UndoStack->count(), 0);
+        BoardWindow& f = boardWindow();
+        f.markerClicked(9);
+        f.showTactic(std::make_unique<Tactic>(QStringLiteral("Cinq"), 5, FormationLines{2, 0, 1, 0, 1}));
+        QVERIFY(f.playerEditor->isVisible());
+        f.numberBox->setText(QStringLiteral("9"));
+        f.nameBox->setText(QStringLiteral("personne"));
+        modify();
+        QCOMPARE(m_errors, QStringList{"Aucun joueur à modifier."});
+        for (const Player& p : f.activeTactic->players())
+            QVERIFY(p.name().isEmpty());
+        QCOMPARE(f.undoStack->count(), 0);
     }
 };
 

@@ -16,7 +16,7 @@
 namespace {
 
 // The texts a dialog shows: its buttons' and its labels'.
-QStringList TextsOf(const QWidget* dialog) {
+QStringList textsOf(const QWidget* dialog) {
     QStringList texts;
     for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
         if (button->isVisible() && !button->text().isEmpty())
@@ -28,7 +28,7 @@ QStringList TextsOf(const QWidget* dialog) {
 }
 
 // Runs open, which shows a file dialog; reads what the dialog shows, then cancels it.
-QStringList DialogTexts(const std::function<void()>& open) {
+QStringList dialogTexts(const std::function<void()>& open) {
     QStringList texts;
     QTimer poll;
     poll.setInterval(10);
@@ -36,7 +36,7 @@ QStringList DialogTexts(const std::function<void()>& open) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
                 poll.stop();
-                texts = TextsOf(dialog);
+                texts = textsOf(dialog);
                 dialog->reject();
                 return;
             }
@@ -51,12 +51,12 @@ QStringList DialogTexts(const std::function<void()>& open) {
 class TestQtFrench : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
+    QTemporaryDir m_home;
 
 private slots:
     void initTestCase() {
-        UseHome(FHome);
-        QVERIFY2(InstallQtFrench(*qApp), "Qt's French translation is not installed");
+        useHome(m_home);
+        QVERIFY2(installQtFrench(*qApp), "Qt's French translation is not installed");
     }
 
     void dialogsSpeakFrench_data() {
@@ -71,12 +71,12 @@ private slots:
     void dialogsSpeakFrench() {
         QFETCH(QString, dialog);
         QFETCH(QStringList, texts);
-        TForm1 form;
-        const QStringList shown = DialogTexts([&] {
+        BoardWindow form;
+        const QStringList shown = dialogTexts([&] {
             if (dialog == u"open")
-                TForm1::OpenDialog1(&form, FHome.path());
+                BoardWindow::openDialog(&form, m_home.path());
             else
-                PickFolder(&form, QStringLiteral("Sélectionnez un dossier"), FHome.path());
+                pickFolder(&form, QStringLiteral("Sélectionnez un dossier"), m_home.path());
         });
         QVERIFY2(!shown.isEmpty(), "no dialog showed");
         for (const QString& text : texts)
@@ -87,10 +87,10 @@ private slots:
     }
 
     void textBoxMenuSpeaksFrench() {
-        TForm1 form;
-        form.EditNom->setText(QStringLiteral("Mbappé"));
-        form.EditNom->selectAll();
-        std::unique_ptr<QMenu> menu(form.EditNom->createStandardContextMenu());
+        BoardWindow form;
+        form.nameBox->setText(QStringLiteral("Mbappé"));
+        form.nameBox->selectAll();
+        std::unique_ptr<QMenu> menu(form.nameBox->createStandardContextMenu());
         QStringList items;
         for (const QAction* action : menu->actions())
             if (!action->isSeparator())

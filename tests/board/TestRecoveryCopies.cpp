@@ -4,12 +4,12 @@
 #include "BoardFixture.h"
 #include "QuestionBox.h"
 
+#include "board/BoardView.h"
 #include "board/RecoveryCopies.h"
 #include "platform/Errors.h"
 #include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
 #include "widgets/Application.h"
-#include "board/BoardView.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -37,36 +37,36 @@ const QString kQuestion =
                    "Voulez-vous récupérer les modifications ?");
 
 // The files of the copies in the recovery folder, of the given extension.
-QStringList CopyFiles(const QString& extension = QStringLiteral("*")) {
-    const QDir folder(RecoveryFolder());
+QStringList copyFiles(const QString& extension = QStringLiteral("*")) {
+    const QDir folder(recoveryFolder());
     QStringList files;
     for (const QString& name : folder.entryList({QStringLiteral("copie-*.") + extension}, QDir::Files))
         files.append(folder.filePath(name));
     return files;
 }
 
-ino_t Inode(const QString& path) {
+ino_t inode(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 // What a program that ended without removing its copy leaves: the copy, no longer held.
-QString LeaveCopy(const TRecoveryLabel& label, const QByteArray& tactic) {
-    TRecoveryCopy copy = TRecoveryCopy::Create(RecoveryFolder());
-    copy.Write(label, tactic);
-    return copy.TacticPath();
+QString leaveCopy(const RecoveryLabel& label, const QByteArray& tactic) {
+    RecoveryCopy copy = RecoveryCopy::create(recoveryFolder());
+    copy.write(label, tactic);
+    return copy.tacticPath();
 }
 
 // Frees whatever waits to open the FIFO at path for reading, once a few seconds have passed: a start that
 // blocks on it then goes on and fails the test, rather than hanging it.
-class TFifoWatchdog {
+class FifoWatchdog {
 public:
-    explicit TFifoWatchdog(const QString& path) : FPath(QFile::encodeName(path)) {
-        FThread = std::thread([this] {
+    explicit FifoWatchdog(const QString& path) : m_path(QFile::encodeName(path)) {
+        m_thread = std::thread([this] {
             const auto start = std::chrono::steady_clock::now();
-            while (!FStop) {
+            while (!m_stop) {
                 if (std::chrono::steady_clock::now() - start > std::chrono::seconds(4)) {
-                    const int fd = ::open(FPath.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                     if (fd >= 0)
                         ::close(fd);
                 }
@@ -74,19 +74,19 @@ public:
             }
         });
     }
-    ~TFifoWatchdog() {
-        FStop = true;
-        FThread.join();
+    ~FifoWatchdog() {
+        m_stop = true;
+        m_thread.join();
     }
 
 private:
-    QByteArray FPath;
-    std::atomic<bool> FStop = false;
-    std::thread FThread;
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
 };
 
 // The files of a folder, links and FIFOs included, hidden ones too.
-QStringList Entries(const QString& folder) {
+QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
 }
 
@@ -101,97 +101,97 @@ void SetFileTime(const QString& path, const QDateTime& when) {
 class TestRecoveryCopies : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QTemporaryDir FState;
-    QString FStorage;
-    QStringList FErrors;
-    QStringList FAsked;
-    QString FAnswer;
+    QTemporaryDir m_home;
+    QTemporaryDir m_state;
+    QString m_storage;
+    QStringList m_errors;
+    QStringList m_asked;
+    QString m_answer;
 
-    QString PlanPath() const { return FStorage + QStringLiteral("/Plan.tac"); }
+    QString planPath() const { return m_storage + QStringLiteral("/Plan.tac"); }
 
     // Plan.tac stored from the five-player sample and opened in form.
-    void OpenPlan(TForm1& form) {
-        WriteFileBytes(PlanPath(), FileBytes(kFixtures + "/FivePlayers.tac"));
-        TForm1::OpenDialog1 = [this](QWidget*, const QString&) { return PlanPath(); };
-        form.MenuOuvrir->trigger();
+    void openPlan(BoardWindow& form) {
+        writeFileBytes(planPath(), fileBytes(kFixtures + "/FivePlayers.tac"));
+        BoardWindow::openDialog = [this](QWidget*, const QString&) { return planPath(); };
+        form.openAction->trigger();
     }
 
-    static void Type(TForm1& form, const QString& comment) { form.Memo2->setPlainText(comment); }
+    static void type(BoardWindow& form, const QString& comment) { form.commentBox->setPlainText(comment); }
 
     // The bytes Enregistrer would write for the tactic on display.
-    static QByteArray DisplayedBytes(const TForm1& form) {
-        return EncodeLines(form.ActiveTactic->ToStringList());
+    static QByteArray displayedBytes(const BoardWindow& form) {
+        return encodeLines(form.activeTactic->toLines());
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(FHome.isValid() && FState.isValid());
-        FStorage = UseHome(FHome);
-        qputenv("XDG_STATE_HOME", FState.path().toUtf8());
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        SetQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
-            FAsked.append(text);
-            return int(std::max<qsizetype>(buttons.indexOf(FAnswer), 0));
+        QVERIFY(m_home.isValid() && m_state.isValid());
+        m_storage = useHome(m_home);
+        qputenv("XDG_STATE_HOME", m_state.path().toUtf8());
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        setQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
+            m_asked.append(text);
+            return int(std::max<qsizetype>(buttons.indexOf(m_answer), 0));
         });
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
     void init() {
-        FErrors.clear();
-        FAsked.clear();
-        FAnswer = QStringLiteral("Ne pas enregistrer");
-        QDir(FState.path()).removeRecursively();
-        QDir().mkpath(FState.path());
+        m_errors.clear();
+        m_asked.clear();
+        m_answer = QStringLiteral("Ne pas enregistrer");
+        QDir(m_state.path()).removeRecursively();
+        QDir().mkpath(m_state.path());
     }
 
-    void cleanup() { QVERIFY2(FErrors.isEmpty(), qPrintable(FErrors.join(u'\n'))); }
+    void cleanup() { QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n'))); }
 
     // Five changes within a second, then a pause: one copy, written at most two seconds after the first
     // change, holding the last change; Ctrl+S writes exactly the copy's tactic file and removes the copy.
     void fiveChangesWithinASecondWriteOneCopy() {
-        TForm1 form;
-        OpenPlan(form);
+        BoardWindow form;
+        openPlan(form);
         QElapsedTimer clock;
         clock.start();
         for (int change = 1; change <= 5; ++change) {
-            Type(form, QStringLiteral("Bloc bas %1").arg(change));
+            type(form, QStringLiteral("Bloc bas %1").arg(change));
             QTest::qWait(200);
-            QVERIFY2(CopyFiles().isEmpty(), "a copy was written while the coach was still typing");
+            QVERIFY2(copyFiles().isEmpty(), "a copy was written while the coach was still typing");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(CopyFiles(QStringLiteral("tac")).size() == 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles(QStringLiteral("tac")).size() == 1, 2000);
         QVERIFY2(clock.elapsed() <= 2000 + kSlackMs, qPrintable(QString::number(clock.elapsed())));
-        const QString copy = CopyFiles(QStringLiteral("tac")).first();
-        const ino_t written = Inode(copy);
+        const QString copy = copyFiles(QStringLiteral("tac")).first();
+        const ino_t written = inode(copy);
         QTest::qWait(2500);
-        QCOMPARE(Inode(copy), written);
-        QCOMPARE(CopyFiles().size(), 3); // the tactic file, its label and its lock
+        QCOMPARE(inode(copy), written);
+        QCOMPARE(copyFiles().size(), 3); // the tactic file, its label and its lock
 
-        const QByteArray copied = FileBytes(copy);
-        QCOMPARE(copied, DisplayedBytes(form));
+        const QByteArray copied = fileBytes(copy);
+        QCOMPARE(copied, displayedBytes(form));
         QVERIFY(copied.endsWith("Commentaire\r\nBloc bas 5\r\n"));
-        QFile label(CopyFiles(QStringLiteral("json")).first());
+        QFile label(copyFiles(QStringLiteral("json")).first());
         QVERIFY(label.open(QIODevice::ReadOnly));
         const QJsonObject object = QJsonDocument::fromJson(label.readAll()).object();
         QCOMPARE(object.value("name").toString(), QStringLiteral("Plan"));
-        QCOMPARE(object.value("file").toString(), PlanPath());
+        QCOMPARE(object.value("file").toString(), planPath());
 
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FileBytes(PlanPath()), copied);
-        QCOMPARE(CopyFiles(), QStringList());
+        QCOMPARE(fileBytes(planPath()), copied);
+        QCOMPARE(copyFiles(), QStringList());
     }
 
     // A coach who never pauses still has a copy two seconds after the first change.
     void changesWithoutAPauseStillWriteWithinTwoSeconds() {
-        TForm1 form;
-        OpenPlan(form);
+        BoardWindow form;
+        openPlan(form);
         QElapsedTimer clock;
         clock.start();
         qint64 appeared = -1;
         for (int change = 1; change <= 12 && appeared < 0; ++change) {
-            Type(form, QStringLiteral("Pressing %1").arg(change));
+            type(form, QStringLiteral("Pressing %1").arg(change));
             QTest::qWait(300);
-            if (!CopyFiles(QStringLiteral("tac")).isEmpty())
+            if (!copyFiles(QStringLiteral("tac")).isEmpty())
                 appeared = clock.elapsed();
         }
         QVERIFY2(appeared >= 0 && appeared <= 2000 + 300 + kSlackMs, qPrintable(QString::number(appeared)));
@@ -211,31 +211,31 @@ private slots:
 
     void nothingAtStakeLeavesNoCopy() {
         QFETCH(QString, action);
-        auto form = std::make_unique<TForm1>();
-        OpenPlan(*form);
-        Type(*form, QStringLiteral("Bloc haut"));
-        QTRY_VERIFY_WITH_TIMEOUT(CopyFiles(QStringLiteral("tac")).size() == 1, 2500);
+        auto form = std::make_unique<BoardWindow>();
+        openPlan(*form);
+        type(*form, QStringLiteral("Bloc haut"));
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles(QStringLiteral("tac")).size() == 1, 2500);
 
         if (action == u"Enregistrer")
-            form->MenuEnregistrer->trigger();
+            form->saveAction->trigger();
         else if (action == u"Fermer")
-            form->MenuFermer->trigger();
+            form->closeAction->trigger();
         else if (action == u"Ouvrir")
-            OpenPlan(*form);
+            openPlan(*form);
         else if (action == u"undone")
-            form->SetModified(false); // as the undo stack does when it is back at its clean state
+            form->setModified(false); // as the undo stack does when it is back at its clean state
         else {
             if (action.endsWith(u"Enregistrer"))
-                FAnswer = QStringLiteral("Enregistrer");
+                m_answer = QStringLiteral("Enregistrer");
             QVERIFY(form->close());
             form.reset();
         }
-        QCOMPARE(CopyFiles(), QStringList());
+        QCOMPARE(copyFiles(), QStringList());
         // Nothing is written later either.
         QTest::qWait(2200);
-        QCOMPARE(CopyFiles(), QStringList());
+        QCOMPARE(copyFiles(), QStringList());
         if (action.endsWith(u"Enregistrer"))
-            QVERIFY(FileBytes(PlanPath()).endsWith("Commentaire\r\nBloc haut\r\n"));
+            QVERIFY(fileBytes(planPath()).endsWith("Commentaire\r\nBloc haut\r\n"));
     }
 
     // The copy an earlier run left: the question, then Récupérer (Enter, the default) puts the tactic on
@@ -248,83 +248,82 @@ private slots:
 
     void offersTheCopyAnEarlierRunLeft() {
         QFETCH(QString, answer);
-        TTactic edited(QStringLiteral("Plan"));
-        edited.ImportLines(DecodeLines(FileBytes(kFixtures + "/FivePlayers.tac")));
-        edited.TabPlayer()[2].SetTitulaire(QStringLiteral("Kanté"));
-        edited.SetColorEntry(0, QStringLiteral("123456"));
-        const QByteArray bytes = EncodeLines(edited.ToStringList());
-        const QString copy = LeaveCopy({QStringLiteral("Plan"), PlanPath()}, bytes);
+        Tactic edited(QStringLiteral("Plan"));
+        edited.loadLines(decodeLines(fileBytes(kFixtures + "/FivePlayers.tac")));
+        edited.players()[2].setName(QStringLiteral("Kanté"));
+        edited.setColourText(0, QStringLiteral("123456"));
+        const QByteArray bytes = encodeLines(edited.toLines());
+        const QString copy = leaveCopy({QStringLiteral("Plan"), planPath()}, bytes);
 
-        TForm1 form;
+        BoardWindow form;
         if (answer == u"Récupérer") {
-            const TSeenBox seen = AnswerBoxWithKey(Qt::Key_Return, [&] { OfferRecoveryCopies(form); });
+            const SeenBox seen = answerBoxWithKey(Qt::Key_Return, [&] { offerRecoveryCopies(form); });
             QVERIFY(seen.found);
             QCOMPARE(seen.text, kQuestion.arg("Plan"));
             QCOMPARE(seen.buttons, (QStringList{"Ignorer", "Récupérer"}));
             QCOMPARE(seen.defaultButton, QStringLiteral("Récupérer"));
-            QVERIFY(form.ActiveTactic);
-            QCOMPARE(DisplayedBytes(form), bytes);
-            QVERIFY(form.Modified());
-            QCOMPARE(form.LabelTactique->text(), QStringLiteral("Plan"));
-            QCOMPARE(form.ActiveFileName, PlanPath());
+            QVERIFY(form.activeTactic);
+            QCOMPARE(displayedBytes(form), bytes);
+            QVERIFY(form.isModified());
+            QCOMPARE(form.tacticNameLabel->text(), QStringLiteral("Plan"));
+            QCOMPARE(form.activeFileName, planPath());
             QTest::qWait(2500);
             QVERIFY(QFile::exists(copy));
-            QCOMPARE(CopyFiles(QStringLiteral("tac")), QStringList{copy});
-            form.MenuEnregistrer->trigger();
-            QCOMPARE(FileBytes(PlanPath()), bytes);
+            QCOMPARE(copyFiles(QStringLiteral("tac")), QStringList{copy});
+            form.saveAction->trigger();
+            QCOMPARE(fileBytes(planPath()), bytes);
         } else {
-            FAnswer = answer;
-            OfferRecoveryCopies(form);
-            QCOMPARE(FAsked, QStringList{kQuestion.arg("Plan")});
-            QVERIFY(!form.ActiveTactic);
-            QVERIFY(!form.Modified());
+            m_answer = answer;
+            offerRecoveryCopies(form);
+            QCOMPARE(m_asked, QStringList{kQuestion.arg("Plan")});
+            QVERIFY(!form.activeTactic);
+            QVERIFY(!form.isModified());
         }
-        QCOMPARE(CopyFiles(), QStringList());
+        QCOMPARE(copyFiles(), QStringList());
     }
 
     // The newest copy first; Ignorer goes on to the next, Récupérer leaves the others for the next start.
     void newestCopyFirst() {
-        const QString older =
-            LeaveCopy({"Ancienne", QString()}, EncodeLines(TTactic("Ancienne").ToStringList()));
+        const QString older = leaveCopy({"Ancienne", QString()}, encodeLines(Tactic("Ancienne").toLines()));
         SetFileTime(older, QDateTime::currentDateTime().addSecs(-3600));
-        LeaveCopy({"Récente", QString()}, EncodeLines(TTactic("Récente").ToStringList()));
+        leaveCopy({"Récente", QString()}, encodeLines(Tactic("Récente").toLines()));
 
         {
-            TForm1 form;
-            FAnswer = QStringLiteral("Récupérer");
-            OfferRecoveryCopies(form);
-            QCOMPARE(FAsked, QStringList{kQuestion.arg("Récente")});
-            QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Récente"));
-            QVERIFY(form.ActiveFileName.isEmpty());
+            BoardWindow form;
+            m_answer = QStringLiteral("Récupérer");
+            offerRecoveryCopies(form);
+            QCOMPARE(m_asked, QStringList{kQuestion.arg("Récente")});
+            QCOMPARE(form.activeTactic->name(), QStringLiteral("Récente"));
+            QVERIFY(form.activeFileName.isEmpty());
             // While this window runs, its copy is offered to no other.
-            FAsked.clear();
-            FAnswer = QStringLiteral("Ignorer");
-            TForm1 other;
-            OfferRecoveryCopies(other);
-            QCOMPARE(FAsked, QStringList{kQuestion.arg("Ancienne")});
-            QCOMPARE(CopyFiles(QStringLiteral("tac")).size(), 1);
-            FAsked.clear();
-            OfferRecoveryCopies(other);
-            QCOMPARE(FAsked, QStringList());
+            m_asked.clear();
+            m_answer = QStringLiteral("Ignorer");
+            BoardWindow other;
+            offerRecoveryCopies(other);
+            QCOMPARE(m_asked, QStringList{kQuestion.arg("Ancienne")});
+            QCOMPARE(copyFiles(QStringLiteral("tac")).size(), 1);
+            m_asked.clear();
+            offerRecoveryCopies(other);
+            QCOMPARE(m_asked, QStringList());
         }
-        QCOMPARE(CopyFiles(), QStringList());
+        QCOMPARE(copyFiles(), QStringList());
     }
 
     // Two windows at once each keep their own copy, and a window started meanwhile offers neither.
     void twoWindowsKeepTwoCopies() {
-        TForm1 first;
-        OpenPlan(first);
-        Type(first, QStringLiteral("Premier"));
-        TForm1 second;
-        second.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Deuxième")));
-        Type(second, QStringLiteral("Deuxième"));
-        QTRY_VERIFY_WITH_TIMEOUT(CopyFiles(QStringLiteral("tac")).size() == 2, 2500);
-        TForm1 third;
-        OfferRecoveryCopies(third);
-        QCOMPARE(FAsked, QStringList());
+        BoardWindow first;
+        openPlan(first);
+        type(first, QStringLiteral("Premier"));
+        BoardWindow second;
+        second.showTactic(std::make_unique<Tactic>(QStringLiteral("Deuxième")));
+        type(second, QStringLiteral("Deuxième"));
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles(QStringLiteral("tac")).size() == 2, 2500);
+        BoardWindow third;
+        offerRecoveryCopies(third);
+        QCOMPARE(m_asked, QStringList());
         QStringList comments;
-        for (const QString& copy : CopyFiles(QStringLiteral("tac")))
-            comments.append(DecodeLines(FileBytes(copy)).last());
+        for (const QString& copy : copyFiles(QStringLiteral("tac")))
+            comments.append(decodeLines(fileBytes(copy)).last());
         comments.sort();
         QCOMPARE(comments, (QStringList{"Deuxième", "Premier"}));
     }
@@ -337,7 +336,7 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("question");
         const QByteArray plan = R"({"format": 1, "name": "Plan", "file": ""})";
-        const QByteArray good = FileBytes(kFixtures + "/FivePlayers.tac");
+        const QByteArray good = fileBytes(kFixtures + "/FivePlayers.tac");
         QTest::newRow("tactic file cut short")
             << plan << good.left(100) << "Ignorer"
             << "La copie de récupération de la tactique « Plan » ne peut pas être lue : le nombre de joueurs "
@@ -360,54 +359,54 @@ private slots:
         QFETCH(QByteArray, tactic);
         QFETCH(QString, answer);
         QFETCH(QString, question);
-        const QString copy = LeaveCopy({"Plan", QString()}, tactic);
-        WriteFileBytes(copy.chopped(4) + ".json", label);
+        const QString copy = leaveCopy({"Plan", QString()}, tactic);
+        writeFileBytes(copy.chopped(4) + ".json", label);
 
-        FAnswer = answer;
-        TForm1 form;
-        OfferRecoveryCopies(form);
-        QCOMPARE(FAsked, QStringList{question});
-        QVERIFY(!form.ActiveTactic);
+        m_answer = answer;
+        BoardWindow form;
+        offerRecoveryCopies(form);
+        QCOMPARE(m_asked, QStringList{question});
+        QVERIFY(!form.activeTactic);
         QCOMPARE(QFile::exists(copy), answer == u"Conserver");
     }
 
     // A copy that cannot be written shows no box; the next change tries again.
     void aFailedWriteShowsNothingAndTheNextChangeTriesAgain() {
-        WriteFileBytes(FState.filePath("Kalvorin"), "not a folder");
-        TForm1 form;
-        OpenPlan(form);
-        Type(form, QStringLiteral("Un"));
+        writeFileBytes(m_state.filePath("Kalvorin"), "not a folder");
+        BoardWindow form;
+        openPlan(form);
+        type(form, QStringLiteral("Un"));
         QTest::qWait(2300);
-        QVERIFY(FErrors.isEmpty());
-        QVERIFY(form.Modified());
-        QFile::remove(FState.filePath("Kalvorin"));
-        Type(form, QStringLiteral("Deux"));
-        QTRY_VERIFY_WITH_TIMEOUT(CopyFiles(QStringLiteral("tac")).size() == 1, 2500);
+        QVERIFY(m_errors.isEmpty());
+        QVERIFY(form.isModified());
+        QFile::remove(m_state.filePath("Kalvorin"));
+        type(form, QStringLiteral("Deux"));
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles(QStringLiteral("tac")).size() == 1, 2500);
     }
 
     // A copy is written whole beside itself and renamed over the one before: the copy read back is always
     // a whole one, and what a write cut short left beside it goes with the copy.
     void aCopyIsReplacedWholeAndLeavesNothingBeside() {
-        TRecoveryCopy copy = TRecoveryCopy::Create(RecoveryFolder());
-        copy.Write({QStringLiteral("Plan"), QString()}, "Plan\n");
-        const ino_t first = Inode(copy.TacticPath());
-        copy.Write({QStringLiteral("Plan"), QString()}, "Plan B\n");
-        QCOMPARE(FileBytes(copy.TacticPath()), QByteArray("Plan B\n"));
-        QVERIFY(Inode(copy.TacticPath()) != first);
-        QCOMPARE(QFileInfo(copy.TacticPath()).permissions() & 0x7777,
+        RecoveryCopy copy = RecoveryCopy::create(recoveryFolder());
+        copy.write({QStringLiteral("Plan"), QString()}, "Plan\n");
+        const ino_t first = inode(copy.tacticPath());
+        copy.write({QStringLiteral("Plan"), QString()}, "Plan B\n");
+        QCOMPARE(fileBytes(copy.tacticPath()), QByteArray("Plan B\n"));
+        QVERIFY(inode(copy.tacticPath()) != first);
+        QCOMPARE(QFileInfo(copy.tacticPath()).permissions() & 0x7777,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-        QVERIFY(!QFileInfo::exists(copy.TacticPath() + ".new"));
+        QVERIFY(!QFileInfo::exists(copy.tacticPath() + ".new"));
         // A program killed in the middle of a write.
-        WriteFileBytes(copy.TacticPath() + ".new", "Plan B, pressing h");
-        WriteFileBytes(copy.LabelPath() + ".new", "{");
-        QCOMPARE(CopyFiles(QStringLiteral("tac")).size(), 1);
-        QCOMPARE(FileBytes(copy.TacticPath()), QByteArray("Plan B\n"));
+        writeFileBytes(copy.tacticPath() + ".new", "Plan B, pressing h");
+        writeFileBytes(copy.labelPath() + ".new", "{");
+        QCOMPARE(copyFiles(QStringLiteral("tac")).size(), 1);
+        QCOMPARE(fileBytes(copy.tacticPath()), QByteArray("Plan B\n"));
         // The next write goes over what the cut write left, and keeps nothing of it.
-        copy.Write({QStringLiteral("Plan C"), QString()}, "C\n");
-        QCOMPARE(FileBytes(copy.TacticPath()), QByteArray("C\n"));
-        QCOMPARE(copy.ReadLabel().Name, QStringLiteral("Plan C"));
-        copy.Remove();
-        QCOMPARE(QDir(RecoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        copy.write({QStringLiteral("Plan C"), QString()}, "C\n");
+        QCOMPARE(fileBytes(copy.tacticPath()), QByteArray("C\n"));
+        QCOMPARE(copy.readLabel().name, QStringLiteral("Plan C"));
+        copy.remove();
+        QCOMPARE(QDir(recoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A recovered tactic holds changes its file lacks: whatever the coach then undoes, by Ctrl+Z or by moving
@@ -422,38 +421,38 @@ private slots:
 
     void aRecoveredTacticStaysModifiedWhateverIsUndone() {
         QFETCH(QStringList, keys);
-        WriteFileBytes(PlanPath(), FileBytes(kFixtures + "/FivePlayers.tac"));
-        TTactic edited(QStringLiteral("Plan"));
-        edited.ImportLines(DecodeLines(FileBytes(PlanPath())));
-        edited.TabPlayer()[2].SetTitulaire(QStringLiteral("Kanté"));
-        const QByteArray recovered = EncodeLines(edited.ToStringList());
-        const QString copy = LeaveCopy({QStringLiteral("Plan"), PlanPath()}, recovered);
+        writeFileBytes(planPath(), fileBytes(kFixtures + "/FivePlayers.tac"));
+        Tactic edited(QStringLiteral("Plan"));
+        edited.loadLines(decodeLines(fileBytes(planPath())));
+        edited.players()[2].setName(QStringLiteral("Kanté"));
+        const QByteArray recovered = encodeLines(edited.toLines());
+        const QString copy = leaveCopy({QStringLiteral("Plan"), planPath()}, recovered);
 
-        TForm1 form;
-        FAnswer = QStringLiteral("Récupérer");
-        OfferRecoveryCopies(form);
-        QVERIFY(SizePictureArea(form, 800, 600));
+        BoardWindow form;
+        m_answer = QStringLiteral("Récupérer");
+        offerRecoveryCopies(form);
+        QVERIFY(sizePictureArea(form, 800, 600));
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         BoardView* canvas = form.boardView;
         canvas->focusMarker(form.markers[1]);
         for (const QString& key : keys)
             QTest::keySequence(canvas, QKeySequence(key));
-        QCOMPARE(form.UndoStack->index(), 0);
-        QCOMPARE(DisplayedBytes(form), recovered);
-        QVERIFY(form.Modified());
+        QCOMPARE(form.undoStack->index(), 0);
+        QCOMPARE(displayedBytes(form), recovered);
+        QVERIFY(form.isModified());
         QTest::qWait(2500);
-        QCOMPARE(CopyFiles(QStringLiteral("tac")), QStringList{copy});
-        QCOMPARE(FileBytes(copy), recovered);
+        QCOMPARE(copyFiles(QStringLiteral("tac")), QStringList{copy});
+        QCOMPARE(fileBytes(copy), recovered);
 
         // Closing asks; Enregistrer stores every recovered change.
-        FAnswer = QStringLiteral("Enregistrer");
+        m_answer = QStringLiteral("Enregistrer");
         QVERIFY(form.close());
-        QCOMPARE(FAsked, (QStringList{kQuestion.arg("Plan"),
-                                      "La tactique « Plan » a été modifiée. Voulez-vous enregistrer les "
-                                      "modifications ?"}));
-        QCOMPARE(FileBytes(PlanPath()), recovered);
-        QCOMPARE(CopyFiles(), QStringList());
+        QCOMPARE(m_asked, (QStringList{kQuestion.arg("Plan"),
+                                       "La tactique « Plan » a été modifiée. Voulez-vous enregistrer les "
+                                       "modifications ?"}));
+        QCOMPARE(fileBytes(planPath()), recovered);
+        QCOMPARE(copyFiles(), QStringList());
     }
 
     // A FIFO under a copy's name holds nothing up: the start goes on at once, offers what it can read, and
@@ -472,26 +471,26 @@ private slots:
     void aFifoInTheFolderDoesNotHoldTheStart() {
         QFETCH(QString, extension);
         QFETCH(QStringList, asked);
-        const QString copy = LeaveCopy({QStringLiteral("Plan"), QString()},
-                                       EncodeLines(TTactic(QStringLiteral("Plan")).ToStringList()));
+        const QString copy = leaveCopy({QStringLiteral("Plan"), QString()},
+                                       encodeLines(Tactic(QStringLiteral("Plan")).toLines()));
         const QString fifo = copy.chopped(4) + extension;
         QFile::remove(fifo);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
-        FAnswer = QStringLiteral("Ignorer");
+        m_answer = QStringLiteral("Ignorer");
         for (int start = 0; start < 2; ++start) {
-            TFifoWatchdog watchdog(fifo);
+            FifoWatchdog watchdog(fifo);
             QElapsedTimer clock;
             clock.start();
-            TForm1 form;
-            OfferRecoveryCopies(form);
+            BoardWindow form;
+            offerRecoveryCopies(form);
             QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-            QVERIFY(!form.ActiveTactic);
+            QVERIFY(!form.activeTactic);
             // Ignored once, a copy is asked about no more.
-            QCOMPARE(FAsked, start == 0 ? asked : QStringList());
-            FAsked.clear();
+            QCOMPARE(m_asked, start == 0 ? asked : QStringList());
+            m_asked.clear();
         }
-        QStringList left = Entries(RecoveryFolder());
+        QStringList left = entries(recoveryFolder());
         if (extension == u".lock")
             left = left.filter(QStringLiteral(".lock"));
         QCOMPARE(left, QStringList{QFileInfo(fifo).fileName()});
@@ -507,24 +506,24 @@ private slots:
 
     void aLinkInTheFolderIsNotFollowed() {
         QFETCH(QString, extension);
-        const QString copy = LeaveCopy({QStringLiteral("Plan"), QString()},
-                                       EncodeLines(TTactic(QStringLiteral("Plan")).ToStringList()));
+        const QString copy = leaveCopy({QStringLiteral("Plan"), QString()},
+                                       encodeLines(Tactic(QStringLiteral("Plan")).toLines()));
         const QString link = copy.chopped(4) + extension;
-        const QString target = FHome.filePath(QStringLiteral("ailleurs") + extension);
+        const QString target = m_home.filePath(QStringLiteral("ailleurs") + extension);
         QFile::remove(target);
         if (extension == u".tac")
-            WriteFileBytes(target, FileBytes(copy));
-        const QByteArray before = FileBytes(target);
+            writeFileBytes(target, fileBytes(copy));
+        const QByteArray before = fileBytes(target);
         QFile::remove(link);
         QVERIFY(QFile::link(target, link));
 
-        FAnswer = QStringLiteral("Récupérer");
-        TForm1 form;
-        OfferRecoveryCopies(form);
-        QCOMPARE(FAsked, QStringList());
-        QVERIFY(!form.ActiveTactic);
+        m_answer = QStringLiteral("Récupérer");
+        BoardWindow form;
+        offerRecoveryCopies(form);
+        QCOMPARE(m_asked, QStringList());
+        QVERIFY(!form.activeTactic);
         QCOMPARE(QFileInfo::exists(target), extension == u".tac");
-        QCOMPARE(FileBytes(target), before);
+        QCOMPARE(fileBytes(target), before);
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
     }
 
@@ -545,20 +544,20 @@ private slots:
             QSKIP("only the superuser can give a folder to another user");
         // A state folder of its own for each case: the message is shown once in a run for each folder.
         const QByteArray state = qgetenv("XDG_STATE_HOME");
-        const QString here = FState.filePath(QTest::currentDataTag());
+        const QString here = m_state.filePath(QTest::currentDataTag());
         qputenv("XDG_STATE_HOME", here.toUtf8());
-        const QString folder = RecoveryFolder();
-        const QString real = kind == u"link" ? FHome.filePath(QStringLiteral("vraie")) : folder;
+        const QString folder = recoveryFolder();
+        const QString real = kind == u"link" ? m_home.filePath(QStringLiteral("vraie")) : folder;
         QVERIFY(QDir().mkpath(real));
         QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
         if (kind == u"link")
             QVERIFY(QFile::link(real, folder));
         {
-            TRecoveryCopy left = TRecoveryCopy::Create(real);
-            left.Write({QStringLiteral("Plan"), QString()},
-                       EncodeLines(TTactic(QStringLiteral("Plan")).ToStringList()));
+            RecoveryCopy left = RecoveryCopy::create(real);
+            left.write({QStringLiteral("Plan"), QString()},
+                       encodeLines(Tactic(QStringLiteral("Plan")).toLines()));
         }
-        const QStringList leftFiles = Entries(real);
+        const QStringList leftFiles = entries(real);
         if (kind.startsWith(u'0'))
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), kind.toUInt(nullptr, 8)), 0);
         if (kind == u"foreign") {
@@ -572,64 +571,65 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
         const mode_t modeBefore = status.st_mode & 07777;
 
-        FAnswer = QStringLiteral("Ignorer");
+        m_answer = QStringLiteral("Ignorer");
         const bool used = kind.startsWith(u'0');
         {
-            TForm1 form;
-            OfferRecoveryCopies(form);
-            OpenPlan(form);
-            Type(form, QStringLiteral("Bloc médian"));
+            BoardWindow form;
+            offerRecoveryCopies(form);
+            openPlan(form);
+            type(form, QStringLiteral("Bloc médian"));
             QTest::qWait(2500);
-            TForm1 second;
-            OfferRecoveryCopies(second);
-            QCOMPARE(Entries(real).size(), used ? 3 : leftFiles.size());
+            BoardWindow second;
+            offerRecoveryCopies(second);
+            QCOMPARE(entries(real).size(), used ? 3 : leftFiles.size());
         }
         qputenv("XDG_STATE_HOME", state);
 
         QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
         if (used) {
-            QCOMPARE(FAsked, QStringList{kQuestion.arg("Plan")});
-            QCOMPARE(FErrors, QStringList());
+            QCOMPARE(m_asked, QStringList{kQuestion.arg("Plan")});
+            QCOMPARE(m_errors, QStringList());
             QCOMPARE(int(status.st_mode & 07777), 0700);
-            QCOMPARE(Entries(real), QStringList());
+            QCOMPARE(entries(real), QStringList());
             return;
         }
         const QString reason = kind == u"link" ? QStringLiteral("c'est un lien symbolique")
                                                : QStringLiteral("il appartient à un autre utilisateur");
-        QCOMPARE(FErrors, QStringList{QStringLiteral("Le dossier « %1 » n'est pas utilisé pour les copies de "
-                                                     "récupération : %2.")
-                                          .arg(Quoted(folder), reason)});
-        FErrors.clear();
-        QCOMPARE(FAsked, QStringList());
-        QCOMPARE(Entries(real), leftFiles);
+        QCOMPARE(m_errors,
+                 QStringList{QStringLiteral("Le dossier « %1 » n'est pas utilisé pour les copies de "
+                                            "récupération : %2.")
+                                 .arg(quotedForMessage(folder), reason)});
+        m_errors.clear();
+        QCOMPARE(m_asked, QStringList());
+        QCOMPARE(entries(real), leftFiles);
         QCOMPARE(status.st_mode & 07777, modeBefore);
     }
 
     // A copy is read back whatever its size: a tactic too large to be saved (a long pasted comment) comes
     // back whole, and Enregistrer then refuses it as it would have, keeping it modified and its copy.
     void aCopyOverTheFileLimitComesBackWhole() {
-        QFile::remove(PlanPath());
-        TTactic large(QStringLiteral("Plan"));
-        large.ImportLines(DecodeLines(FileBytes(kFixtures + "/FivePlayers.tac")));
-        large.SetCommentaire(QStringList(20000, QString(60, u'é')));
-        const QByteArray bytes = EncodeLines(large.ToStringList());
-        QVERIFY(bytes.size() > TTactic::MaxFileSize);
-        const QString copy = LeaveCopy({QStringLiteral("Plan"), PlanPath()}, bytes);
+        QFile::remove(planPath());
+        Tactic large(QStringLiteral("Plan"));
+        large.loadLines(decodeLines(fileBytes(kFixtures + "/FivePlayers.tac")));
+        large.setComment(QStringList(20000, QString(60, u'é')));
+        const QByteArray bytes = encodeLines(large.toLines());
+        QVERIFY(bytes.size() > Tactic::kMaxFileBytes);
+        const QString copy = leaveCopy({QStringLiteral("Plan"), planPath()}, bytes);
 
-        TForm1 form;
-        FAnswer = QStringLiteral("Récupérer");
-        OfferRecoveryCopies(form);
-        QCOMPARE(FAsked, QStringList{kQuestion.arg("Plan")});
-        QVERIFY(form.ActiveTactic);
-        QCOMPARE(DisplayedBytes(form), bytes);
-        QVERIFY(form.Modified());
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].startsWith(u"La tactique « Plan » est trop volumineuse pour être enregistrée"),
-                 qPrintable(FErrors[0]));
-        FErrors.clear();
-        QVERIFY(!QFile::exists(PlanPath()));
-        QVERIFY(form.Modified());
+        BoardWindow form;
+        m_answer = QStringLiteral("Récupérer");
+        offerRecoveryCopies(form);
+        QCOMPARE(m_asked, QStringList{kQuestion.arg("Plan")});
+        QVERIFY(form.activeTactic);
+        QCOMPARE(displayedBytes(form), bytes);
+        QVERIFY(form.isModified());
+        form.saveAction->trigger();
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].startsWith(u"La tactique « Plan » est trop volumineuse pour être enregistrée"),
+                 qPrintable(m_errors[0]));
+        m_errors.clear();
+        QVERIFY(!QFile::exists(planPath()));
+        QVERIFY(form.isModified());
         QVERIFY(QFile::exists(copy));
     }
 
@@ -651,13 +651,13 @@ private slots:
         QByteArray labelBytes;
         QString tacticPath;
         {
-            TForm1 first;
-            OpenPlan(first);
-            Type(first, QStringLiteral("Bloc haut"));
-            QTRY_VERIFY_WITH_TIMEOUT(CopyFiles(QStringLiteral("tac")).size() == 1, 2500);
-            tacticPath = CopyFiles(QStringLiteral("tac")).first();
-            tacticBytes = FileBytes(tacticPath);
-            labelBytes = FileBytes(tacticPath.chopped(4) + ".json");
+            BoardWindow first;
+            openPlan(first);
+            type(first, QStringLiteral("Bloc haut"));
+            QTRY_VERIFY_WITH_TIMEOUT(copyFiles(QStringLiteral("tac")).size() == 1, 2500);
+            tacticPath = copyFiles(QStringLiteral("tac")).first();
+            tacticBytes = fileBytes(tacticPath);
+            labelBytes = fileBytes(tacticPath.chopped(4) + ".json");
         }
         // The first window was killed: its copy stays behind.
         QJsonObject label = QJsonDocument::fromJson(labelBytes).object();
@@ -666,34 +666,34 @@ private slots:
             label.remove("fileIdentity");
             labelBytes = QJsonDocument(label).toJson();
         }
-        WriteFileBytes(tacticPath.chopped(4) + ".json", labelBytes);
-        WriteFileBytes(tacticPath, tacticBytes);
-        WriteFileBytes(tacticPath.chopped(4) + ".lock", QByteArray());
+        writeFileBytes(tacticPath.chopped(4) + ".json", labelBytes);
+        writeFileBytes(tacticPath, tacticBytes);
+        writeFileBytes(tacticPath.chopped(4) + ".lock", QByteArray());
         if (changedElsewhere) {
-            TForm1 second;
-            second.OpenTacticFile(PlanPath());
-            Type(second, QStringLiteral("Bloc bas"));
-            second.MenuEnregistrer->trigger();
-            QCOMPARE(FAsked, QStringList());
+            BoardWindow second;
+            second.openTacticFile(planPath());
+            type(second, QStringLiteral("Bloc bas"));
+            second.saveAction->trigger();
+            QCOMPARE(m_asked, QStringList());
         }
-        const QByteArray stored = FileBytes(PlanPath());
+        const QByteArray stored = fileBytes(planPath());
 
-        TForm1 form;
-        FAnswer = QStringLiteral("Annuler");
-        OfferRecoveryCopies(form);
-        QCOMPARE(DisplayedBytes(form), tacticBytes);
-        form.MenuEnregistrer->trigger();
+        BoardWindow form;
+        m_answer = QStringLiteral("Annuler");
+        offerRecoveryCopies(form);
+        QCOMPARE(displayedBytes(form), tacticBytes);
+        form.saveAction->trigger();
         if (changedElsewhere && labelKnowsTheFile) {
-            QCOMPARE(FAsked, (QStringList{kQuestion.arg("Plan"),
-                                          QStringLiteral("Le fichier « %1 » a été modifié par un autre "
-                                                         "programme. Voulez-vous le remplacer ?")
-                                              .arg(Quoted(PlanPath()))}));
-            QCOMPARE(FileBytes(PlanPath()), stored);
-            QVERIFY(form.Modified());
+            QCOMPARE(m_asked, (QStringList{kQuestion.arg("Plan"),
+                                           QStringLiteral("Le fichier « %1 » a été modifié par un autre "
+                                                          "programme. Voulez-vous le remplacer ?")
+                                               .arg(quotedForMessage(planPath()))}));
+            QCOMPARE(fileBytes(planPath()), stored);
+            QVERIFY(form.isModified());
         } else {
-            QCOMPARE(FAsked, QStringList{kQuestion.arg("Plan")});
-            QCOMPARE(FileBytes(PlanPath()), tacticBytes);
-            QVERIFY(!form.Modified());
+            QCOMPARE(m_asked, QStringList{kQuestion.arg("Plan")});
+            QCOMPARE(fileBytes(planPath()), tacticBytes);
+            QVERIFY(!form.isModified());
         }
     }
 
@@ -702,19 +702,19 @@ private slots:
         const QByteArray state = qgetenv("XDG_STATE_HOME");
         const QByteArray home = qgetenv("HOME");
         qputenv("XDG_STATE_HOME", "relative/state");
-        qputenv("HOME", FHome.path().toUtf8());
-        const QString folder = RecoveryFolder();
+        qputenv("HOME", m_home.path().toUtf8());
+        const QString folder = recoveryFolder();
         bool created = false;
         try {
-            TRecoveryCopy copy = TRecoveryCopy::Create(folder);
-            created = copy.IsHeld();
+            RecoveryCopy copy = RecoveryCopy::create(folder);
+            created = copy.isHeld();
         } catch (const std::exception&) {
         }
         qputenv("XDG_STATE_HOME", state);
         qputenv("HOME", home);
-        QCOMPARE(folder, FHome.path() + "/.local/state/Kalvorin/recovery");
+        QCOMPARE(folder, m_home.path() + "/.local/state/Kalvorin/recovery");
         QVERIFY(created);
-        for (const QString& path : {FHome.path() + "/.local/state", folder.chopped(9), folder})
+        for (const QString& path : {m_home.path() + "/.local/state", folder.chopped(9), folder})
             QCOMPARE(QFileInfo(path).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
                                                                  QFile::ExeOwner | QFile::ReadUser |
                                                                  QFile::WriteUser | QFile::ExeUser);

@@ -5,11 +5,11 @@
 
 #include "BoardFixture.h"
 
-#include "dialogs/EditTactic.h"
-#include "platform/Errors.h"
-#include "widgets/ColorButton.h"
-#include "widgets/ColorPanel.h"
 #include "board/BoardView.h"
+#include "dialogs/FormationDialog.h"
+#include "platform/Errors.h"
+#include "widgets/ColourButton.h"
+#include "widgets/ColourPicker.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -20,97 +20,100 @@
 class TestUndo : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QString FStorage;
-    QStringList FErrors;
-    std::unique_ptr<TForm1> FForm;
+    QTemporaryDir m_home;
+    QString m_storage;
+    QStringList m_errors;
+    std::unique_ptr<BoardWindow> m_form;
 
-    TForm1& Form() { return *FForm; }
-    QWidget* Canvas() { return Form().boardView->viewport(); }
-    QString Stored(const QString& name) { return FStorage + u'/' + name + QStringLiteral(".tac"); }
+    BoardWindow& boardWindow() { return *m_form; }
+    QWidget* canvas() { return boardWindow().boardView->viewport(); }
+    QString storedPathOf(const QString& name) { return m_storage + u'/' + name + QStringLiteral(".tac"); }
 
-    void Drag(int slot, QPoint by) {
-        const QPoint press = Form().markers[slot]->sceneDiscRect().center().toPoint();
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, press);
-        QTest::mouseMove(Canvas(), press + by / 2);
-        QTest::mouseMove(Canvas(), press + by);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, press + by);
+    void drag(int slot, QPoint by) {
+        const QPoint press = boardWindow().markers[slot]->sceneDiscRect().center().toPoint();
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(canvas(), press + by / 2);
+        QTest::mouseMove(canvas(), press + by);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, press + by);
     }
 
-    void Key(int slot, Qt::Key key) {
-        Form().boardView->focusMarker(Form().markers[slot]);
-        QTest::keyClick(Canvas(), key);
+    void pressKey(int slot, Qt::Key key) {
+        boardWindow().boardView->focusMarker(boardWindow().markers[slot]);
+        QTest::keyClick(canvas(), key);
     }
 
-    void PickColour(QRgb colour) { Form().ColorPanel1->SetColor(colour); }
+    void pickColour(QRgb colour) { boardWindow().fillColourPicker->setColour(colour); }
 
     // One step of a row, by its code.
-    void Step(const QString& code) {
+    void stepOf(const QString& code) {
         if (code == u"edit") {
-            Form().CircleClick(2);
-            Form().EditNom->setText(QStringLiteral("Zidane & co"));
-            Form().ButtonModifierJoueurClick();
+            boardWindow().markerClicked(2);
+            boardWindow().nameBox->setText(QStringLiteral("Zidane & co"));
+            boardWindow().applyPlayerEdits();
         } else if (code == u"drag") {
-            Drag(3, QPoint(70, -40));
+            drag(3, QPoint(70, -40));
         } else if (code == u"right") {
-            Key(5, Qt::Key_Right);
+            pressKey(5, Qt::Key_Right);
         } else if (code == u"left") {
-            Key(5, Qt::Key_Left);
+            pressKey(5, Qt::Key_Left);
         } else if (code == u"open picker") {
-            Form().ColorButtonClick(1);
-            if (!Form().ColorPanel1->isVisible())
-                Form().ColorButtonClick(1);
+            boardWindow().showColourPicker(1);
+            if (!boardWindow().fillColourPicker->isVisible())
+                boardWindow().showColourPicker(1);
         } else if (code == u"blue") {
-            PickColour(qRgb(0, 0, 200));
+            pickColour(qRgb(0, 0, 200));
         } else if (code == u"green") {
-            PickColour(qRgb(0, 160, 0));
+            pickColour(qRgb(0, 160, 0));
         } else if (code == u"formation") {
-            TForm5 dialog;
-            dialog.FormShow();
+            FormationDialog dialog;
+            dialog.prepareToShow();
             const QStringList counts{"3", "0", "5", "0", "2"};
-            QLineEdit* const boxes[5] = {dialog.EditNbDef, dialog.EditNbMDef, dialog.EditNbMil,
-                                         dialog.EditNbMOff, dialog.EditNbAtt};
+            QLineEdit* const boxes[5] = {dialog.defendersBox, dialog.defensiveMidfieldersBox,
+                                         dialog.midfieldersBox, dialog.attackingMidfieldersBox,
+                                         dialog.attackersBox};
             for (int line = 0; line < 5; ++line)
                 boxes[line]->setText(counts[line]);
-            dialog.ButtonOKClick();
+            dialog.confirm();
         } else if (code == u"save") {
-            QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(&boardWindow(), Qt::Key_S, Qt::ControlModifier);
         } else {
             QFAIL(qPrintable(code));
         }
     }
 
     // What the board shows of each marker: its place, its disc text and its name, and the disc colour.
-    QStringList Board() {
+    QStringList boardState() {
         QStringList shown;
         for (int i = 0; i < 11; ++i)
-            if (Form().markers[i]->isVisible())
+            if (boardWindow().markers[i]->isVisible())
                 shown << QStringLiteral("%1,%2 %3 %4")
-                             .arg(Form().markers[i]->pos().x())
-                             .arg(Form().markers[i]->pos().y())
-                             .arg(Form().markers[i]->layout().discText, Form().markers[i]->layout().tags[0].text);
-        shown << Form().markers[0]->discFill().name() << QString::number(Form().ColorButton1->Color(), 16);
+                             .arg(boardWindow().markers[i]->pos().x())
+                             .arg(boardWindow().markers[i]->pos().y())
+                             .arg(boardWindow().markers[i]->layout().discText,
+                                  boardWindow().markers[i]->layout().tags[0].text);
+        shown << boardWindow().markers[0]->discFill().name()
+              << QString::number(boardWindow().fillColourButton->colours(), 16);
         return shown;
     }
 
 private slots:
     void initTestCase() {
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        AnswerGoOnWithoutSaving();
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        answerGoOnWithoutSaving();
     }
 
     void init() {
-        FErrors.clear();
-        FForm = std::make_unique<TForm1>();
-        QFile::remove(Stored(QStringLiteral("Histoire")));
-        Form().ShowTactic(std::make_unique<TTactic>(QStringLiteral("Histoire")));
-        QVERIFY(SizePictureArea(Form(), 1280, 990));
+        m_errors.clear();
+        m_form = std::make_unique<BoardWindow>();
+        QFile::remove(storedPathOf(QStringLiteral("Histoire")));
+        boardWindow().showTactic(std::make_unique<Tactic>(QStringLiteral("Histoire")));
+        QVERIFY(sizePictureArea(boardWindow(), 1280, 990));
     }
 
     void cleanup() {
-        FForm.reset();
-        QCOMPARE(FErrors, QStringList());
+        m_form.reset();
+        QCOMPARE(m_errors, QStringList());
     }
 
     void steps_data() {
@@ -150,232 +153,235 @@ private slots:
         QFETCH(int, redos);
         QFETCH(int, count);
         QFETCH(bool, modified);
-        QHash<int, QStringList> tactics{{0, Form().ActiveTactic->ToStringList()}};
+        QHash<int, QStringList> tactics{{0, boardWindow().activeTactic->toLines()}};
         for (const QString& code : steps) {
-            Step(code);
-            tactics[Form().UndoStack->index()] = Form().ActiveTactic->ToStringList();
+            stepOf(code);
+            tactics[boardWindow().undoStack->index()] = boardWindow().activeTactic->toLines();
         }
-        QCOMPARE(Form().UndoStack->count(), count);
-        QCOMPARE(Form().MenuAnnuler->isEnabled(), count > 0);
-        const QByteArray stored = FileBytes(Stored(QStringLiteral("Histoire")));
+        QCOMPARE(boardWindow().undoStack->count(), count);
+        QCOMPARE(boardWindow().undoAction->isEnabled(), count > 0);
+        const QByteArray stored = fileBytes(storedPathOf(QStringLiteral("Histoire")));
         for (int k = 0; k < undos; ++k)
-            Form().MenuAnnuler->trigger();
+            boardWindow().undoAction->trigger();
         for (int k = 0; k < redos; ++k)
-            Form().MenuRetablir->trigger();
-        QCOMPARE(Form().ActiveTactic->ToStringList(), tactics.value(Form().UndoStack->index()));
-        QCOMPARE(Form().Modified(), modified);
-        QCOMPARE(Form().isWindowModified(), modified);
-        QCOMPARE(Form().MenuAnnuler->isEnabled(), Form().UndoStack->index() > 0);
-        QCOMPARE(Form().MenuRetablir->isEnabled(), Form().UndoStack->index() < count);
+            boardWindow().redoAction->trigger();
+        QCOMPARE(boardWindow().activeTactic->toLines(), tactics.value(boardWindow().undoStack->index()));
+        QCOMPARE(boardWindow().isModified(), modified);
+        QCOMPARE(boardWindow().isWindowModified(), modified);
+        QCOMPARE(boardWindow().undoAction->isEnabled(), boardWindow().undoStack->index() > 0);
+        QCOMPARE(boardWindow().redoAction->isEnabled(), boardWindow().undoStack->index() < count);
         // Undo and redo write no file.
-        QCOMPARE(FileBytes(Stored(QStringLiteral("Histoire"))), stored);
-        const QStringList board = Board();
-        Form().Image1Resize();
-        QCOMPARE(Board(), board);
+        QCOMPARE(fileBytes(storedPathOf(QStringLiteral("Histoire"))), stored);
+        const QStringList board = boardState();
+        boardWindow().refreshBoard();
+        QCOMPARE(boardState(), board);
         // A save after it all writes the tactic as it stands, and clears the mark.
-        Step(QStringLiteral("save"));
-        QVERIFY(!Form().Modified());
-        TTactic reread(QStringLiteral("Histoire"));
-        reread.Import(Stored(QStringLiteral("Histoire")));
-        QCOMPARE(reread.ToStringList(), Form().ActiveTactic->ToStringList());
+        stepOf(QStringLiteral("save"));
+        QVERIFY(!boardWindow().isModified());
+        Tactic reread(QStringLiteral("Histoire"));
+        reread.load(storedPathOf(QStringLiteral("Histoire")));
+        QCOMPARE(reread.toLines(), boardWindow().activeTactic->toLines());
     }
 
     // The items name the step, with French texts, and are greyed out with nothing to undo or redo.
     void itemsNameTheirStep() {
-        QVERIFY(!Form().MenuAnnuler->isEnabled());
-        QVERIFY(!Form().MenuRetablir->isEnabled());
-        QCOMPARE(Form().MenuAnnuler->text(), QStringLiteral("&Annuler"));
-        Step(QStringLiteral("drag"));
-        QCOMPARE(Form().MenuAnnuler->text(), QStringLiteral("&Annuler le déplacement de DC"));
-        Step(QStringLiteral("edit"));
-        QCOMPARE(Form().MenuAnnuler->text(), QStringLiteral("&Annuler la modification de Zidane && co"));
-        Form().MenuAnnuler->trigger();
-        QCOMPARE(Form().MenuRetablir->text(), QStringLiteral("&Rétablir la modification de Zidane && co"));
-        Form().CircleClick(7);
-        Form().EditNumero->setText(QStringLiteral("10"));
-        Form().ButtonModifierJoueurClick();
-        QCOMPARE(Form().MenuAnnuler->text(), QStringLiteral("&Annuler la modification du joueur 10"));
-        QVERIFY(!Form().MenuRetablir->isEnabled());
-        QCOMPARE(Form().MenuRetablir->text(), QStringLiteral("&Rétablir"));
-        Step(QStringLiteral("open picker"));
-        Step(QStringLiteral("blue"));
-        QCOMPARE(Form().MenuAnnuler->text(),
+        QVERIFY(!boardWindow().undoAction->isEnabled());
+        QVERIFY(!boardWindow().redoAction->isEnabled());
+        QCOMPARE(boardWindow().undoAction->text(), QStringLiteral("&Annuler"));
+        stepOf(QStringLiteral("drag"));
+        QCOMPARE(boardWindow().undoAction->text(), QStringLiteral("&Annuler le déplacement de DC"));
+        stepOf(QStringLiteral("edit"));
+        QCOMPARE(boardWindow().undoAction->text(),
+                 QStringLiteral("&Annuler la modification de Zidane && co"));
+        boardWindow().undoAction->trigger();
+        QCOMPARE(boardWindow().redoAction->text(),
+                 QStringLiteral("&Rétablir la modification de Zidane && co"));
+        boardWindow().markerClicked(7);
+        boardWindow().numberBox->setText(QStringLiteral("10"));
+        boardWindow().applyPlayerEdits();
+        QCOMPARE(boardWindow().undoAction->text(), QStringLiteral("&Annuler la modification du joueur 10"));
+        QVERIFY(!boardWindow().redoAction->isEnabled());
+        QCOMPARE(boardWindow().redoAction->text(), QStringLiteral("&Rétablir"));
+        stepOf(QStringLiteral("open picker"));
+        stepOf(QStringLiteral("blue"));
+        QCOMPARE(boardWindow().undoAction->text(),
                  QStringLiteral("&Annuler la modification de la couleur des disques"));
-        Step(QStringLiteral("formation"));
-        QCOMPARE(Form().MenuAnnuler->text(), QStringLiteral("&Annuler la modification de la formation"));
-        QCOMPARE(Form().MenuEdition->actions().first(), Form().MenuAnnuler);
+        stepOf(QStringLiteral("formation"));
+        QCOMPARE(boardWindow().undoAction->text(),
+                 QStringLiteral("&Annuler la modification de la formation"));
+        QCOMPARE(boardWindow().editMenu->actions().first(), boardWindow().undoAction);
     }
 
     // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; in the comment memo Ctrl+Z is the memo's own undo.
     void keys() {
-        Form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form()));
-        Step(QStringLiteral("drag"));
-        Step(QStringLiteral("edit"));
-        Form().setFocus();
-        QTest::keyClick(&Form(), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(&Form(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form().UndoStack->index(), 0);
-        QVERIFY(!Form().Modified());
-        QTest::keyClick(&Form(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(Form().UndoStack->index(), 1);
-        QTest::keyClick(&Form(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(Form().UndoStack->index(), 2);
+        boardWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&boardWindow()));
+        stepOf(QStringLiteral("drag"));
+        stepOf(QStringLiteral("edit"));
+        boardWindow().setFocus();
+        QTest::keyClick(&boardWindow(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&boardWindow(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(boardWindow().undoStack->index(), 0);
+        QVERIFY(!boardWindow().isModified());
+        QTest::keyClick(&boardWindow(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(boardWindow().undoStack->index(), 1);
+        QTest::keyClick(&boardWindow(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(boardWindow().undoStack->index(), 2);
 
-        Form().Memo2->setFocus();
-        QTest::keyClicks(Form().Memo2, QStringLiteral("Bloc"));
-        QCOMPARE(Form().ActiveTactic->Commentaire(), QStringList{QStringLiteral("Bloc")});
-        QTest::keyClick(Form().Memo2, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form().UndoStack->index(), 2);
-        QVERIFY(Form().Memo2->toPlainText().size() < 4);
+        boardWindow().commentBox->setFocus();
+        QTest::keyClicks(boardWindow().commentBox, QStringLiteral("Bloc"));
+        QCOMPARE(boardWindow().activeTactic->comment(), QStringList{QStringLiteral("Bloc")});
+        QTest::keyClick(boardWindow().commentBox, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(boardWindow().undoStack->index(), 2);
+        QVERIFY(boardWindow().commentBox->toPlainText().size() < 4);
         // A press on a disc takes the keyboard from the memo: Ctrl+Z is then the window's again.
-        QTest::mouseClick(Canvas(), Qt::LeftButton, {},
-                          Form().markers[0]->sceneDiscRect().center().toPoint());
-        QCOMPARE(Form().boardView->focusedMarker(), Form().markers[0]);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {},
+                          boardWindow().markers[0]->sceneDiscRect().center().toPoint());
+        QCOMPARE(boardWindow().boardView->focusedMarker(), boardWindow().markers[0]);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form().UndoStack->index(), 1);
+        QCOMPARE(boardWindow().undoStack->index(), 1);
     }
 
     // The history keeps the last 5,000 steps, however many the coach makes: the oldest go, and with them the
     // way back to the stored tactic, so undoing every step left keeps the tactic modified.
     void historyKeepsTheLastFiveThousandSteps() {
-        Step(QStringLiteral("save"));
-        const QStringList saved = Form().ActiveTactic->ToStringList();
+        stepOf(QStringLiteral("save"));
+        const QStringList saved = boardWindow().activeTactic->toLines();
         QStringList afterFirst;
         // Moves of two discs in turn: no two steps in a row merge.
         for (int k = 0; k < 5001; ++k) {
-            Form().MarkerNudged(k % 2, k % 4 < 2 ? 1 : -1, 0);
+            boardWindow().markerNudged(k % 2, k % 4 < 2 ? 1 : -1, 0);
             if (k == 0)
-                afterFirst = Form().ActiveTactic->ToStringList();
+                afterFirst = boardWindow().activeTactic->toLines();
         }
-        const QStringList last = Form().ActiveTactic->ToStringList();
-        QCOMPARE(Form().UndoStack->count(), 5000);
-        QCOMPARE(Form().UndoStack->index(), 5000);
-        while (Form().MenuAnnuler->isEnabled())
-            Form().MenuAnnuler->trigger();
-        QCOMPARE(Form().UndoStack->index(), 0);
-        QCOMPARE(Form().ActiveTactic->ToStringList(), afterFirst);
+        const QStringList last = boardWindow().activeTactic->toLines();
+        QCOMPARE(boardWindow().undoStack->count(), 5000);
+        QCOMPARE(boardWindow().undoStack->index(), 5000);
+        while (boardWindow().undoAction->isEnabled())
+            boardWindow().undoAction->trigger();
+        QCOMPARE(boardWindow().undoStack->index(), 0);
+        QCOMPARE(boardWindow().activeTactic->toLines(), afterFirst);
         QVERIFY(afterFirst != saved);
-        QVERIFY(Form().Modified());
-        while (Form().MenuRetablir->isEnabled())
-            Form().MenuRetablir->trigger();
-        QCOMPARE(Form().ActiveTactic->ToStringList(), last);
-        QVERIFY(Form().Modified());
+        QVERIFY(boardWindow().isModified());
+        while (boardWindow().redoAction->isEnabled())
+            boardWindow().redoAction->trigger();
+        QCOMPARE(boardWindow().activeTactic->toLines(), last);
+        QVERIFY(boardWindow().isModified());
     }
 
     // A comment typed keeps the tactic modified whatever the history does.
     void aTypedCommentStaysModified() {
-        Step(QStringLiteral("drag"));
-        QTest::keyClicks(Form().Memo2, QStringLiteral("Pressing"));
-        Form().MenuAnnuler->trigger();
-        QVERIFY(Form().Modified());
-        Step(QStringLiteral("save"));
-        Form().MenuRetablir->trigger();
-        Form().MenuAnnuler->trigger();
-        QVERIFY(!Form().Modified());
+        stepOf(QStringLiteral("drag"));
+        QTest::keyClicks(boardWindow().commentBox, QStringLiteral("Pressing"));
+        boardWindow().undoAction->trigger();
+        QVERIFY(boardWindow().isModified());
+        stepOf(QStringLiteral("save"));
+        boardWindow().redoAction->trigger();
+        boardWindow().undoAction->trigger();
+        QVERIFY(!boardWindow().isModified());
     }
 
     // An undo refreshes what shows the player or the colour: an open editor on that slot, the colour button
     // and the panel.
     void undoRefreshesTheEditorAndTheColours() {
-        Step(QStringLiteral("edit"));
-        QCOMPARE(Form().EditNom->text(), QStringLiteral("Zidane & co"));
-        Form().MenuAnnuler->trigger();
-        QCOMPARE(Form().EditNom->text(), QString());
-        QCOMPARE(Form().markers[1]->layout().tags[0].text, QString());
-        const QRgb first = Form().ColorButton1->Color();
-        Step(QStringLiteral("open picker"));
-        Step(QStringLiteral("blue"));
-        QCOMPARE(Form().ColorButton1->Color(), qRgb(0, 0, 200));
-        Form().MenuAnnuler->trigger();
-        QCOMPARE(Form().ColorButton1->Color(), first);
-        QCOMPARE(Form().ColorPanel1->Color(), first);
-        QCOMPARE(Form().markers[4]->discFill().rgba(), first);
+        stepOf(QStringLiteral("edit"));
+        QCOMPARE(boardWindow().nameBox->text(), QStringLiteral("Zidane & co"));
+        boardWindow().undoAction->trigger();
+        QCOMPARE(boardWindow().nameBox->text(), QString());
+        QCOMPARE(boardWindow().markers[1]->layout().tags[0].text, QString());
+        const QRgb first = boardWindow().fillColourButton->colours();
+        stepOf(QStringLiteral("open picker"));
+        stepOf(QStringLiteral("blue"));
+        QCOMPARE(boardWindow().fillColourButton->colours(), qRgb(0, 0, 200));
+        boardWindow().undoAction->trigger();
+        QCOMPARE(boardWindow().fillColourButton->colours(), first);
+        QCOMPARE(boardWindow().fillColourPicker->colours(), first);
+        QCOMPARE(boardWindow().markers[4]->discFill().rgba(), first);
         // The colour, a new step after an undo, took the place of the edit taken back; it can be redone.
-        QCOMPARE(Form().UndoStack->count(), 1);
-        QCOMPARE(Form().MenuRetablir->text(),
+        QCOMPARE(boardWindow().undoStack->count(), 1);
+        QCOMPARE(boardWindow().redoAction->text(),
                  QStringLiteral("&Rétablir la modification de la couleur des disques"));
     }
 
     // A "Modifier" that fails changes nothing and is no step. A failure while a step is recorded (the
     // modified mark here) is reported, and does not end the program.
     void aFailureWhileAnEditIsRecordedIsReported() {
-        struct TFailingMark : QObject {
+        struct FailingMark : QObject {
             bool eventFilter(QObject*, QEvent* event) override {
                 if (event->type() == QEvent::ModifiedChange)
-                    throw EKalvorin(QStringLiteral("Marque impossible"));
+                    throw KalvorinError(QStringLiteral("Marque impossible"));
                 return false;
             }
         } failingMark;
-        Form().CircleClick(2);
-        Form().EditNom->setText(QStringLiteral("Zidane"));
-        Form().MemoRemplacants->setPlainText(QStringLiteral("A\nB\nC"));
+        boardWindow().markerClicked(2);
+        boardWindow().nameBox->setText(QStringLiteral("Zidane"));
+        boardWindow().substitutesBox->setPlainText(QStringLiteral("A\nB\nC"));
         QString failure;
         try {
-            Form().ButtonModifierJoueurClick();
-        } catch (const EKalvorin& error) {
-            failure = error.Message();
+            boardWindow().applyPlayerEdits();
+        } catch (const KalvorinError& error) {
+            failure = error.message();
         }
         QCOMPARE(failure, QStringLiteral("On ne peut mettre que 2 remplaçants maximum"));
-        QCOMPARE(Form().UndoStack->count(), 0);
-        QCOMPARE(Form().ActiveTactic->TabPlayer()[1].Titulaire(), QString());
-        QVERIFY(!Form().Modified());
+        QCOMPARE(boardWindow().undoStack->count(), 0);
+        QCOMPARE(boardWindow().activeTactic->players()[1].name(), QString());
+        QVERIFY(!boardWindow().isModified());
 
-        Form().MemoRemplacants->setPlainText(QStringLiteral("A\nB"));
-        Form().installEventFilter(&failingMark);
-        Form().ButtonModifierJoueurClick();
-        Form().removeEventFilter(&failingMark);
-        QCOMPARE(FErrors.size(), 1);
-        QVERIFY(FErrors[0].startsWith(QStringLiteral("Marque impossible")));
-        FErrors.clear();
-        QCOMPARE(Form().UndoStack->count(), 1);
-        QCOMPARE(Form().ActiveTactic->TabPlayer()[1].Titulaire(), QStringLiteral("Zidane"));
-        Form().MenuAnnuler->trigger();
-        QCOMPARE(Form().ActiveTactic->TabPlayer()[1].Titulaire(), QString());
-        QVERIFY(!Form().Modified());
+        boardWindow().substitutesBox->setPlainText(QStringLiteral("A\nB"));
+        boardWindow().installEventFilter(&failingMark);
+        boardWindow().applyPlayerEdits();
+        boardWindow().removeEventFilter(&failingMark);
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY(m_errors[0].startsWith(QStringLiteral("Marque impossible")));
+        m_errors.clear();
+        QCOMPARE(boardWindow().undoStack->count(), 1);
+        QCOMPARE(boardWindow().activeTactic->players()[1].name(), QStringLiteral("Zidane"));
+        boardWindow().undoAction->trigger();
+        QCOMPARE(boardWindow().activeTactic->players()[1].name(), QString());
+        QVERIFY(!boardWindow().isModified());
     }
 
     // Ouvrir, Nouveau and Fermer start a new, empty history.
     void anotherTacticStartsANewHistory() {
-        Step(QStringLiteral("drag"));
-        Form().ShowTactic(std::make_unique<TTactic>(QStringLiteral("Autre")));
-        QCOMPARE(Form().UndoStack->count(), 0);
-        QVERIFY(!Form().MenuAnnuler->isEnabled());
-        Step(QStringLiteral("right"));
-        Form().MenuFermerClick();
-        QCOMPARE(Form().UndoStack->count(), 0);
-        QVERIFY(!Form().Modified());
+        stepOf(QStringLiteral("drag"));
+        boardWindow().showTactic(std::make_unique<Tactic>(QStringLiteral("Autre")));
+        QCOMPARE(boardWindow().undoStack->count(), 0);
+        QVERIFY(!boardWindow().undoAction->isEnabled());
+        stepOf(QStringLiteral("right"));
+        boardWindow().closeTactic();
+        QCOMPARE(boardWindow().undoStack->count(), 0);
+        QVERIFY(!boardWindow().isModified());
     }
 
     // Modifier tactique whose save fails: the board shows the new formation, the tactic is modified, and
     // Annuler brings back the old one.
     void aFormationWhoseSaveFailsIsShownAndModified() {
-        const QStringList before = Form().ActiveTactic->ToStringList();
-        const QStringList board = Board();
+        const QStringList before = boardWindow().activeTactic->toLines();
+        const QStringList board = boardState();
         // A folder in the way of the file: the rename fails, even for root.
-        QVERIFY(QDir().mkpath(Stored(QStringLiteral("Histoire"))));
-        TForm5 dialog;
-        dialog.FormShow();
-        dialog.EditNbDef->setText(QStringLiteral("3"));
-        dialog.EditNbMil->setText(QStringLiteral("5"));
+        QVERIFY(QDir().mkpath(storedPathOf(QStringLiteral("Histoire"))));
+        FormationDialog dialog;
+        dialog.prepareToShow();
+        dialog.defendersBox->setText(QStringLiteral("3"));
+        dialog.midfieldersBox->setText(QStringLiteral("5"));
         bool failed = false;
         try {
-            dialog.ButtonOKClick();
+            dialog.confirm();
         } catch (const std::exception&) {
             failed = true;
         }
-        QVERIFY(QDir().rmdir(Stored(QStringLiteral("Histoire"))));
+        QVERIFY(QDir().rmdir(storedPathOf(QStringLiteral("Histoire"))));
         QVERIFY(failed);
-        QCOMPARE(Form().ActiveTactic->Postes(), (PPostes{3, 0, 5, 0, 2}));
-        QVERIFY(Form().Modified());
-        const QStringList shown = Board();
+        QCOMPARE(boardWindow().activeTactic->formation(), (FormationLines{3, 0, 5, 0, 2}));
+        QVERIFY(boardWindow().isModified());
+        const QStringList shown = boardState();
         QVERIFY(shown != board);
-        Form().Image1Resize();
-        QCOMPARE(Board(), shown);
-        Form().MenuAnnuler->trigger();
-        QCOMPARE(Form().ActiveTactic->ToStringList(), before);
-        QCOMPARE(Board(), board);
-        QVERIFY(!Form().Modified());
+        boardWindow().refreshBoard();
+        QCOMPARE(boardState(), shown);
+        boardWindow().undoAction->trigger();
+        QCOMPARE(boardWindow().activeTactic->toLines(), before);
+        QCOMPARE(boardState(), board);
+        QVERIFY(!boardWindow().isModified());
     }
 };
 

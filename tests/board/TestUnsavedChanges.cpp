@@ -5,12 +5,12 @@
 #include "BoardFixture.h"
 #include "QuestionBox.h"
 
-#include "dialogs/AddTactic.h"
-#include "dialogs/EditTactic.h"
-#include "dialogs/SaveTactic.h"
-#include "widgets/Application.h"
-#include "widgets/ColorPanel.h"
 #include "board/BoardView.h"
+#include "dialogs/FormationDialog.h"
+#include "dialogs/NewTacticDialog.h"
+#include "dialogs/SaveAsDialog.h"
+#include "widgets/Application.h"
+#include "widgets/ColourPicker.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,46 +32,51 @@ const QStringList kUnsavedButtons{QStringLiteral("Enregistrer"), QStringLiteral(
 const QStringList kNewTacticBoxes{"5", "2", "0", "1", "0", "1", "Neuve"};
 
 // The main window with the dialogs that the tests drive through its menus.
-struct TWindows {
-    TForm1 form;
-    TForm2 nouveau;
-    TForm3 sous;
-    TForm5 modifier;
+struct Windows {
+    BoardWindow form;
+    NewTacticDialog nouveau;
+    SaveAsDialog sous;
+    FormationDialog modifier;
 
-    TWindows() {
-        form.Form2 = &nouveau;
-        form.Form3 = &sous;
-        form.Form5 = &modifier;
+    Windows() {
+        form.newTacticDialog = &nouveau;
+        form.saveAsDialog = &sous;
+        form.formationDialog = &modifier;
     }
 
-    QList<QLineEdit*> NewTacticBoxes() const {
-        return {nouveau.EditNbPlayer, nouveau.EditNbDef, nouveau.EditNbMDef, nouveau.EditNbMil,
-                nouveau.EditNbMOff,   nouveau.EditNbAtt, nouveau.EditNomTact};
+    QList<QLineEdit*> newTacticBoxes() const {
+        return {nouveau.playerCountBox,
+                nouveau.defendersBox,
+                nouveau.defensiveMidfieldersBox,
+                nouveau.midfieldersBox,
+                nouveau.attackingMidfieldersBox,
+                nouveau.attackersBox,
+                nouveau.tacticNameBox};
     }
 
-    QStringList NewTacticTexts() const {
+    QStringList newTacticTexts() const {
         QStringList texts;
-        for (const QLineEdit* box : NewTacticBoxes())
+        for (const QLineEdit* box : newTacticBoxes())
             texts.append(box->text());
         return texts;
     }
 
     // Fichier > Nouveau, the boxes filled, OK clicked.
-    void New(const QStringList& texts) {
-        form.MenuNew->trigger();
-        const QList<QLineEdit*> boxes = NewTacticBoxes();
+    void newTacticThroughMenu(const QStringList& texts) {
+        form.newAction->trigger();
+        const QList<QLineEdit*> boxes = newTacticBoxes();
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(texts[i]);
-        nouveau.ButtonOK->click();
+        nouveau.okButton->click();
     }
 
     // A player edit applied with "Modifier" on slot 2.
-    void ModifyPlayer(const QString& number, const QString& name, const QString& substitutes = QString()) {
-        form.CircleClick(2);
-        form.EditNumero->setText(number);
-        form.EditNom->setText(name);
-        form.MemoRemplacants->setPlainText(substitutes);
-        form.ButtonModifierJoueur->click();
+    void modifyPlayer(const QString& number, const QString& name, const QString& substitutes = QString()) {
+        form.markerClicked(2);
+        form.numberBox->setText(number);
+        form.nameBox->setText(name);
+        form.substitutesBox->setPlainText(substitutes);
+        form.applyPlayerButton->click();
     }
 };
 
@@ -80,64 +85,64 @@ struct TWindows {
 class TestUnsavedChanges : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QTemporaryDir FElsewhere;
-    QString FStorage;
-    QStringList FErrors;
-    QString FChosen;
+    QTemporaryDir m_home;
+    QTemporaryDir m_elsewhere;
+    QString m_storage;
+    QStringList m_errors;
+    QString m_chosen;
     // The questions asked, their buttons, and the caption of the button each one is answered with.
-    QStringList FAsked;
-    QList<QStringList> FButtons;
-    QString FAnswer;
+    QStringList m_asked;
+    QList<QStringList> m_buttons;
+    QString m_answer;
 
-    QString PlanPath() const { return FStorage + QStringLiteral("/Plan.tac"); }
+    QString planPath() const { return m_storage + QStringLiteral("/Plan.tac"); }
 
-    void Open(TForm1& form, const QString& path) {
-        FChosen = path;
-        form.MenuOuvrir->trigger();
+    void openTacticWindow(BoardWindow& form, const QString& path) {
+        m_chosen = path;
+        form.openAction->trigger();
     }
 
     // Plan.tac stored from the five-player sample (with the given bytes, when given) and opened.
-    void OpenPlan(TForm1& form, const QByteArray& bytes = QByteArray()) {
-        WriteFileBytes(PlanPath(), bytes.isEmpty() ? FileBytes(kFixtures + "/FivePlayers.tac") : bytes);
-        Open(form, PlanPath());
+    void openPlan(BoardWindow& form, const QByteArray& bytes = QByteArray()) {
+        writeFileBytes(planPath(), bytes.isEmpty() ? fileBytes(kFixtures + "/FivePlayers.tac") : bytes);
+        openTacticWindow(form, planPath());
     }
 
     // The caption the window system shows: "Kalvorin*" while the tactic holds changes, "Kalvorin" otherwise.
-    static QString ShownCaption(TForm1& form) {
+    static QString shownCaption(BoardWindow& form) {
         form.winId();
         return form.windowHandle()->title();
     }
 
-    static bool IsMarkedModified(TForm1& form) {
-        return form.isWindowModified() && ShownCaption(form) == QStringLiteral("Kalvorin*");
+    static bool isMarkedModified(BoardWindow& form) {
+        return form.isWindowModified() && shownCaption(form) == QStringLiteral("Kalvorin*");
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(FHome.isValid());
-        QVERIFY(FElsewhere.isValid());
-        FStorage = UseHome(FHome);
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
-        SetQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
-            FAsked.append(text);
-            FButtons.append(buttons);
-            const qsizetype chosen = buttons.indexOf(FAnswer);
+        QVERIFY(m_home.isValid());
+        QVERIFY(m_elsewhere.isValid());
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        setQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
+            m_asked.append(text);
+            m_buttons.append(buttons);
+            const qsizetype chosen = buttons.indexOf(m_answer);
             return chosen >= 0 ? int(chosen) : int(buttons.size() - 1);
         });
-        TForm1::OpenDialog1 = [this](QWidget*, const QString&) { return FChosen; };
-        QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", FElsewhere.filePath("Autre.tac")));
+        BoardWindow::openDialog = [this](QWidget*, const QString&) { return m_chosen; };
+        QVERIFY(QFile::copy(kFixtures + "/FivePlayers.tac", m_elsewhere.filePath("Autre.tac")));
         // The tests close the main window; the application goes on.
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
     void init() {
-        FErrors.clear();
-        FAsked.clear();
-        FButtons.clear();
-        FAnswer = QStringLiteral("Ne pas enregistrer");
-        for (const QString& name : QDir(FStorage).entryList(QDir::Files))
-            QFile::remove(FStorage + u'/' + name);
+        m_errors.clear();
+        m_asked.clear();
+        m_buttons.clear();
+        m_answer = QStringLiteral("Ne pas enregistrer");
+        for (const QString& name : QDir(m_storage).entryList(QDir::Files))
+            QFile::remove(m_storage + u'/' + name);
     }
 
     // Each change, after Plan.tac was opened: whether the window marks the tactic as modified, the error
@@ -169,52 +174,52 @@ private slots:
         QFETCH(QString, change);
         QFETCH(bool, modified);
         QFETCH(QStringList, errors);
-        TWindows w;
-        TForm1& form = w.form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        QByteArray bytes = FileBytes(kFixtures + "/FivePlayers.tac");
+        Windows w;
+        BoardWindow& form = w.form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        QByteArray bytes = fileBytes(kFixtures + "/FivePlayers.tac");
         if (change.startsWith(u"lower-case"))
             bytes.replace("FF0000", "ffc0de");
-        OpenPlan(form, bytes);
-        QVERIFY(FErrors.isEmpty());
-        QVERIFY(!IsMarkedModified(form));
+        openPlan(form, bytes);
+        QVERIFY(m_errors.isEmpty());
+        QVERIFY(!isMarkedModified(form));
 
         if (change == u"lower-case file, resized")
-            QVERIFY(SizePictureArea(form, 700, 500));
+            QVERIFY(sizePictureArea(form, 700, 500));
         else if (change == u"name")
-            w.ModifyPlayer(QString(), QStringLiteral("Griezmann"));
+            w.modifyPlayer(QString(), QStringLiteral("Griezmann"));
         else if (change == u"number")
-            w.ModifyPlayer(QStringLiteral("4"), QString());
+            w.modifyPlayer(QStringLiteral("4"), QString());
         else if (change == u"number abc")
-            w.ModifyPlayer(QStringLiteral("abc"), QStringLiteral("Griezmann"));
+            w.modifyPlayer(QStringLiteral("abc"), QStringLiteral("Griezmann"));
         else if (change == u"number 100")
-            w.ModifyPlayer(QStringLiteral("100"), QStringLiteral("Griezmann"));
+            w.modifyPlayer(QStringLiteral("100"), QStringLiteral("Griezmann"));
         else if (change == u"three substitutes")
-            w.ModifyPlayer(QString(), QStringLiteral("Griezmann"), QStringLiteral("Un\nDeux\nTrois"));
+            w.modifyPlayer(QString(), QStringLiteral("Griezmann"), QStringLiteral("Un\nDeux\nTrois"));
         else if (change == u"colour 1")
-            form.ColorPanel1->SetColor(qRgb(0x11, 0x22, 0x33));
+            form.fillColourPicker->setColour(qRgb(0x11, 0x22, 0x33));
         else if (change == u"colour 2")
-            form.ColorPanel2->SetColor(qRgb(0xFF, 0xFF, 0xFF));
+            form.outlineColourPicker->setColour(qRgb(0xFF, 0xFF, 0xFF));
         else if (change == u"colour 3")
-            form.ColorPanel3->SetColor(qRgb(0x00, 0x80, 0x00));
+            form.textColourPicker->setColour(qRgb(0x00, 0x80, 0x00));
         else if (change == u"opacity") {
-            QCOMPARE(form.ColorPanel1->Color(), qRgb(0xFF, 0x00, 0x00));
-            form.ColorPanel1->SetColor(qRgba(0xFF, 0x00, 0x00, 0x40));
+            QCOMPARE(form.fillColourPicker->colours(), qRgb(0xFF, 0x00, 0x00));
+            form.fillColourPicker->setColour(qRgba(0xFF, 0x00, 0x00, 0x40));
         } else if (change == u"comment") {
-            form.Memo2->setFocus();
-            QTest::keyClicks(form.Memo2, "Bloc bas");
+            form.commentBox->setFocus();
+            QTest::keyClicks(form.commentBox, "Bloc bas");
         }
 
-        QCOMPARE(FErrors, errors);
+        QCOMPARE(m_errors, errors);
         QCOMPARE(form.isWindowModified(), modified);
-        QCOMPARE(ShownCaption(form), modified ? QStringLiteral("Kalvorin*") : QStringLiteral("Kalvorin"));
-        QCOMPARE(FileBytes(PlanPath()), bytes);
-        QVERIFY(FAsked.isEmpty());
+        QCOMPARE(shownCaption(form), modified ? QStringLiteral("Kalvorin*") : QStringLiteral("Kalvorin"));
+        QCOMPARE(fileBytes(planPath()), bytes);
+        QVERIFY(m_asked.isEmpty());
         // Enregistrer writes exactly what was marked: with no mark, the stored bytes come back (colours
         // written in capitals); with one, the change is in the file.
-        form.MenuEnregistrer->trigger();
+        form.saveAction->trigger();
         QVERIFY(!form.isWindowModified());
-        QCOMPARE(FileBytes(PlanPath()) != QByteArray(bytes).replace("ffc0de", "FFC0DE"), modified);
+        QCOMPARE(fileBytes(planPath()) != QByteArray(bytes).replace("ffc0de", "FFC0DE"), modified);
     }
 
     // The commands after which the tactic on display is as stored, or not: each from a tactic unmodified and
@@ -235,67 +240,67 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, modifiedBefore);
         QFETCH(bool, modifiedAfter);
-        TWindows w;
-        TForm1& form = w.form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        OpenPlan(form);
+        Windows w;
+        BoardWindow& form = w.form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        openPlan(form);
         if (modifiedBefore)
-            w.ModifyPlayer(QString(), QStringLiteral("Griezmann"));
-        QCOMPARE(IsMarkedModified(form), modifiedBefore);
+            w.modifyPlayer(QString(), QStringLiteral("Griezmann"));
+        QCOMPARE(isMarkedModified(form), modifiedBefore);
 
         if (command == u"Enregistrer") {
-            form.MenuEnregistrer->trigger();
+            form.saveAction->trigger();
         } else if (command == u"Ctrl+S") {
             QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
         } else if (command == u"Ouvrir") {
-            Open(form, FElsewhere.filePath("Autre.tac"));
-            QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Autre"));
+            openTacticWindow(form, m_elsewhere.filePath("Autre.tac"));
+            QCOMPARE(form.activeTactic->name(), QStringLiteral("Autre"));
         } else if (command == u"Nouveau") {
-            w.New(kNewTacticBoxes);
-            QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Neuve"));
+            w.newTacticThroughMenu(kNewTacticBoxes);
+            QCOMPARE(form.activeTactic->name(), QStringLiteral("Neuve"));
         } else if (command == u"Modifier tactique") {
-            form.MenuModifierTactique->trigger();
+            form.changeFormationAction->trigger();
             QVERIFY(w.modifier.isVisible());
-            w.modifier.EditNbDef->setText(QStringLiteral("1"));
-            w.modifier.EditNbMDef->setText(QStringLiteral("1"));
-            w.modifier.ButtonOK->click();
+            w.modifier.defendersBox->setText(QStringLiteral("1"));
+            w.modifier.defensiveMidfieldersBox->setText(QStringLiteral("1"));
+            w.modifier.okButton->click();
             QVERIFY(w.modifier.isHidden());
-            QCOMPARE(form.ActiveTactic->Postes()[1], 1);
+            QCOMPARE(form.activeTactic->formation()[1], 1);
         } else if (command == u"Enregistrer Sous") {
-            const QByteArray stored = FileBytes(PlanPath());
-            form.MenuEnregistrerSous->trigger();
-            w.sous.EditNomDossier->setText(FElsewhere.path());
-            w.sous.EditNomFichier->setText(QStringLiteral("Copie"));
-            w.sous.Button1->click();
+            const QByteArray stored = fileBytes(planPath());
+            form.saveAsAction->trigger();
+            w.sous.folderBox->setText(m_elsewhere.path());
+            w.sous.fileNameBox->setText(QStringLiteral("Copie"));
+            w.sous.saveButton->click();
             QVERIFY(w.sous.isHidden());
             // The copy holds the tactic as on display; the stored file is left as it was.
-            QCOMPARE(FileBytes(FElsewhere.filePath("Copie.tac")).contains("Griezmann"), modifiedBefore);
-            QCOMPARE(FileBytes(PlanPath()), stored);
-            QFile::remove(FElsewhere.filePath("Copie.tac"));
+            QCOMPARE(fileBytes(m_elsewhere.filePath("Copie.tac")).contains("Griezmann"), modifiedBefore);
+            QCOMPARE(fileBytes(planPath()), stored);
+            QFile::remove(m_elsewhere.filePath("Copie.tac"));
         }
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(IsMarkedModified(form), modifiedAfter);
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(isMarkedModified(form), modifiedAfter);
         // The commands that store the tactic on display wrote its edits.
         if (command == u"Enregistrer" || command == u"Ctrl+S" || command == u"Modifier tactique")
-            QCOMPARE(FileBytes(PlanPath()).contains("Griezmann"), modifiedBefore);
+            QCOMPARE(fileBytes(planPath()).contains("Griezmann"), modifiedBefore);
     }
 
     // A write that fails in Modifier tactique leaves the new formation in memory: it is unsaved.
     void failedStoreOfModifierTactiqueLeavesTheMark() {
-        TWindows w;
-        TForm1& form = w.form;
-        OpenPlan(form);
-        const QString away = FStorage + QStringLiteral("-ailleurs");
-        QVERIFY(QDir().rename(FStorage, away));
-        form.MenuModifierTactique->trigger();
-        w.modifier.EditNbDef->setText(QStringLiteral("1"));
-        w.modifier.EditNbMDef->setText(QStringLiteral("1"));
-        w.modifier.ButtonOK->click();
-        QVERIFY(QDir().rename(away, FStorage));
-        QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].startsWith(u"Impossible de créer le fichier « "), qPrintable(FErrors[0]));
-        QCOMPARE(form.ActiveTactic->Postes()[1], 1);
-        QVERIFY(IsMarkedModified(form));
+        Windows w;
+        BoardWindow& form = w.form;
+        openPlan(form);
+        const QString away = m_storage + QStringLiteral("-ailleurs");
+        QVERIFY(QDir().rename(m_storage, away));
+        form.changeFormationAction->trigger();
+        w.modifier.defendersBox->setText(QStringLiteral("1"));
+        w.modifier.defensiveMidfieldersBox->setText(QStringLiteral("1"));
+        w.modifier.okButton->click();
+        QVERIFY(QDir().rename(away, m_storage));
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].startsWith(u"Impossible de créer le fichier « "), qPrintable(m_errors[0]));
+        QCOMPARE(form.activeTactic->formation()[1], 1);
+        QVERIFY(isMarkedModified(form));
     }
 
     // Closing the window, Fermer, Ouvrir and Nouveau with no tactic, Plan unmodified, or Plan modified (its
@@ -337,52 +342,52 @@ private slots:
                                            (answer == u"Enregistrer" && !saveFails));
         const bool saved = asked && answer == u"Enregistrer" && !saveFails;
 
-        TWindows w;
-        TForm1& form = w.form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        const QByteArray original = FileBytes(kFixtures + "/FivePlayers.tac");
-        WriteFileBytes(PlanPath(), original);
+        Windows w;
+        BoardWindow& form = w.form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        const QByteArray original = fileBytes(kFixtures + "/FivePlayers.tac");
+        writeFileBytes(planPath(), original);
         if (state != u"no tactic")
-            Open(form, PlanPath());
+            openTacticWindow(form, planPath());
         if (modified)
-            w.ModifyPlayer(QString(), QStringLiteral("Griezmann"));
-        QCOMPARE(IsMarkedModified(form), modified);
-        const QString away = FStorage + QStringLiteral("-ailleurs");
+            w.modifyPlayer(QString(), QStringLiteral("Griezmann"));
+        QCOMPARE(isMarkedModified(form), modified);
+        const QString away = m_storage + QStringLiteral("-ailleurs");
         if (saveFails)
-            QVERIFY(QDir().rename(FStorage, away));
+            QVERIFY(QDir().rename(m_storage, away));
 
-        FAnswer = answer;
+        m_answer = answer;
         bool closed = false;
         if (action == u"close") {
             closed = form.close();
         } else if (action == u"Fermer") {
-            form.MenuFermer->trigger();
+            form.closeAction->trigger();
         } else if (action == u"Ouvrir") {
-            Open(form, FElsewhere.filePath("Autre.tac"));
+            openTacticWindow(form, m_elsewhere.filePath("Autre.tac"));
         } else if (action == u"Ouvrir cancelled") {
-            Open(form, QString());
+            openTacticWindow(form, QString());
         } else if (action == u"Ouvrir bad file") {
-            WriteFileBytes(FElsewhere.filePath("Mauvais.tac"), "GB\r\n");
-            Open(form, FElsewhere.filePath("Mauvais.tac"));
+            writeFileBytes(m_elsewhere.filePath("Mauvais.tac"), "GB\r\n");
+            openTacticWindow(form, m_elsewhere.filePath("Mauvais.tac"));
         } else if (action == u"Nouveau") {
-            w.New(kNewTacticBoxes);
+            w.newTacticThroughMenu(kNewTacticBoxes);
         }
         if (saveFails)
-            QVERIFY(QDir().rename(away, FStorage));
+            QVERIFY(QDir().rename(away, m_storage));
 
         // The question, with its buttons, asked once when a modified tactic was to be dropped.
-        QCOMPARE(FAsked, asked ? QStringList{kUnsavedQuestion} : QStringList());
+        QCOMPARE(m_asked, asked ? QStringList{kUnsavedQuestion} : QStringList());
         if (asked)
-            QCOMPARE(FButtons.value(0), kUnsavedButtons);
+            QCOMPARE(m_buttons.value(0), kUnsavedButtons);
 
         // A failed save shows its message; a bad file shows the reader's.
         if (saveFails) {
-            QCOMPARE(FErrors.size(), 1);
-            QVERIFY2(FErrors[0].startsWith(u"Impossible de créer le fichier « "), qPrintable(FErrors[0]));
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY2(m_errors[0].startsWith(u"Impossible de créer le fichier « "), qPrintable(m_errors[0]));
         } else if (action == u"Ouvrir bad file") {
-            QCOMPARE(FErrors.size(), 1);
+            QCOMPARE(m_errors.size(), 1);
         } else {
-            QCOMPARE(FErrors, QStringList());
+            QCOMPARE(m_errors, QStringList());
         }
 
         // What is on display: the tactic that replaced Plan, none after Fermer, or Plan still.
@@ -393,25 +398,25 @@ private slots:
             shown = QStringLiteral("Autre");
         else if (goesOn && action == u"Nouveau")
             shown = QStringLiteral("Neuve");
-        QCOMPARE(form.ActiveTactic ? form.ActiveTactic->Name() : QString(), shown);
-        QCOMPARE(!form.LabelTactique->isHidden(), !shown.isEmpty());
+        QCOMPARE(form.activeTactic ? form.activeTactic->name() : QString(), shown);
+        QCOMPARE(!form.tacticNameLabel->isHidden(), !shown.isEmpty());
         if (!shown.isEmpty())
-            QCOMPARE(form.LabelTactique->text(), shown);
+            QCOMPARE(form.tacticNameLabel->text(), shown);
         if (shown == u"Plan")
-            QCOMPARE(form.ActiveTactic->TabPlayer()[1].Titulaire().isEmpty(), !modified);
+            QCOMPARE(form.activeTactic->players()[1].name().isEmpty(), !modified);
 
         // The mark: gone with the tactic dropped or saved, kept when the tactic stays unsaved.
         if (!goesOn || action != u"close")
-            QCOMPARE(IsMarkedModified(form), goesOn ? false : modified);
+            QCOMPARE(isMarkedModified(form), goesOn ? false : modified);
         else if (saved)
-            QVERIFY(!IsMarkedModified(form));
+            QVERIFY(!isMarkedModified(form));
 
         // Plan.tac holds the edits only when they were saved.
-        const QByteArray stored = FileBytes(PlanPath());
+        const QByteArray stored = fileBytes(planPath());
         QCOMPARE(stored.contains("Griezmann"), saved);
         if (!saved)
             QCOMPARE(stored, original);
-        QCOMPARE(QFile::exists(FStorage + "/Neuve.tac"), action == u"Nouveau" && goesOn);
+        QCOMPARE(QFile::exists(m_storage + "/Neuve.tac"), action == u"Nouveau" && goesOn);
 
         // The window closes only when closing goes on; Nouveau's dialog stays open with its boxes otherwise.
         QCOMPARE(closed, action == u"close" && goesOn);
@@ -419,7 +424,7 @@ private slots:
         if (action == u"Nouveau") {
             QCOMPARE(w.nouveau.isVisible(), !goesOn);
             if (!goesOn)
-                QCOMPARE(w.NewTacticTexts(), kNewTacticBoxes);
+                QCOMPARE(w.newTacticTexts(), kNewTacticBoxes);
         }
     }
 
@@ -436,23 +441,22 @@ private slots:
     void openOfTheModifiedTacticsOwnFile() {
         QFETCH(QString, answer);
         QFETCH(bool, edited);
-        TWindows w;
-        TForm1& form = w.form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        OpenPlan(form);
-        w.ModifyPlayer(QString(), QStringLiteral("Griezmann"));
-        FAnswer = answer;
-        Open(form, PlanPath());
-        QCOMPARE(FAsked, QStringList{kUnsavedQuestion});
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Plan"));
-        QCOMPARE(form.ActiveTactic->TabPlayer()[1].Titulaire(),
-                 edited ? QStringLiteral("Griezmann") : QString());
+        Windows w;
+        BoardWindow& form = w.form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        openPlan(form);
+        w.modifyPlayer(QString(), QStringLiteral("Griezmann"));
+        m_answer = answer;
+        openTacticWindow(form, planPath());
+        QCOMPARE(m_asked, QStringList{kUnsavedQuestion});
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(form.activeTactic->name(), QStringLiteral("Plan"));
+        QCOMPARE(form.activeTactic->players()[1].name(), edited ? QStringLiteral("Griezmann") : QString());
         QCOMPARE(form.markers[1]->layout().tags[0].text, edited ? QStringLiteral("Griezmann") : QString());
-        QVERIFY(!IsMarkedModified(form));
-        QCOMPARE(FileBytes(PlanPath()).contains("Griezmann"), edited);
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FileBytes(PlanPath()).contains("Griezmann"), edited);
+        QVERIFY(!isMarkedModified(form));
+        QCOMPARE(fileBytes(planPath()).contains("Griezmann"), edited);
+        form.saveAction->trigger();
+        QCOMPARE(fileBytes(planPath()).contains("Griezmann"), edited);
     }
 
     // The question in its real box: Enregistrer is the default, taken by Enter, and Annuler the escape
@@ -467,13 +471,13 @@ private slots:
     void questionBoxKeys() {
         QFETCH(int, key);
         QFETCH(bool, goesOn);
-        TWindows w;
-        TForm1& form = w.form;
-        QVERIFY(SizePictureArea(form, 800, 600));
-        OpenPlan(form);
-        w.ModifyPlayer(QString(), QStringLiteral("Griezmann"));
+        Windows w;
+        BoardWindow& form = w.form;
+        QVERIFY(sizePictureArea(form, 800, 600));
+        openPlan(form);
+        w.modifyPlayer(QString(), QStringLiteral("Griezmann"));
 
-        const TSeenBox seen = AnswerBoxWithKey(Qt::Key(key), [&] { form.MenuFermer->trigger(); });
+        const SeenBox seen = answerBoxWithKey(Qt::Key(key), [&] { form.closeAction->trigger(); });
         QVERIFY(seen.found);
         QCOMPARE(seen.title, QStringLiteral("Kalvorin"));
         QCOMPARE(seen.text, kUnsavedQuestion);
@@ -483,10 +487,10 @@ private slots:
         QCOMPARE(seen.buttons, expected);
         QCOMPARE(seen.defaultButton, QStringLiteral("Enregistrer"));
         QCOMPARE(seen.escapeButton, QStringLiteral("Annuler"));
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(!form.ActiveTactic, goesOn);
-        QCOMPARE(IsMarkedModified(form), !goesOn);
-        QCOMPARE(FileBytes(PlanPath()).contains("Griezmann"), goesOn);
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(!form.activeTactic, goesOn);
+        QCOMPARE(isMarkedModified(form), !goesOn);
+        QCOMPARE(fileBytes(planPath()).contains("Griezmann"), goesOn);
     }
 };
 

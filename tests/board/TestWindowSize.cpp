@@ -7,10 +7,10 @@
 class TestWindowSize : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
+    QTemporaryDir m_home;
 
 private slots:
-    void initTestCase() { UseHome(FHome); }
+    void initTestCase() { useHome(m_home); }
 
     void restoredGeometry_data() {
         QTest::addColumn<QRect>("available");
@@ -32,19 +32,20 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QSize, minimum);
         QFETCH(QRect, geometry);
-        QCOMPARE(RestoredGeometry(available, minimum), geometry);
+        QCOMPARE(restoredGeometryFor(available, minimum), geometry);
     }
 
     // Shown as it is made, without being maximised, the window leaves the pitch area at least 240 x 240,
     // and so does the smallest size it takes.
     void pitchAreaStaysUsable() {
-        TForm1 form;
+        BoardWindow form;
         QCOMPARE(form.geometry(),
-                 RestoredGeometry(form.screen()->availableGeometry(), form.minimumSizeHint()));
+                 restoredGeometryFor(form.screen()->availableGeometry(), form.minimumSizeHint()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY2(form.boardView->width() >= 240 && form.boardView->height() >= 240,
-                 qPrintable(QStringLiteral("%1x%2").arg(form.boardView->width()).arg(form.boardView->height())));
+        QVERIFY2(
+            form.boardView->width() >= 240 && form.boardView->height() >= 240,
+            qPrintable(QStringLiteral("%1x%2").arg(form.boardView->width()).arg(form.boardView->height())));
 
         form.resize(300, 200);
         QApplication::processEvents();

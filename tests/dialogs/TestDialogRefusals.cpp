@@ -5,11 +5,11 @@
 #include "DialogFixture.h"
 #include "ModelFixture.h"
 #include "Unprivileged.h"
-#include "board/Main.h"
-#include "dialogs/AddTactic.h"
-#include "dialogs/EditTactic.h"
-#include "dialogs/ExportToPicture.h"
-#include "dialogs/SaveTactic.h"
+#include "board/BoardWindow.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/FormationDialog.h"
+#include "dialogs/NewTacticDialog.h"
+#include "dialogs/SaveAsDialog.h"
 #include "widgets/Application.h"
 
 #include <QAction>
@@ -25,73 +25,73 @@
 
 namespace {
 
-QStringList Entries(const QString& folder) {
+QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
 
 } // namespace
 
-class TestDialogRefusals : public TDialogTestBase {
+class TestDialogRefusals : public DialogTestBase {
     Q_OBJECT
 
-    std::unique_ptr<TForm2> FNew;
-    std::unique_ptr<TForm3> FSaveAs;
-    std::unique_ptr<TForm4> FExport;
-    std::unique_ptr<TForm5> FEdit;
+    std::unique_ptr<NewTacticDialog> m_new;
+    std::unique_ptr<SaveAsDialog> m_saveAs;
+    std::unique_ptr<ExportDialog> m_export;
+    std::unique_ptr<FormationDialog> m_edit;
 
-    QString StoredPath() const { return FStorage + QStringLiteral("/Équipe.tac"); }
+    QString storedPath() const { return m_storage + QStringLiteral("/Équipe.tac"); }
 
     // An eleven-player 4-4-2 with numbers and names, stored and on display.
-    void ShowStoredTactic() {
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Équipe"));
+    void showStoredTactic() {
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Équipe"));
         for (int i = 0; i < 11; ++i) {
-            tactic->TabPlayer()[i].SetNumero(i + 1);
-            tactic->TabPlayer()[i].SetTitulaire(QStringLiteral("Joueur %1").arg(i + 1));
+            tactic->players()[i].setNumber(i + 1);
+            tactic->players()[i].setName(QStringLiteral("Joueur %1").arg(i + 1));
         }
-        tactic->SetCommentaire({QStringLiteral("Bloc médian")});
-        tactic->Save();
-        FMain->ShowTactic(std::move(tactic));
+        tactic->setComment({QStringLiteral("Bloc médian")});
+        tactic->save();
+        m_main->showTactic(std::move(tactic));
     }
 
     // The dialog of a file command and its button.
-    std::pair<TFileDialog*, QPushButton*> FileDialog(const QString& command) {
+    std::pair<FileDialog*, QPushButton*> fileDialog(const QString& command) {
         if (command == u"Enregistrer")
-            return {FSaveAs.get(), FSaveAs->Button1};
-        return {FExport.get(), FExport->ButtonExporter};
+            return {m_saveAs.get(), m_saveAs->saveButton};
+        return {m_export.get(), m_export->exportButton};
     }
 
-    QAction* MenuItem(const QString& command) {
-        return command == u"Enregistrer" ? FMain->MenuEnregistrerSous : FMain->MenuExporterCommeImage;
+    QAction* menuItem(const QString& command) {
+        return command == u"Enregistrer" ? m_main->saveAsAction : m_main->exportAction;
     }
 
 private slots:
-    void initTestCase() { SetUpHome(); }
+    void initTestCase() { setUpHome(); }
 
     void init() {
-        FErrors.clear();
-        for (const QString& name : Entries(FStorage))
-            QVERIFY(QFile::remove(FStorage + u'/' + name));
-        FMain = std::make_unique<TForm1>();
-        FNew = std::make_unique<TForm2>();
-        FSaveAs = std::make_unique<TForm3>();
-        FExport = std::make_unique<TForm4>();
-        FEdit = std::make_unique<TForm5>();
-        FMain->Form2 = FNew.get();
-        FMain->Form3 = FSaveAs.get();
-        FMain->Form4 = FExport.get();
-        FMain->Form5 = FEdit.get();
-        ShowMainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
-        ShowStoredTactic();
+        m_errors.clear();
+        for (const QString& name : entries(m_storage))
+            QVERIFY(QFile::remove(m_storage + u'/' + name));
+        m_main = std::make_unique<BoardWindow>();
+        m_new = std::make_unique<NewTacticDialog>();
+        m_saveAs = std::make_unique<SaveAsDialog>();
+        m_export = std::make_unique<ExportDialog>();
+        m_edit = std::make_unique<FormationDialog>();
+        m_main->newTacticDialog = m_new.get();
+        m_main->saveAsDialog = m_saveAs.get();
+        m_main->exportDialog = m_export.get();
+        m_main->formationDialog = m_edit.get();
+        showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        showStoredTactic();
     }
 
     void cleanup() {
-        FEdit.reset();
-        FExport.reset();
-        FSaveAs.reset();
-        FNew.reset();
-        FMain.reset();
+        m_edit.reset();
+        m_export.reset();
+        m_saveAs.reset();
+        m_new.reset();
+        m_main.reset();
     }
 
     // ---- Line counts ---------------------------------------------------------------------------------
@@ -107,20 +107,21 @@ private slots:
     // The edit-formation dialog says so, and the tactic on display, the board and its file stay.
     void hugeCountsRefused() {
         QFETCH(QStringList, counts);
-        const QString memory = Snapshot(*FMain->ActiveTactic);
-        const QByteArray stored = FileBytes(StoredPath());
-        FMain->MenuModifierTactique->trigger();
-        QVERIFY(FEdit->isVisible());
-        const QList<QLineEdit*> boxes{FEdit->EditNbDef, FEdit->EditNbMDef, FEdit->EditNbMil,
-                                      FEdit->EditNbMOff, FEdit->EditNbAtt};
-        TypeInto(boxes, counts);
-        QTest::mouseClick(FEdit->ButtonOK, Qt::LeftButton);
+        const QString memory = snapshot(*m_main->activeTactic);
+        const QByteArray stored = fileBytes(storedPath());
+        m_main->changeFormationAction->trigger();
+        QVERIFY(m_edit->isVisible());
+        const QList<QLineEdit*> boxes{m_edit->defendersBox, m_edit->defensiveMidfieldersBox,
+                                      m_edit->midfieldersBox, m_edit->attackingMidfieldersBox,
+                                      m_edit->attackersBox};
+        typeInto(boxes, counts);
+        QTest::mouseClick(m_edit->okButton, Qt::LeftButton);
 
-        QCOMPARE(FErrors, QStringList{QStringLiteral("le nombre de joueurs ne correspond pas.")});
-        QCOMPARE(Snapshot(*FMain->ActiveTactic), memory);
-        QCOMPARE(FileBytes(StoredPath()), stored);
-        QVERIFY(FEdit->isVisible());
-        QCOMPARE(TextsOf(boxes), counts);
+        QCOMPARE(m_errors, QStringList{QStringLiteral("le nombre de joueurs ne correspond pas.")});
+        QCOMPARE(snapshot(*m_main->activeTactic), memory);
+        QCOMPARE(fileBytes(storedPath()), stored);
+        QVERIFY(m_edit->isVisible());
+        QCOMPARE(textsOf(boxes), counts);
     }
 
     // The new-tactic dialog: no tactic made, no file, the tactic on display stays.
@@ -128,24 +129,29 @@ private slots:
 
     void hugeCountsRefusedForANewTactic() {
         QFETCH(QStringList, counts);
-        const TTactic* shown = FMain->ActiveTactic.get();
-        const QString memory = Snapshot(*shown);
-        const QStringList stored = Entries(FStorage);
-        FMain->MenuNew->trigger();
-        QVERIFY(FNew->isVisible());
-        const QList<QLineEdit*> boxes{FNew->EditNbPlayer, FNew->EditNbDef, FNew->EditNbMDef, FNew->EditNbMil,
-                                      FNew->EditNbMOff,   FNew->EditNbAtt, FNew->EditNomTact};
+        const Tactic* shown = m_main->activeTactic.get();
+        const QString memory = snapshot(*shown);
+        const QStringList stored = entries(m_storage);
+        m_main->newAction->trigger();
+        QVERIFY(m_new->isVisible());
+        const QList<QLineEdit*> boxes{m_new->playerCountBox,
+                                      m_new->defendersBox,
+                                      m_new->defensiveMidfieldersBox,
+                                      m_new->midfieldersBox,
+                                      m_new->attackingMidfieldersBox,
+                                      m_new->attackersBox,
+                                      m_new->tacticNameBox};
         const QStringList typed = QStringList{"11"} + counts + QStringList{"Débordement"};
-        TypeInto(boxes, typed);
-        QTest::mouseClick(FNew->ButtonOK, Qt::LeftButton);
+        typeInto(boxes, typed);
+        QTest::mouseClick(m_new->okButton, Qt::LeftButton);
 
-        QCOMPARE(FErrors, QStringList{QStringLiteral("Le nombre de joueurs n'est pas bon.")});
-        QCOMPARE(FMain->ActiveTactic.get(), shown);
-        QCOMPARE(Snapshot(*shown), memory);
-        QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("Équipe"));
-        QCOMPARE(Entries(FStorage), stored);
-        QVERIFY(FNew->isVisible());
-        QCOMPARE(TextsOf(boxes), typed);
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Le nombre de joueurs n'est pas bon.")});
+        QCOMPARE(m_main->activeTactic.get(), shown);
+        QCOMPARE(snapshot(*shown), memory);
+        QCOMPARE(m_main->tacticNameLabel->text(), QStringLiteral("Équipe"));
+        QCOMPARE(entries(m_storage), stored);
+        QVERIFY(m_new->isVisible());
+        QCOMPARE(textsOf(boxes), typed);
     }
 
     // ---- Folder box ----------------------------------------------------------------------------------
@@ -167,26 +173,26 @@ private slots:
         const QString previous = QDir::currentPath();
         QTemporaryDir working;
         QVERIFY(QDir::setCurrent(working.path()));
-        const QStringList root = Entries(QStringLiteral("/"));
-        const QStringList stored = Entries(FStorage);
+        const QStringList root = entries(QStringLiteral("/"));
+        const QStringList stored = entries(m_storage);
 
-        const auto [dialog, button] = FileDialog(command);
+        const auto [dialog, button] = fileDialog(command);
         QCOMPARE(button->text(), command);
-        MenuItem(command)->trigger();
+        menuItem(command)->trigger();
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->EditNomDossier->text(), QString());
-        dialog->EditNomFichier->setText(fileName);
+        QCOMPARE(dialog->folderBox->text(), QString());
+        dialog->fileNameBox->setText(fileName);
         QTest::mouseClick(button, Qt::LeftButton);
-        const QStringList inWorking = Entries(working.path());
+        const QStringList inWorking = entries(working.path());
         QVERIFY(QDir::setCurrent(previous));
 
-        QCOMPARE(FErrors, QStringList{QStringLiteral("Veuillez choisir un dossier.")});
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Veuillez choisir un dossier.")});
         QCOMPARE(inWorking, QStringList());
-        QCOMPARE(Entries(QStringLiteral("/")), root);
-        QCOMPARE(Entries(FStorage), stored);
+        QCOMPARE(entries(QStringLiteral("/")), root);
+        QCOMPARE(entries(m_storage), stored);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->EditNomDossier->text(), QString());
-        QCOMPARE(dialog->EditNomFichier->text(), fileName);
+        QCOMPARE(dialog->folderBox->text(), QString());
+        QCOMPARE(dialog->fileNameBox->text(), fileName);
     }
 
     // ---- Read-only file ------------------------------------------------------------------------------
@@ -199,27 +205,25 @@ private slots:
         QTemporaryDir folder;
         const QString path =
             folder.filePath(command == u"Enregistrer" ? fileName + QStringLiteral(".tac") : fileName);
-        WriteFileBytes(path, "ancien contenu\r\n");
+        writeFileBytes(path, "ancien contenu\r\n");
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
         // The folder is open to anyone: only the file's own permission refuses the write.
         QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
 
-        const auto [dialog, button] = FileDialog(command);
-        MenuItem(command)->trigger();
-        dialog->EditNomDossier->setText(folder.path());
-        dialog->EditNomFichier->setText(fileName);
+        const auto [dialog, button] = fileDialog(command);
+        menuItem(command)->trigger();
+        dialog->folderBox->setText(folder.path());
+        dialog->fileNameBox->setText(fileName);
         {
-            const TUnprivileged coach;
-            QVERIFY(coach.Bound());
+            const Unprivileged coach;
+            QVERIFY(coach.bound());
             QTest::mouseClick(button, Qt::LeftButton);
         }
 
-        QCOMPARE(
-            FErrors,
-            QStringList{
-                QStringLiteral("Impossible de créer le fichier « %1 » : accès refusé.").arg(Quoted(path))});
-        QCOMPARE(FileBytes(path), QByteArray("ancien contenu\r\n"));
-        QCOMPARE(Entries(folder.path()), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Impossible de créer le fichier « %1 » : accès refusé.")
+                                           .arg(quotedForMessage(path))});
+        QCOMPARE(fileBytes(path), QByteArray("ancien contenu\r\n"));
+        QCOMPARE(entries(folder.path()), QStringList{QFileInfo(path).fileName()});
         QVERIFY(dialog->isVisible());
     }
 };

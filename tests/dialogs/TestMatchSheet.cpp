@@ -4,9 +4,9 @@
 // menu items and the failures.
 
 #include "DialogFixture.h"
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 #include "board/MatchSheet.h"
-#include "dialogs/ExportToPicture.h"
+#include "dialogs/ExportDialog.h"
 #include "platform/Errors.h"
 #include "widgets/Pitch.h"
 
@@ -28,7 +28,7 @@
 namespace {
 
 // The standard output of a poppler tool, which must succeed.
-QString Run(const QString& program, const QStringList& arguments) {
+QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
@@ -38,36 +38,36 @@ QString Run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString PdfText(const QString& path) {
-    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, "-"});
+QString pdfText(const QString& path) {
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, "-"});
 }
 
 // The text of one page of a PDF.
-QString PdfPageText(const QString& path, int page) {
+QString pdfPageText(const QString& path, int page) {
     const QString number = QString::number(page);
-    return Run(QStringLiteral("pdftotext"),
+    return run(QStringLiteral("pdftotext"),
                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), "-f", number, "-l", number, path, "-"});
 }
 
 // A field of pdfinfo's report, as "Pages:          1" gives "1".
-QString PdfInfo(const QString& path, const QString& field) {
-    for (const QString& line : Run(QStringLiteral("pdfinfo"), {path}).split(u'\n'))
+QString pdfInfo(const QString& path, const QString& field) {
+    for (const QString& line : run(QStringLiteral("pdfinfo"), {path}).split(u'\n'))
         if (line.startsWith(field + u':'))
             return line.mid(field.size() + 1).trimmed();
     return QString();
 }
 
-bool Dark(QRgb pixel) {
+bool isDarkAt(QRgb pixel) {
     return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
 }
 
 // The first and last columns and rows of image where dark pixels run through more than share of its
 // height or width: the outer lines of a pitch.
-QRectF LongLines(const QImage& image, double share) {
+QRectF longLines(const QImage& image, double share) {
     std::vector<int> columns(size_t(image.width())), rows(size_t(image.height()));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (Dark(image.pixel(x, y))) {
+            if (isDarkAt(image.pixel(x, y))) {
                 ++columns[size_t(x)];
                 ++rows[size_t(y)];
             }
@@ -89,7 +89,7 @@ QRectF LongLines(const QImage& image, double share) {
                   QPointF(last(columns, share * image.height()), last(rows, share * image.width())));
 }
 
-bool Near(QRgb actual, QColor expected, int tolerance) {
+bool isNear(QRgb actual, QColor expected, int tolerance) {
     return qAbs(qRed(actual) - expected.red()) <= tolerance &&
            qAbs(qGreen(actual) - expected.green()) <= tolerance &&
            qAbs(qBlue(actual) - expected.blue()) <= tolerance;
@@ -99,90 +99,92 @@ const QColor kFill(0x2E, 0x8B, 0x57);
 
 } // namespace
 
-class TestMatchSheet : public TDialogTest<TForm4> {
+class TestMatchSheet : public DialogTest<ExportDialog> {
     Q_OBJECT
 
-    QString FOut;
+    QString m_out;
 
-    void Export(const QString& name) {
-        FMain->MenuExporterCommeImage->trigger();
-        FDialog->EditNomDossier->setText(FOut);
-        FDialog->EditNomFichier->setText(name);
-        QTest::mouseClick(FDialog->ButtonExporter, Qt::LeftButton);
+    void saveTo(const QString& name) {
+        m_main->exportAction->trigger();
+        m_dialog->folderBox->setText(m_out);
+        m_dialog->fileNameBox->setText(name);
+        QTest::mouseClick(m_dialog->exportButton, Qt::LeftButton);
     }
 
     // Eleven players with names in and outside Windows-1252, numbers on some and postes on the others, the
     // team colours of the club and a comment of three lines.
-    void ShowElevenPlayers(const QStringList& comment) {
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Derby d'automne"));
+    void showElevenPlayers(const QStringList& comment) {
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Derby d'automne"));
         const QStringList names = {"Łukasz Nowak", "Дмитрий Соболев", "Élodie Garçon", "Ğökhan Töre",
                                    "Miloš Ćirić",  "Ørjan Håland",    "Σωκράτης Π.",   "Zoë Brûlé",
                                    "Ngozi Okonjo", "Ștefan Rădoi",    "Jürgen Maß"};
         for (int i = 0; i < 11; ++i) {
-            TPlayer& player = tactic->TabPlayer()[size_t(i)];
-            player.SetTitulaire(names[i]);
+            Player& player = tactic->players()[size_t(i)];
+            player.setName(names[i]);
             if (i % 2 == 0)
-                player.SetNumero(i + 1);
+                player.setNumber(i + 1);
         }
-        tactic->TabPlayer()[3].SetRemp1(QStringLiteral("Ĳsbrand Kuiper"));
-        tactic->TabPlayer()[3].SetRemp2(QStringLiteral("Tomás Griffin"));
-        tactic->SetColor({kFill.name().mid(1).toUpper(), QStringLiteral("000080"), QStringLiteral("FFFF00")});
-        tactic->SetCommentaire(comment);
-        FMain->ShowTactic(std::move(tactic));
+        tactic->players()[3].setSubstitute1(QStringLiteral("Ĳsbrand Kuiper"));
+        tactic->players()[3].setSubstitute2(QStringLiteral("Tomás Griffin"));
+        tactic->setColour(
+            {kFill.name().mid(1).toUpper(), QStringLiteral("000080"), QStringLiteral("FFFF00")});
+        tactic->setComment(comment);
+        m_main->showTactic(std::move(tactic));
         QApplication::processEvents();
     }
 
-    static QStringList ThreeLines() {
+    static QStringList threeLines() {
         return {QStringLiteral("Pressing haut dès la perte du ballon"),
                 QStringLiteral("Bloc médian à 35 m, Ψ côté gauche"),
                 QStringLiteral("Coup franc : Łukasz au second poteau")};
     }
 
     // Every name, poste, substitute and comment line of the tactic on display is in text.
-    void HasEveryText(const QString& text) {
-        const TTactic& tactic = *FMain->ActiveTactic;
-        QVERIFY2(text.contains(tactic.Name()), qPrintable(text));
-        for (const TPlayer& player : tactic.TabPlayer().first(size_t(tactic.nbPlayer())))
-            for (const QString& part : {player.Titulaire(), player.Poste(), player.Remp1(), player.Remp2()})
+    void hasEveryText(const QString& text) {
+        const Tactic& tactic = *m_main->activeTactic;
+        QVERIFY2(text.contains(tactic.name()), qPrintable(text));
+        for (const Player& player : tactic.players().first(size_t(tactic.playerCount())))
+            for (const QString& part :
+                 {player.name(), player.position(), player.substitute1(), player.substitute2()})
                 QVERIFY2(text.contains(part), qPrintable(part + u'\n' + text));
-        for (const QString& line : tactic.Commentaire())
+        for (const QString& line : tactic.comment())
             QVERIFY2(text.contains(line), qPrintable(line + u'\n' + text));
     }
 
 private slots:
     void initTestCase() {
-        SetUpHome();
-        FOut = FHome.filePath(QStringLiteral("out"));
+        setUpHome();
+        m_out = m_home.filePath(QStringLiteral("out"));
     }
 
     void init() {
-        FErrors.clear();
-        AnswerGoOnWithoutSaving();
-        QDir(FOut).removeRecursively();
-        QVERIFY(QDir().mkpath(FOut));
-        OpenWindows(&TForm1::Form4);
+        m_errors.clear();
+        answerGoOnWithoutSaving();
+        QDir(m_out).removeRecursively();
+        QVERIFY(QDir().mkpath(m_out));
+        openWindows(&BoardWindow::exportDialog);
     }
 
-    void cleanup() { DropWindows(); }
+    void cleanup() { dropWindows(); }
 
     void pdfOfElevenPlayers() {
-        ShowElevenPlayers(ThreeLines());
+        showElevenPlayers(threeLines());
         QElapsedTimer timer;
         timer.start();
-        Export(QStringLiteral("Derby.pdf"));
+        saveTo(QStringLiteral("Derby.pdf"));
         const qint64 elapsed = timer.elapsed();
-        QCOMPARE(FErrors, QStringList());
-        QVERIFY(FDialog->isHidden());
-        const QString pdf = FOut + QStringLiteral("/Derby.pdf");
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(m_dialog->isHidden());
+        const QString pdf = m_out + QStringLiteral("/Derby.pdf");
         qInfo("PDF of eleven players: %lld ms, %lld bytes", elapsed, QFileInfo(pdf).size());
 
-        QCOMPARE(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-        QVERIFY2(PdfInfo(pdf, QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")),
-                 qPrintable(PdfInfo(pdf, QStringLiteral("Page size"))));
-        HasEveryText(PdfText(pdf));
-        QVERIFY(PdfText(pdf).contains(QStringLiteral("Composition")));
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+        QVERIFY2(pdfInfo(pdf, QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")),
+                 qPrintable(pdfInfo(pdf, QStringLiteral("Page size"))));
+        hasEveryText(pdfText(pdf));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Composition")));
         // The fonts are embedded; the pitch is shapes: the list of pictures has its two header lines only.
-        const QStringList fonts = Run(QStringLiteral("pdffonts"), {pdf}).trimmed().split(u'\n').mid(2);
+        const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).trimmed().split(u'\n').mid(2);
         QVERIFY(!fonts.isEmpty());
         for (const QString& font : fonts)
             QVERIFY2(
@@ -190,24 +192,24 @@ private slots:
                     "yes",
                 qPrintable(font));
         QCOMPARE(
-            Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).trimmed().split(u'\n').size(),
+            run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).trimmed().split(u'\n').size(),
             2);
 
         // At 150 dpi, each disc's fill lies where the tactic puts it in the frame of the pitch's outer lines,
         // found in the page as they are in the pitch's own drawing.
-        QVERIFY(Run(QStringLiteral("pdftoppm"), {"-r", "150", "-png", "-singlefile", pdf, FOut + "/page"})
+        QVERIFY(run(QStringLiteral("pdftoppm"), {"-r", "150", "-png", "-singlefile", pdf, m_out + "/page"})
                     .isEmpty());
-        const QImage page = QImage(FOut + "/page.png").convertToFormat(QImage::Format_RGB32);
+        const QImage page = QImage(m_out + "/page.png").convertToFormat(QImage::Format_RGB32);
         QVERIFY(!page.isNull());
-        QImage drawing(PitchPictureSize() / 5, QImage::Format_RGB32);
+        QImage drawing(pitchPictureSize() / 5, QImage::Format_RGB32);
         drawing.fill(Qt::white);
         {
             QPainter painter(&drawing);
             painter.scale(0.2, 0.2);
-            DrawPitchLines(painter);
+            drawPitchLines(painter);
         }
-        const QRectF lines = LongLines(drawing, 0.3);
-        const QRectF pageLines = LongLines(page, 0.3);
+        const QRectF lines = longLines(drawing, 0.3);
+        const QRectF pageLines = longLines(page, 0.3);
         const double scaleX = pageLines.width() / lines.width();
         const double scaleY = pageLines.height() / lines.height();
         QVERIFY2(qAbs(scaleX / scaleY - 1) < 0.01,
@@ -217,17 +219,17 @@ private slots:
         // The board fills most of the page's width.
         QVERIFY2(frame.width() > page.width() * 0.45, qPrintable(QString::number(frame.width())));
         const double radius = frame.width() * 0.05;
-        for (const TPlayer& player : FMain->ActiveTactic->TabPlayer()) {
-            const QPointF expected(frame.left() + frame.width() * player.PosLat() / 100.0,
-                                   frame.top() + frame.height() * player.PosLon() / 100.0);
+        for (const Player& player : m_main->activeTactic->players()) {
+            const QPointF expected(frame.left() + frame.width() * player.xPercent() / 100.0,
+                                   frame.top() + frame.height() * player.yPercent() / 100.0);
             // The extent of the fill's pixels around that place is the disc, centred on it.
             QRectF fill;
             for (int y = int(expected.y() - 1.3 * radius); y <= int(expected.y() + 1.3 * radius); ++y)
                 for (int x = int(expected.x() - 1.3 * radius); x <= int(expected.x() + 1.3 * radius); ++x)
-                    if (Near(page.pixel(x, y), kFill, 12))
+                    if (isNear(page.pixel(x, y), kFill, 12))
                         fill |= QRectF(x, y, 1, 1);
             const QString where = QStringLiteral("%1 at %2,%3: fill %4,%5 %6x%7")
-                                      .arg(player.Titulaire())
+                                      .arg(player.name())
                                       .arg(expected.x())
                                       .arg(expected.y())
                                       .arg(fill.center().x())
@@ -246,25 +248,25 @@ private slots:
         QStringList comment;
         for (int i = 1; i <= 60; ++i)
             comment << QStringLiteral("Consigne %1 : rester compact entre les lignes").arg(i);
-        ShowElevenPlayers(comment);
-        Export(QStringLiteral("Long.pdf"));
-        QCOMPARE(FErrors, QStringList());
-        const QString pdf = FOut + QStringLiteral("/Long.pdf");
-        QCOMPARE(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
-        HasEveryText(PdfText(pdf));
+        showElevenPlayers(comment);
+        saveTo(QStringLiteral("Long.pdf"));
+        QCOMPARE(m_errors, QStringList());
+        const QString pdf = m_out + QStringLiteral("/Long.pdf");
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+        hasEveryText(pdfText(pdf));
     }
 
     // The SVG picture holds the board area as shapes and text; drawn back at its size it looks like the
     // raster picture of the same board.
     void svgMatchesTheRasterExport() {
-        ShowElevenPlayers(ThreeLines());
-        Export(QStringLiteral("plan.svg"));
-        Export(QStringLiteral("plan.png"));
-        QCOMPARE(FErrors, QStringList());
-        const QByteArray svg = FileBytes(FOut + "/plan.svg");
+        showElevenPlayers(threeLines());
+        saveTo(QStringLiteral("plan.svg"));
+        saveTo(QStringLiteral("plan.png"));
+        QCOMPARE(m_errors, QStringList());
+        const QByteArray svg = fileBytes(m_out + "/plan.svg");
         QVERIFY(svg.contains("<svg"));
         QVERIFY(!svg.contains("<image"));
-        const QImage raster = QImage(FOut + "/plan.png").convertToFormat(QImage::Format_RGB32);
+        const QImage raster = QImage(m_out + "/plan.png").convertToFormat(QImage::Format_RGB32);
         QSvgRenderer renderer(svg);
         QVERIFY(renderer.isValid());
         QCOMPARE(renderer.defaultSize(), raster.size());
@@ -288,21 +290,21 @@ private slots:
 
     // "Imprimer…" to a printer writing PDF gives the text of the exported sheet.
     void printingGivesTheExportedSheet() {
-        ShowElevenPlayers(ThreeLines());
-        Export(QStringLiteral("Export.pdf"));
-        const QString printed = FOut + QStringLiteral("/Imprime.pdf");
-        const TForm1::TPrintChooser previous =
-            std::exchange(TForm1::PrintDialog1, [&](QWidget*, QPrinter& printer) {
+        showElevenPlayers(threeLines());
+        saveTo(QStringLiteral("Export.pdf"));
+        const QString printed = m_out + QStringLiteral("/Imprime.pdf");
+        const BoardWindow::PrintChooser previous =
+            std::exchange(BoardWindow::printDialog, [&](QWidget*, QPrinter& printer) {
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(printed);
-                printer.setPageLayout(MatchSheetPageLayout());
+                printer.setPageLayout(matchSheetPageLayout());
                 return true;
             });
-        QTest::keyClick(FMain.get(), Qt::Key_P, Qt::ControlModifier);
-        TForm1::PrintDialog1 = previous;
-        QCOMPARE(FErrors, QStringList());
+        QTest::keyClick(m_main.get(), Qt::Key_P, Qt::ControlModifier);
+        BoardWindow::printDialog = previous;
+        QCOMPARE(m_errors, QStringList());
         QVERIFY(QFileInfo::exists(printed));
-        QCOMPARE(PdfText(printed), PdfText(FOut + QStringLiteral("/Export.pdf")));
+        QCOMPARE(pdfText(printed), pdfText(m_out + QStringLiteral("/Export.pdf")));
     }
 
     // "Imprimer…" to a PDF file prints the pages the print dialog chose, as many times as the copies it
@@ -335,16 +337,16 @@ private slots:
         QStringList comment;
         for (int i = 1; i <= 100; ++i)
             comment << QStringLiteral("Consigne %1 : rester compact entre les lignes").arg(i);
-        ShowElevenPlayers(comment);
-        Export(QStringLiteral("Export.pdf"));
-        const QString exported = FOut + QStringLiteral("/Export.pdf");
-        QCOMPARE(PdfInfo(exported, QStringLiteral("Pages")), QStringLiteral("3"));
-        const QString path = FOut + QStringLiteral("/Imprime.pdf");
-        const TForm1::TPrintChooser previous =
-            std::exchange(TForm1::PrintDialog1, [&](QWidget*, QPrinter& printer) {
+        showElevenPlayers(comment);
+        saveTo(QStringLiteral("Export.pdf"));
+        const QString exported = m_out + QStringLiteral("/Export.pdf");
+        QCOMPARE(pdfInfo(exported, QStringLiteral("Pages")), QStringLiteral("3"));
+        const QString path = m_out + QStringLiteral("/Imprime.pdf");
+        const BoardWindow::PrintChooser previous =
+            std::exchange(BoardWindow::printDialog, [&](QWidget*, QPrinter& printer) {
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(path);
-                printer.setPageLayout(MatchSheetPageLayout());
+                printer.setPageLayout(matchSheetPageLayout());
                 if (from > 0) {
                     printer.setPrintRange(QPrinter::PageRange);
                     printer.setFromTo(from, to);
@@ -353,28 +355,28 @@ private slots:
                 printer.setCollateCopies(collate);
                 return true;
             });
-        QTest::keyClick(FMain.get(), Qt::Key_P, Qt::ControlModifier);
-        TForm1::PrintDialog1 = previous;
+        QTest::keyClick(m_main.get(), Qt::Key_P, Qt::ControlModifier);
+        BoardWindow::printDialog = previous;
         if (printed.isEmpty()) {
             QCOMPARE(
-                FErrors,
+                m_errors,
                 QStringList{QStringLiteral("L'impression sur le fichier « %1 » a échoué : aucune des pages "
                                            "choisies n'est dans la feuille de match.")
-                                .arg(Quoted(path))});
+                                .arg(quotedForMessage(path))});
             QVERIFY(!QFileInfo::exists(path));
             return;
         }
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(PdfInfo(path, QStringLiteral("Pages")), QString::number(printed.size()));
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(pdfInfo(path, QStringLiteral("Pages")), QString::number(printed.size()));
         for (int i = 0; i < printed.size(); ++i)
-            QCOMPARE(PdfPageText(path, i + 1), PdfPageText(exported, printed[i]));
+            QCOMPARE(pdfPageText(path, i + 1), pdfPageText(exported, printed[i]));
     }
 
     // The print dialog hands the pages typed into « Pages de … à … » to the program, which prints them.
     void thePrintDialogGivesThePagesChosen() {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(FOut + QStringLiteral("/Choisi.pdf"));
+        printer.setOutputFileName(m_out + QStringLiteral("/Choisi.pdf"));
         bool chosen = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
@@ -391,7 +393,7 @@ private slots:
             }
             dialog->accept();
         });
-        QVERIFY(TForm1::PrintDialog1(FMain.get(), printer));
+        QVERIFY(BoardWindow::printDialog(m_main.get(), printer));
         QVERIFY(chosen);
         QCOMPARE(printer.printRange(), QPrinter::PageRange);
         QCOMPARE(printer.fromPage(), 3);
@@ -409,10 +411,10 @@ private slots:
     void previewShowsTheSheet() {
         QFETCH(int, commentLines);
         QFETCH(int, pages);
-        ShowElevenPlayers(QStringList(commentLines, QStringLiteral("Rester compact")));
+        showElevenPlayers(QStringList(commentLines, QStringLiteral("Rester compact")));
         int shown = -1;
         QTimer::singleShot(0, [&] {
-            auto* preview = FMain->findChild<QPrintPreviewDialog*>(QStringLiteral("ApercuAvantImpression"));
+            auto* preview = m_main->findChild<QPrintPreviewDialog*>(QStringLiteral("ApercuAvantImpression"));
             if (!preview) {
                 if (QWidget* modal = QApplication::activeModalWidget())
                     modal->close();
@@ -424,43 +426,44 @@ private slots:
             }
             preview->reject();
         });
-        FMain->MenuApercu->trigger();
-        QCOMPARE(FErrors, QStringList());
+        m_main->previewAction->trigger();
+        QCOMPARE(m_errors, QStringList());
         QCOMPARE(shown, pages);
     }
 
     // The two items are greyed out while no tactic is on display; Ctrl+P is then nothing.
     void itemsNeedATactic() {
-        QVERIFY(!FMain->MenuImprimer->isEnabled());
-        QVERIFY(!FMain->MenuApercu->isEnabled());
+        QVERIFY(!m_main->printAction->isEnabled());
+        QVERIFY(!m_main->previewAction->isEnabled());
         int asked = 0;
-        const TForm1::TPrintChooser previous = std::exchange(TForm1::PrintDialog1, [&](QWidget*, QPrinter&) {
-            ++asked;
-            return false;
-        });
-        QTest::keyClick(FMain.get(), Qt::Key_P, Qt::ControlModifier);
+        const BoardWindow::PrintChooser previous =
+            std::exchange(BoardWindow::printDialog, [&](QWidget*, QPrinter&) {
+                ++asked;
+                return false;
+            });
+        QTest::keyClick(m_main.get(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(asked, 0);
-        FMain->ShowTactic(std::make_unique<TTactic>(QStringLiteral("Équipe")));
-        QVERIFY(FMain->MenuImprimer->isEnabled());
-        QVERIFY(FMain->MenuApercu->isEnabled());
-        QTest::keyClick(FMain.get(), Qt::Key_P, Qt::ControlModifier);
+        m_main->showTactic(std::make_unique<Tactic>(QStringLiteral("Équipe")));
+        QVERIFY(m_main->printAction->isEnabled());
+        QVERIFY(m_main->previewAction->isEnabled());
+        QTest::keyClick(m_main.get(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(asked, 1);
-        FMain->MenuFermer->trigger();
-        QVERIFY(!FMain->MenuImprimer->isEnabled());
-        QVERIFY(!FMain->MenuApercu->isEnabled());
-        TForm1::PrintDialog1 = previous;
-        QCOMPARE(FErrors, QStringList());
+        m_main->closeAction->trigger();
+        QVERIFY(!m_main->printAction->isEnabled());
+        QVERIFY(!m_main->previewAction->isEnabled());
+        BoardWindow::printDialog = previous;
+        QCOMPARE(m_errors, QStringList());
     }
 
     // A sheet has a tactic: with none on display, ".pdf" is refused before anything is asked or written.
     void pdfWithoutATacticIsRefused() {
-        WriteFileBytes(FOut + "/vide.pdf", "older bytes");
+        writeFileBytes(m_out + "/vide.pdf", "older bytes");
         QStringList asked;
-        AnswerGoOnWithoutSaving(&asked);
-        Export(QStringLiteral("vide.pdf"));
-        QCOMPARE(FErrors, QStringList{QStringLiteral("Aucune tactique n'est ouverte.")});
+        answerGoOnWithoutSaving(&asked);
+        saveTo(QStringLiteral("vide.pdf"));
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Aucune tactique n'est ouverte.")});
         QCOMPARE(asked, QStringList());
-        QCOMPARE(FileBytes(FOut + "/vide.pdf"), QByteArray("older bytes"));
+        QCOMPARE(fileBytes(m_out + "/vide.pdf"), QByteArray("older bytes"));
     }
 
     // A file that cannot be written: a French message naming it and the reason, and nothing left behind.
@@ -485,26 +488,26 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, print);
         QFETCH(QString, reason);
-        ShowElevenPlayers(ThreeLines());
-        QVERIFY(QDir(FOut).mkdir(QStringLiteral("dossier.pdf")));
-        const QString dir = folder.isEmpty() ? FOut : FOut + u'/' + folder;
+        showElevenPlayers(threeLines());
+        QVERIFY(QDir(m_out).mkdir(QStringLiteral("dossier.pdf")));
+        const QString dir = folder.isEmpty() ? m_out : m_out + u'/' + folder;
         const QString path = dir + u'/' + name;
         if (print) {
             QPrinter printer;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
-            Guarded([&] { FMain->PrintMatchSheet(printer); })();
+            guarded([&] { m_main->printMatchSheet(printer); })();
         } else {
-            FMain->MenuExporterCommeImage->trigger();
-            FDialog->EditNomDossier->setText(dir);
-            FDialog->EditNomFichier->setText(name);
-            QTest::mouseClick(FDialog->ButtonExporter, Qt::LeftButton);
-            QVERIFY(FDialog->isVisible());
+            m_main->exportAction->trigger();
+            m_dialog->folderBox->setText(dir);
+            m_dialog->fileNameBox->setText(name);
+            QTest::mouseClick(m_dialog->exportButton, Qt::LeftButton);
+            QVERIFY(m_dialog->isVisible());
         }
-        QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].contains(path), qPrintable(FErrors[0]));
-        QVERIFY2(FErrors[0].contains(reason), qPrintable(FErrors[0]));
-        QCOMPARE(QDir(FOut).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(path), qPrintable(m_errors[0]));
+        QVERIFY2(m_errors[0].contains(reason), qPrintable(m_errors[0]));
+        QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"dossier.pdf"});
     }
 };

@@ -3,10 +3,10 @@
 
 #include "DialogFixture.h"
 #include "QuestionBox.h"
-#include "board/Main.h"
-#include "dialogs/AddTactic.h"
-#include "dialogs/ExportToPicture.h"
-#include "dialogs/SaveTactic.h"
+#include "board/BoardWindow.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/NewTacticDialog.h"
+#include "dialogs/SaveAsDialog.h"
 #include "platform/Errors.h"
 #include "widgets/Application.h"
 
@@ -28,69 +28,74 @@ const QStringList kNewTacticBoxes{"5", "2", "0", "1", "0", "1", "Plan"};
 
 } // namespace
 
-class TestReplaceQuestions : public TDialogTest<TForm2> {
+class TestReplaceQuestions : public DialogTest<NewTacticDialog> {
     Q_OBJECT
 
-    std::unique_ptr<TForm3> FSaveAs;
-    std::unique_ptr<TForm4> FExport;
+    std::unique_ptr<SaveAsDialog> m_saveAs;
+    std::unique_ptr<ExportDialog> m_export;
     // A folder with a short path, so that the questions show it whole.
-    QTemporaryDir FOut{QDir::tempPath() + QStringLiteral("/rq-XXXXXX")};
-    QStringList FAsked;
-    QList<QStringList> FButtons;
+    QTemporaryDir m_out{QDir::tempPath() + QStringLiteral("/rq-XXXXXX")};
+    QStringList m_asked;
+    QList<QStringList> m_buttons;
     // The captions the questions are answered with, in order; a question beyond them is answered Annuler.
-    QStringList FAnswers;
+    QStringList m_answers;
 
-    QList<QLineEdit*> NewTacticBoxes() const {
-        return {FDialog->EditNbPlayer, FDialog->EditNbDef, FDialog->EditNbMDef, FDialog->EditNbMil,
-                FDialog->EditNbMOff,   FDialog->EditNbAtt, FDialog->EditNomTact};
+    QList<QLineEdit*> newTacticBoxes() const {
+        return {m_dialog->playerCountBox,
+                m_dialog->defendersBox,
+                m_dialog->defensiveMidfieldersBox,
+                m_dialog->midfieldersBox,
+                m_dialog->attackingMidfieldersBox,
+                m_dialog->attackersBox,
+                m_dialog->tacticNameBox};
     }
 
     // "Autre" on display, stored, and modified in memory (its slot 2 named Griezmann) when asked.
-    void ShowAutre(bool modified) {
-        auto tactic = std::make_unique<TTactic>(QStringLiteral("Autre"), 5, PPostes{2, 0, 1, 0, 1});
-        const QString stored = tactic->StoredFilePath();
-        tactic->Save();
-        FMain->ShowTactic(std::move(tactic), stored);
+    void showAutre(bool modified) {
+        auto tactic = std::make_unique<Tactic>(QStringLiteral("Autre"), 5, FormationLines{2, 0, 1, 0, 1});
+        const QString stored = tactic->storedFilePath();
+        tactic->save();
+        m_main->showTactic(std::move(tactic), stored);
         if (modified) {
-            FMain->CircleClick(2);
-            FMain->EditNom->setText(QStringLiteral("Griezmann"));
-            FMain->ButtonModifierJoueur->click();
-            QVERIFY(FMain->isWindowModified());
+            m_main->markerClicked(2);
+            m_main->nameBox->setText(QStringLiteral("Griezmann"));
+            m_main->applyPlayerButton->click();
+            QVERIFY(m_main->isWindowModified());
         }
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(FOut.isValid());
-        SetUpHome();
-        SetQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
-            FAsked.append(text);
-            FButtons.append(buttons);
-            const qsizetype chosen = FAnswers.isEmpty() ? -1 : buttons.indexOf(FAnswers.takeFirst());
+        QVERIFY(m_out.isValid());
+        setUpHome();
+        setQuestionAnswerer([this](const QString& text, const QStringList& buttons) {
+            m_asked.append(text);
+            m_buttons.append(buttons);
+            const qsizetype chosen = m_answers.isEmpty() ? -1 : buttons.indexOf(m_answers.takeFirst());
             return chosen >= 0 ? int(chosen) : int(buttons.size() - 1);
         });
     }
 
     void init() {
-        FErrors.clear();
-        FAsked.clear();
-        FButtons.clear();
-        FAnswers.clear();
-        for (const QString& name : QDir(FStorage).entryList(QDir::Files))
-            QFile::remove(FStorage + u'/' + name);
-        for (const QString& name : QDir(FOut.path()).entryList(QDir::Files))
-            QFile::remove(FOut.filePath(name));
-        OpenWindows(&TForm1::Form2);
-        FSaveAs = std::make_unique<TForm3>();
-        FExport = std::make_unique<TForm4>();
-        FMain->Form3 = FSaveAs.get();
-        FMain->Form4 = FExport.get();
+        m_errors.clear();
+        m_asked.clear();
+        m_buttons.clear();
+        m_answers.clear();
+        for (const QString& name : QDir(m_storage).entryList(QDir::Files))
+            QFile::remove(m_storage + u'/' + name);
+        for (const QString& name : QDir(m_out.path()).entryList(QDir::Files))
+            QFile::remove(m_out.filePath(name));
+        openWindows(&BoardWindow::newTacticDialog);
+        m_saveAs = std::make_unique<SaveAsDialog>();
+        m_export = std::make_unique<ExportDialog>();
+        m_main->saveAsDialog = m_saveAs.get();
+        m_main->exportDialog = m_export.get();
     }
 
     void cleanup() {
-        FSaveAs.reset();
-        FExport.reset();
-        DropWindows();
+        m_saveAs.reset();
+        m_export.reset();
+        dropWindows();
     }
 
     // Nouveau named "Plan" with Plan.tac stored or not, over "Autre" unmodified or modified. For a modified
@@ -124,16 +129,16 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, questions);
         QFETCH(bool, goesOn);
-        ShowAutre(modified);
-        const QString path = FStorage + QStringLiteral("/Plan.tac");
+        showAutre(modified);
+        const QString path = m_storage + QStringLiteral("/Plan.tac");
         if (exists)
-            WriteFileBytes(path, kOlderBytes);
-        const QByteArray autre = FileBytes(FStorage + QStringLiteral("/Autre.tac"));
+            writeFileBytes(path, kOlderBytes);
+        const QByteArray autre = fileBytes(m_storage + QStringLiteral("/Autre.tac"));
 
-        ShowThrough(FMain->MenuNew);
-        TypeInto(NewTacticBoxes(), kNewTacticBoxes);
-        FAnswers = answers;
-        QTest::mouseClick(FDialog->ButtonOK, Qt::LeftButton);
+        showThrough(m_main->newAction);
+        typeInto(newTacticBoxes(), kNewTacticBoxes);
+        m_answers = answers;
+        QTest::mouseClick(m_dialog->okButton, Qt::LeftButton);
 
         QStringList expected;
         for (const QString& question : questions)
@@ -141,32 +146,32 @@ private slots:
                              ? QStringLiteral("Une tactique « Plan » existe déjà. Voulez-vous la remplacer ?")
                              : QStringLiteral("La tactique « Autre » a été modifiée. Voulez-vous enregistrer "
                                               "les modifications ?"));
-        QCOMPARE(FAsked, expected);
+        QCOMPARE(m_asked, expected);
         if (questions.contains(QStringLiteral("replace")))
-            QCOMPARE(FButtons.back(), kReplaceButtons);
-        QVERIFY(FAnswers.isEmpty());
-        QCOMPARE(FErrors, QStringList());
+            QCOMPARE(m_buttons.back(), kReplaceButtons);
+        QVERIFY(m_answers.isEmpty());
+        QCOMPARE(m_errors, QStringList());
 
         if (goesOn) {
-            QVERIFY(FDialog->isHidden());
-            QCOMPARE(FMain->ActiveTactic->Name(), QStringLiteral("Plan"));
-            QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("Plan"));
-            QVERIFY(FileBytes(path).startsWith("GB\r\n"));
-            QVERIFY(FileBytes(path).endsWith("Commentaire\r\n"));
-            QVERIFY(!FMain->isWindowModified());
+            QVERIFY(m_dialog->isHidden());
+            QCOMPARE(m_main->activeTactic->name(), QStringLiteral("Plan"));
+            QCOMPARE(m_main->tacticNameLabel->text(), QStringLiteral("Plan"));
+            QVERIFY(fileBytes(path).startsWith("GB\r\n"));
+            QVERIFY(fileBytes(path).endsWith("Commentaire\r\n"));
+            QVERIFY(!m_main->isWindowModified());
         } else {
-            QVERIFY(FDialog->isVisible());
-            QCOMPARE(TextsOf(NewTacticBoxes()), kNewTacticBoxes);
-            QCOMPARE(FMain->ActiveTactic->Name(), QStringLiteral("Autre"));
-            QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("Autre"));
-            QCOMPARE(FMain->ActiveTactic->TabPlayer()[1].Titulaire().isEmpty(), !modified);
-            QCOMPARE(FMain->isWindowModified(), modified);
+            QVERIFY(m_dialog->isVisible());
+            QCOMPARE(textsOf(newTacticBoxes()), kNewTacticBoxes);
+            QCOMPARE(m_main->activeTactic->name(), QStringLiteral("Autre"));
+            QCOMPARE(m_main->tacticNameLabel->text(), QStringLiteral("Autre"));
+            QCOMPARE(m_main->activeTactic->players()[1].name().isEmpty(), !modified);
+            QCOMPARE(m_main->isWindowModified(), modified);
             QCOMPARE(QFile::exists(path), exists);
             if (exists)
-                QCOMPARE(FileBytes(path), kOlderBytes);
+                QCOMPARE(fileBytes(path), kOlderBytes);
         }
         // "Autre" was not to be saved in any of these.
-        QCOMPARE(FileBytes(FStorage + QStringLiteral("/Autre.tac")), autre);
+        QCOMPARE(fileBytes(m_storage + QStringLiteral("/Autre.tac")), autre);
     }
 
     // Enregistrer Sous and Exporter comme image, onto a file that exists or not.
@@ -186,30 +191,30 @@ private slots:
         QFETCH(bool, exists);
         QFETCH(QString, answer);
         const bool saveAs = dialog == u"Enregistrer Sous";
-        ShowAutre(true);
+        showAutre(true);
         const QString path =
-            FOut.filePath(saveAs ? QStringLiteral("Copie.tac") : QStringLiteral("Copie.jpg"));
+            m_out.filePath(saveAs ? QStringLiteral("Copie.tac") : QStringLiteral("Copie.jpg"));
         QVERIFY2(path.size() <= 60, qPrintable(path));
         if (exists)
-            WriteFileBytes(path, kOlderBytes);
+            writeFileBytes(path, kOlderBytes);
 
-        TFileDialog* window = saveAs ? static_cast<TFileDialog*>(FSaveAs.get()) : FExport.get();
-        (saveAs ? FMain->MenuEnregistrerSous : FMain->MenuExporterCommeImage)->trigger();
+        FileDialog* window = saveAs ? static_cast<FileDialog*>(m_saveAs.get()) : m_export.get();
+        (saveAs ? m_main->saveAsAction : m_main->exportAction)->trigger();
         QVERIFY(window->isVisible());
-        window->EditNomDossier->setText(FOut.path());
-        window->EditNomFichier->setText(QStringLiteral("Copie"));
-        FAnswers = QStringList{answer};
-        QTest::mouseClick(saveAs ? FSaveAs->Button1 : FExport->ButtonExporter, Qt::LeftButton);
+        window->folderBox->setText(m_out.path());
+        window->fileNameBox->setText(QStringLiteral("Copie"));
+        m_answers = QStringList{answer};
+        QTest::mouseClick(saveAs ? m_saveAs->saveButton : m_export->exportButton, Qt::LeftButton);
 
         const QString question =
             QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(path);
-        QCOMPARE(FAsked, exists ? QStringList{question} : QStringList());
+        QCOMPARE(m_asked, exists ? QStringList{question} : QStringList());
         if (exists)
-            QCOMPARE(FButtons[0], kReplaceButtons);
-        QCOMPARE(FErrors, QStringList());
+            QCOMPARE(m_buttons[0], kReplaceButtons);
+        QCOMPARE(m_errors, QStringList());
 
         const bool written = !exists || answer == u"Remplacer";
-        const QByteArray bytes = FileBytes(path);
+        const QByteArray bytes = fileBytes(path);
         if (written) {
             QVERIFY(window->isHidden());
             // The copy holds the tactic as on display, unsaved edit included.
@@ -219,12 +224,12 @@ private slots:
                 QVERIFY(bytes.startsWith("\xFF\xD8\xFF"));
         } else {
             QVERIFY(window->isVisible());
-            QCOMPARE(window->EditNomDossier->text(), FOut.path());
+            QCOMPARE(window->folderBox->text(), m_out.path());
             QCOMPARE(bytes, kOlderBytes);
         }
         // Neither dialog touches the stored tactic or its mark.
-        QVERIFY(FMain->isWindowModified());
-        QVERIFY(!FileBytes(FStorage + QStringLiteral("/Autre.tac")).contains("Griezmann"));
+        QVERIFY(m_main->isWindowModified());
+        QVERIFY(!fileBytes(m_storage + QStringLiteral("/Autre.tac")).contains("Griezmann"));
     }
 
     // The replace question in its real box: Annuler is both the default and the escape button, so neither
@@ -237,16 +242,16 @@ private slots:
 
     void replaceBoxKeysKeepTheFile() {
         QFETCH(int, key);
-        ShowAutre(false);
-        const QString path = FOut.filePath(QStringLiteral("Copie.tac"));
+        showAutre(false);
+        const QString path = m_out.filePath(QStringLiteral("Copie.tac"));
         QVERIFY2(path.size() <= 60, qPrintable(path));
-        WriteFileBytes(path, kOlderBytes);
-        FMain->MenuEnregistrerSous->trigger();
-        QVERIFY(FSaveAs->isVisible());
-        FSaveAs->EditNomDossier->setText(FOut.path());
-        FSaveAs->EditNomFichier->setText(QStringLiteral("Copie"));
+        writeFileBytes(path, kOlderBytes);
+        m_main->saveAsAction->trigger();
+        QVERIFY(m_saveAs->isVisible());
+        m_saveAs->folderBox->setText(m_out.path());
+        m_saveAs->fileNameBox->setText(QStringLiteral("Copie"));
 
-        const TSeenBox seen = AnswerBoxWithKey(Qt::Key(key), [&] { FSaveAs->Button1->click(); });
+        const SeenBox seen = answerBoxWithKey(Qt::Key(key), [&] { m_saveAs->saveButton->click(); });
         QVERIFY(seen.found);
         QCOMPARE(seen.title, QStringLiteral("Kalvorin"));
         QCOMPARE(seen.text,
@@ -255,9 +260,9 @@ private slots:
         QCOMPARE(seen.buttons, (QStringList{"Annuler", "Remplacer"}));
         QCOMPARE(seen.defaultButton, QStringLiteral("Annuler"));
         QCOMPARE(seen.escapeButton, QStringLiteral("Annuler"));
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(FileBytes(path), kOlderBytes);
-        QVERIFY(FSaveAs->isVisible());
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(fileBytes(path), kOlderBytes);
+        QVERIFY(m_saveAs->isVisible());
     }
 
     // Enregistrer and Ctrl+S replace the tactic's own stored file without a question.
@@ -269,15 +274,15 @@ private slots:
 
     void saveReplacesItsOwnFileUnasked() {
         QFETCH(bool, byKey);
-        ShowAutre(true);
+        showAutre(true);
         if (byKey)
-            QTest::keyClick(FMain.get(), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(m_main.get(), Qt::Key_S, Qt::ControlModifier);
         else
-            FMain->MenuEnregistrer->trigger();
-        QCOMPARE(FAsked, QStringList());
-        QCOMPARE(FErrors, QStringList());
-        QVERIFY(FileBytes(FStorage + QStringLiteral("/Autre.tac")).contains("\r\nGriezmann\r\n"));
-        QVERIFY(!FMain->isWindowModified());
+            m_main->saveAction->trigger();
+        QCOMPARE(m_asked, QStringList());
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(fileBytes(m_storage + QStringLiteral("/Autre.tac")).contains("\r\nGriezmann\r\n"));
+        QVERIFY(!m_main->isWindowModified());
     }
 
     // Two windows on one stored tactic: each checks, before Enregistrer replaces the tactic's own file, that
@@ -293,79 +298,78 @@ private slots:
 
     void saveOverItsFileChangedElsewhereAsks() {
         QFETCH(QString, answer);
-        ShowAutre(true);
-        const QString path = FStorage + QStringLiteral("/Autre.tac");
+        showAutre(true);
+        const QString path = m_storage + QStringLiteral("/Autre.tac");
         QByteArray theirs;
         {
-            TForm1 other;
-            other.OpenTacticFile(path);
-            other.CircleClick(3);
-            other.EditNom->setText(QStringLiteral("Benzema"));
-            other.ButtonModifierJoueur->click();
-            other.MenuEnregistrer->trigger();
-            theirs = FileBytes(path);
+            BoardWindow other;
+            other.openTacticFile(path);
+            other.markerClicked(3);
+            other.nameBox->setText(QStringLiteral("Benzema"));
+            other.applyPlayerButton->click();
+            other.saveAction->trigger();
+            theirs = fileBytes(path);
             QVERIFY(theirs.contains("\r\nBenzema\r\n"));
             // The file is the one this window wrote: a second save asks nothing.
-            other.EditNom->setText(QStringLiteral("Benzema, Giroud"));
-            other.ButtonModifierJoueur->click();
-            other.MenuEnregistrer->trigger();
-            QCOMPARE(FAsked, QStringList());
-            theirs = FileBytes(path);
+            other.nameBox->setText(QStringLiteral("Benzema, Giroud"));
+            other.applyPlayerButton->click();
+            other.saveAction->trigger();
+            QCOMPARE(m_asked, QStringList());
+            theirs = fileBytes(path);
         }
-        Form1 = FMain.get();
+        mainBoardWindow = m_main.get();
 
         const QString question =
             QStringLiteral(
                 "Le fichier « %1 » a été modifié par un autre programme. Voulez-vous le remplacer ?")
-                .arg(Quoted(path));
+                .arg(quotedForMessage(path));
         if (answer == u"Enter") {
-            const TSeenBox seen =
-                AnswerBoxWithKey(Qt::Key_Return, [&] { FMain->MenuEnregistrer->trigger(); });
+            const SeenBox seen = answerBoxWithKey(Qt::Key_Return, [&] { m_main->saveAction->trigger(); });
             QVERIFY(seen.found);
             QCOMPARE(seen.text, question);
             QCOMPARE(seen.buttons, (QStringList{"Annuler", "Remplacer"}));
             QCOMPARE(seen.defaultButton, QStringLiteral("Annuler"));
             QCOMPARE(seen.escapeButton, QStringLiteral("Annuler"));
         } else {
-            FAnswers = QStringList{answer};
-            FMain->MenuEnregistrer->trigger();
-            QCOMPARE(FAsked, QStringList{question});
-            QCOMPARE(FButtons, QList<QStringList>{kReplaceButtons});
+            m_answers = QStringList{answer};
+            m_main->saveAction->trigger();
+            QCOMPARE(m_asked, QStringList{question});
+            QCOMPARE(m_buttons, QList<QStringList>{kReplaceButtons});
         }
-        QCOMPARE(FErrors, QStringList());
+        QCOMPARE(m_errors, QStringList());
         if (answer != u"Remplacer") {
-            QCOMPARE(FileBytes(path), theirs);
-            QVERIFY(FMain->isWindowModified());
+            QCOMPARE(fileBytes(path), theirs);
+            QVERIFY(m_main->isWindowModified());
             return;
         }
-        QVERIFY(FileBytes(path).contains("\r\nGriezmann\r\n"));
-        QVERIFY(!FileBytes(path).contains("Benzema"));
-        QVERIFY(!FMain->isWindowModified());
+        QVERIFY(fileBytes(path).contains("\r\nGriezmann\r\n"));
+        QVERIFY(!fileBytes(path).contains("Benzema"));
+        QVERIFY(!m_main->isWindowModified());
         // Written by this window now: the next save asks nothing.
-        FAsked.clear();
-        FMain->CircleClick(1);
-        FMain->EditNom->setText(QStringLiteral("Varane"));
-        FMain->ButtonModifierJoueur->click();
-        FMain->MenuEnregistrer->trigger();
-        QCOMPARE(FAsked, QStringList());
-        QVERIFY(FileBytes(path).contains("\r\nVarane\r\n"));
+        m_asked.clear();
+        m_main->markerClicked(1);
+        m_main->nameBox->setText(QStringLiteral("Varane"));
+        m_main->applyPlayerButton->click();
+        m_main->saveAction->trigger();
+        QCOMPARE(m_asked, QStringList());
+        QVERIFY(fileBytes(path).contains("\r\nVarane\r\n"));
     }
 
     // Enregistrer Sous over the tactic's own file writes that file for this window: the next Enregistrer
     // replaces it unasked.
     void saveAsOverItsOwnFileKeepsItsOwn() {
-        ShowAutre(true);
-        FMain->MenuEnregistrerSous->trigger();
-        FSaveAs->EditNomDossier->setText(FStorage);
-        FSaveAs->EditNomFichier->setText(QStringLiteral("Autre"));
-        FAnswers = QStringList{QStringLiteral("Remplacer")};
-        FSaveAs->Button1->click();
-        QCOMPARE(FAsked, QStringList{ReplaceQuestion(FStorage + QStringLiteral("/Autre.tac"))});
-        FAsked.clear();
-        FMain->MenuEnregistrer->trigger();
-        QCOMPARE(FAsked, QStringList());
-        QCOMPARE(FErrors, QStringList());
-        QVERIFY(!FMain->isWindowModified());
+        showAutre(true);
+        m_main->saveAsAction->trigger();
+        m_saveAs->folderBox->setText(m_storage);
+        m_saveAs->fileNameBox->setText(QStringLiteral("Autre"));
+        m_answers = QStringList{QStringLiteral("Remplacer")};
+        m_saveAs->saveButton->click();
+        QCOMPARE(m_asked, QStringList{replaceQuestion(m_storage + QStringLiteral("/Autre.tac"))});
+        m_asked.clear();
+        m_main->saveAction->trigger();
+        QCOMPARE(m_asked, QStringList());
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(!m_main->isWindowModified());
     }
 };
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <climits>
 
-Q_DECLARE_METATYPE(PPostes)
+Q_DECLARE_METATYPE(FormationLines)
 
 namespace {
 
@@ -17,19 +17,19 @@ const QString kNegativeMessage = QStringLiteral("Le nombre de joueurs par ligne 
 
 // An eleven-player 4-4-2 that a coach has filled in: numbers, names, substitutes, moved discs, colours and a
 // comment, so that any change a refused formation made would show.
-TTactic EditedEleven() {
-    TTactic tactic(QStringLiteral("Équipe"));
+Tactic editedEleven() {
+    Tactic tactic(QStringLiteral("Équipe"));
     for (int i = 0; i < 11; ++i) {
-        TPlayer& p = tactic.TabPlayer()[i];
-        p.SetNumero(i + 1);
-        p.SetTitulaire(QStringLiteral("Joueur %1").arg(i + 1));
-        p.SetRemp1(QStringLiteral("Remplaçant %1").arg(i + 1));
-        p.SetPosLat(3 * i + 7);
-        p.SetPosLon(90 - 4 * i);
+        Player& p = tactic.players()[i];
+        p.setNumber(i + 1);
+        p.setName(QStringLiteral("Joueur %1").arg(i + 1));
+        p.setSubstitute1(QStringLiteral("Remplaçant %1").arg(i + 1));
+        p.setXPercent(3 * i + 7);
+        p.setYPercent(90 - 4 * i);
     }
-    tactic.TabPlayer()[6].SetPoste(QStringLiteral("Lib"));
-    tactic.SetColor({QStringLiteral("00ff00"), QStringLiteral("123ABC"), QStringLiteral("FFFFFF")});
-    tactic.SetCommentaire({QStringLiteral("Bloc bas"), QStringLiteral("Contre rapide")});
+    tactic.players()[6].setPosition(QStringLiteral("Lib"));
+    tactic.setColour({QStringLiteral("00ff00"), QStringLiteral("123ABC"), QStringLiteral("FFFFFF")});
+    tactic.setComment({QStringLiteral("Bloc bas"), QStringLiteral("Contre rapide")});
     return tactic;
 }
 
@@ -40,51 +40,52 @@ class TestFormationCheck : public QObject {
 
 private slots:
     void refusedFormations_data() {
-        QTest::addColumn<PPostes>("formation");
+        QTest::addColumn<FormationLines>("formation");
         QTest::addColumn<QString>("message"); // empty: accepted
         // 1 + 2 × 2147483647 + 12 wraps round to 11 in 32 bits.
         QTest::newRow("two huge counts that wrap to 11")
-            << PPostes{INT_MAX, INT_MAX, 12, 0, 0} << kSumMessage;
-        QTest::newRow("one huge count") << PPostes{0, 0, 0, 0, INT_MAX} << kSumMessage;
-        QTest::newRow("eleven in a line") << PPostes{11, 0, 0, 0, 0} << kSumMessage;
-        QTest::newRow("above ten before a negative") << PPostes{12, -2, 0, 0, 0} << kSumMessage;
-        QTest::newRow("negative that sums to 11") << PPostes{-1, 4, 4, 0, 3} << kNegativeMessage;
-        QTest::newRow("most negative count") << PPostes{INT_MIN, 0, 0, 0, 0} << kNegativeMessage;
-        QTest::newRow("negative before a huge count") << PPostes{4, -1, INT_MAX, 0, 0} << kNegativeMessage;
-        QTest::newRow("ten in a line is a team") << PPostes{0, 0, 10, 0, 0} << QString();
+            << FormationLines{INT_MAX, INT_MAX, 12, 0, 0} << kSumMessage;
+        QTest::newRow("one huge count") << FormationLines{0, 0, 0, 0, INT_MAX} << kSumMessage;
+        QTest::newRow("eleven in a line") << FormationLines{11, 0, 0, 0, 0} << kSumMessage;
+        QTest::newRow("above ten before a negative") << FormationLines{12, -2, 0, 0, 0} << kSumMessage;
+        QTest::newRow("negative that sums to 11") << FormationLines{-1, 4, 4, 0, 3} << kNegativeMessage;
+        QTest::newRow("most negative count") << FormationLines{INT_MIN, 0, 0, 0, 0} << kNegativeMessage;
+        QTest::newRow("negative before a huge count")
+            << FormationLines{4, -1, INT_MAX, 0, 0} << kNegativeMessage;
+        QTest::newRow("ten in a line is a team") << FormationLines{0, 0, 10, 0, 0} << QString();
     }
 
     void refusedFormations() {
-        QFETCH(PPostes, formation);
+        QFETCH(FormationLines, formation);
         QFETCH(QString, message);
         const QString expected = message.isEmpty() ? QStringLiteral("(none)") : message;
 
-        TTactic tactic = EditedEleven();
-        const QString before = Snapshot(tactic);
-        QCOMPARE(MessageOf([&] { tactic.SetPostes(formation); }), expected);
+        Tactic tactic = editedEleven();
+        const QString before = snapshot(tactic);
+        QCOMPARE(messageOf([&] { tactic.setFormation(formation); }), expected);
         if (message.isEmpty()) {
-            QCOMPARE(tactic.Postes(), formation);
+            QCOMPARE(tactic.formation(), formation);
             return;
         }
-        QCOMPARE(Snapshot(tactic), before);
+        QCOMPARE(snapshot(tactic), before);
 
         // Edit places nobody and keeps every player as he was.
-        QCOMPARE(MessageOf([&] { tactic.Edit(formation); }), message);
-        QCOMPARE(Snapshot(tactic), before);
+        QCOMPARE(messageOf([&] { tactic.placeInFormation(formation); }), message);
+        QCOMPARE(snapshot(tactic), before);
 
         // A new tactic with that formation is not made.
-        QCOMPARE(MessageOf([&] { TTactic(QStringLiteral("Nouvelle"), 11, formation); }), message);
+        QCOMPARE(messageOf([&] { Tactic(QStringLiteral("Nouvelle"), 11, formation); }), message);
     }
 
     // The accepted edit, for contrast: the same tactic takes a new formation and keeps its players' numbers
     // and names per slot.
     void acceptedEditPlacesEveryone() {
-        TTactic tactic = EditedEleven();
-        QCOMPARE(MessageOf([&] { tactic.Edit({0, 0, 10, 0, 0}); }), QStringLiteral("(none)"));
-        QCOMPARE(tactic.Postes(), (PPostes{0, 0, 10, 0, 0}));
+        Tactic tactic = editedEleven();
+        QCOMPARE(messageOf([&] { tactic.placeInFormation({0, 0, 10, 0, 0}); }), QStringLiteral("(none)"));
+        QCOMPARE(tactic.formation(), (FormationLines{0, 0, 10, 0, 0}));
         for (int i = 1; i < 11; ++i) {
-            QCOMPARE(tactic.TabPlayer()[i].PosLon(), 50);
-            QCOMPARE(tactic.TabPlayer()[i].Numero(), i + 1);
+            QCOMPARE(tactic.players()[i].yPercent(), 50);
+            QCOMPARE(tactic.players()[i].number(), i + 1);
         }
     }
 };

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <functional>
 
-Q_DECLARE_METATYPE(PPostes)
+Q_DECLARE_METATYPE(FormationLines)
 
 namespace {
 
@@ -17,11 +17,11 @@ const QString kNegativeMessage = QStringLiteral("Le nombre de joueurs par ligne 
 const QString kColorMessage = QStringLiteral("Probleme avec les couleurs");
 
 // "GB 50/91, DG 12/78, ..." for the slots in use.
-QString Placement(const TTactic& tactic) {
+QString placesOf(const Tactic& tactic) {
     QStringList placed;
-    for (int i = 0; i < tactic.nbPlayer(); ++i) {
-        const TPlayer& p = tactic.TabPlayer()[i];
-        placed.append(QStringLiteral("%1 %2/%3").arg(p.Poste()).arg(p.PosLat()).arg(p.PosLon()));
+    for (int i = 0; i < tactic.playerCount(); ++i) {
+        const Player& p = tactic.players()[i];
+        placed.append(QStringLiteral("%1 %2/%3").arg(p.position()).arg(p.xPercent()).arg(p.yPercent()));
     }
     return placed.join(u", ");
 }
@@ -51,23 +51,23 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, message);
 
-        TPlayer player;
-        player.SetNumero(5);
-        player.SetPosLat(40);
-        player.SetPosLon(60);
+        Player player;
+        player.setNumber(5);
+        player.setXPercent(40);
+        player.setYPercent(60);
         const auto read = [&] {
-            return setter == u"Numero"   ? player.Numero()
-                   : setter == u"PosLat" ? player.PosLat()
-                                         : player.PosLon();
+            return setter == u"Numero"   ? player.number()
+                   : setter == u"PosLat" ? player.xPercent()
+                                         : player.yPercent();
         };
         const int before = read();
-        const QString raised = MessageOf([&] {
+        const QString raised = messageOf([&] {
             if (setter == u"Numero")
-                player.SetNumero(value);
+                player.setNumber(value);
             else if (setter == u"PosLat")
-                player.SetPosLat(value);
+                player.setXPercent(value);
             else
-                player.SetPosLon(value);
+                player.setYPercent(value);
         });
         if (message.isEmpty()) {
             QCOMPARE(raised, QStringLiteral("(none)"));
@@ -79,12 +79,12 @@ private slots:
     }
 
     void newPlayerIsEmpty() {
-        const TPlayer player;
-        QVERIFY(player.Poste().isEmpty() && player.Titulaire().isEmpty() && player.Remp1().isEmpty() &&
-                player.Remp2().isEmpty() && player.Remp3().isEmpty());
-        QCOMPARE(player.Numero(), 0);
-        QCOMPARE(player.PosLat(), 0);
-        QCOMPARE(player.PosLon(), 0);
+        const Player player;
+        QVERIFY(player.position().isEmpty() && player.name().isEmpty() && player.substitute1().isEmpty() &&
+                player.substitute2().isEmpty() && player.substitute3().isEmpty());
+        QCOMPARE(player.number(), 0);
+        QCOMPARE(player.xPercent(), 0);
+        QCOMPARE(player.yPercent(), 0);
     }
 
     void playerCountBounds_data() {
@@ -100,48 +100,55 @@ private slots:
     void playerCountBounds() {
         QFETCH(int, value);
         QFETCH(QString, message);
-        TTactic tactic(QStringLiteral("t"));
-        const QString raised = MessageOf([&] { tactic.SetnbPlayer(value); });
+        Tactic tactic(QStringLiteral("t"));
+        const QString raised = messageOf([&] { tactic.setPlayerCount(value); });
         QCOMPARE(raised, message.isEmpty() ? QStringLiteral("(none)") : message);
-        QCOMPARE(tactic.nbPlayer(), message.isEmpty() ? value : 11);
+        QCOMPARE(tactic.playerCount(), message.isEmpty() ? value : 11);
     }
 
     void formationChecks_data() {
         QTest::addColumn<int>("players");
-        QTest::addColumn<PPostes>("formation");
+        QTest::addColumn<FormationLines>("formation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("5: 0-0-0-0-4") << 5 << PPostes{0, 0, 0, 0, 4} << QString();
-        QTest::newRow("5: 1-1-1-1-1") << 5 << PPostes{1, 1, 1, 1, 1} << kSumMessage;
-        QTest::newRow("11: 4-4-1") << 11 << PPostes{4, 0, 4, 0, 1} << kSumMessage;
-        QTest::newRow("10: 5,-1,5,0,0") << 10 << PPostes{5, -1, 5, 0, 0} << kNegativeMessage;
-        QTest::newRow("11: negative and wrong sum") << 11 << PPostes{-1, 0, 0, 0, 0} << kNegativeMessage;
+        QTest::newRow("5: 0-0-0-0-4") << 5 << FormationLines{0, 0, 0, 0, 4} << QString();
+        QTest::newRow("5: 1-1-1-1-1") << 5 << FormationLines{1, 1, 1, 1, 1} << kSumMessage;
+        QTest::newRow("11: 4-4-1") << 11 << FormationLines{4, 0, 4, 0, 1} << kSumMessage;
+        QTest::newRow("10: 5,-1,5,0,0") << 10 << FormationLines{5, -1, 5, 0, 0} << kNegativeMessage;
+        QTest::newRow("11: negative and wrong sum")
+            << 11 << FormationLines{-1, 0, 0, 0, 0} << kNegativeMessage;
     }
 
     void formationChecks() {
         QFETCH(int, players);
-        QFETCH(PPostes, formation);
+        QFETCH(FormationLines, formation);
         QFETCH(QString, message);
 
-        TTactic tactic(QStringLiteral("t"), players, PPostes{players - 1, 0, 0, 0, 0});
-        const QString before = Placement(tactic);
-        const QString raised = MessageOf([&] { tactic.SetPostes(formation); });
+        Tactic tactic(QStringLiteral("t"), players, FormationLines{players - 1, 0, 0, 0, 0});
+        const QString before = placesOf(tactic);
+        const QString raised = messageOf([&] { tactic.setFormation(formation); });
         if (message.isEmpty()) {
             QCOMPARE(raised, QStringLiteral("(none)"));
-            QCOMPARE(tactic.Postes(), formation);
+            QCOMPARE(tactic.formation(), formation);
             return;
         }
         QCOMPARE(raised, message);
-        QCOMPARE(tactic.Postes(), (PPostes{players - 1, 0, 0, 0, 0}));
+        QCOMPARE(tactic.formation(), (FormationLines{players - 1, 0, 0, 0, 0}));
         // Edit refuses the same way, and places nobody.
-        QCOMPARE(MessageOf([&] { tactic.Edit(formation); }), message);
-        QCOMPARE(Placement(tactic), before);
+        QCOMPARE(messageOf([&] { tactic.placeInFormation(formation); }), message);
+        QCOMPARE(placesOf(tactic), before);
         // And so does the constructor.
-        QCOMPARE(MessageOf([&] { TTactic(QStringLiteral("u"), players, formation); }), message);
+        QCOMPARE(messageOf([&] { Tactic(QStringLiteral("u"), players, formation); }), message);
     }
 
     void constructorChecksCountFirst() {
-        QCOMPARE(MessageOf([] { TTactic(QStringLiteral("t"), 4, PPostes{-1, 9, 9, 9, 9}); }), kCountMessage);
-        QCOMPARE(MessageOf([] { TTactic(QStringLiteral("t"), 12, PPostes{4, 0, 4, 0, 3}); }), kCountMessage);
+        QCOMPARE(messageOf([] {
+                     Tactic(QStringLiteral("t"), 4, FormationLines{-1, 9, 9, 9, 9});
+                 }),
+                 kCountMessage);
+        QCOMPARE(messageOf([] {
+                     Tactic(QStringLiteral("t"), 12, FormationLines{4, 0, 4, 0, 3});
+                 }),
+                 kCountMessage);
     }
 
     void colors_data() {
@@ -161,46 +168,46 @@ private slots:
     void colors() {
         QFETCH(QStringList, colors);
         QFETCH(bool, accepted);
-        TTactic tactic(QStringLiteral("t"));
-        const PColor given{colors[0], colors[1], colors[2]};
+        Tactic tactic(QStringLiteral("t"));
+        const ColourTexts given{colors[0], colors[1], colors[2]};
         // The one check of colour texts says the same as the tactic.
-        QCOMPARE(std::all_of(colors.begin(), colors.end(), IsColorText), accepted);
-        const QString raised = MessageOf([&] { tactic.SetColor(given); });
+        QCOMPARE(std::all_of(colors.begin(), colors.end(), isColorText), accepted);
+        const QString raised = messageOf([&] { tactic.setColour(given); });
         if (accepted) {
             QCOMPARE(raised, QStringLiteral("(none)"));
-            QCOMPARE(tactic.Color(), given);
+            QCOMPARE(tactic.colours(), given);
         } else {
             QCOMPARE(raised, kColorMessage);
-            QCOMPARE(tactic.Color(), (PColor{"FF0000", "000000", "000000"}));
+            QCOMPARE(tactic.colours(), (ColourTexts{"FF0000", "000000", "000000"}));
         }
     }
 
     void colorEntry() {
-        TTactic tactic(QStringLiteral("t"));
-        tactic.SetColorEntry(1, QStringLiteral("00FF00"));
-        QCOMPARE(tactic.Color(), (PColor{"FF0000", "00FF00", "000000"}));
-        QCOMPARE(MessageOf([&] { tactic.SetColorEntry(2, QStringLiteral("xyz")); }), kColorMessage);
-        QCOMPARE(tactic.Color()[2], QStringLiteral("000000"));
+        Tactic tactic(QStringLiteral("t"));
+        tactic.setColourText(1, QStringLiteral("00FF00"));
+        QCOMPARE(tactic.colours(), (ColourTexts{"FF0000", "00FF00", "000000"}));
+        QCOMPARE(messageOf([&] { tactic.setColourText(2, QStringLiteral("xyz")); }), kColorMessage);
+        QCOMPARE(tactic.colours()[2], QStringLiteral("000000"));
     }
 
     void defaultTactic() {
-        const TTactic tactic(QStringLiteral("Attaque"));
-        QCOMPARE(tactic.Name(), QStringLiteral("Attaque"));
-        QCOMPARE(tactic.nbPlayer(), 11);
-        QCOMPARE(tactic.TabPlayer().size(), std::size_t(11));
-        QCOMPARE(tactic.Postes(), (PPostes{4, 0, 4, 0, 2}));
-        QCOMPARE(tactic.Color(), (PColor{"FF0000", "000000", "000000"}));
-        QVERIFY(tactic.Commentaire().isEmpty());
-        QCOMPARE(Placement(tactic),
+        const Tactic tactic(QStringLiteral("Attaque"));
+        QCOMPARE(tactic.name(), QStringLiteral("Attaque"));
+        QCOMPARE(tactic.playerCount(), 11);
+        QCOMPARE(tactic.players().size(), std::size_t(11));
+        QCOMPARE(tactic.formation(), (FormationLines{4, 0, 4, 0, 2}));
+        QCOMPARE(tactic.colours(), (ColourTexts{"FF0000", "000000", "000000"}));
+        QVERIFY(tactic.comment().isEmpty());
+        QCOMPARE(placesOf(tactic),
                  QStringLiteral("GB 50/91, DG 12/78, DC 38/78, DC 62/78, DD 88/78, MG 12/50, "
                                 "MC 38/50, MC 62/50, MD 88/50, AC 25/22, AC 75/22"));
-        for (const TPlayer& p : tactic.TabPlayer())
-            QCOMPARE(p.Numero(), 0);
+        for (const Player& p : tactic.players())
+            QCOMPARE(p.number(), 0);
     }
 
     void placement_data() {
         QTest::addColumn<int>("players");
-        QTest::addColumn<PPostes>("formation");
+        QTest::addColumn<FormationLines>("formation");
         QTest::addColumn<QString>("placement");
 
         // One line of each count, as the midfield of a tactic with no other line.
@@ -218,78 +225,78 @@ private slots:
             "95/50",
         };
         for (int count = 4; count <= 10; ++count)
-            QTest::addRow("line of %d", count)
-                << count + 1 << PPostes{0, 0, count, 0, 0} << QStringLiteral("GB 50/91, ") + lines[count - 1];
+            QTest::addRow("line of %d", count) << count + 1 << FormationLines{0, 0, count, 0, 0}
+                                               << QStringLiteral("GB 50/91, ") + lines[count - 1];
         // Lines of 1 to 3 need other players to reach five.
-        QTest::newRow("line of 1") << 5 << PPostes{3, 0, 1, 0, 0}
+        QTest::newRow("line of 1") << 5 << FormationLines{3, 0, 1, 0, 0}
                                    << QStringLiteral("GB 50/91, DG 17/78, DC 50/78, DD 83/78, ") + lines[0];
-        QTest::newRow("line of 2") << 5 << PPostes{2, 0, 2, 0, 0}
+        QTest::newRow("line of 2") << 5 << FormationLines{2, 0, 2, 0, 0}
                                    << QStringLiteral("GB 50/91, DC 25/78, DC 75/78, ") + lines[1];
-        QTest::newRow("line of 3") << 5 << PPostes{1, 0, 3, 0, 0}
+        QTest::newRow("line of 3") << 5 << FormationLines{1, 0, 3, 0, 0}
                                    << QStringLiteral("GB 50/91, DC 50/78, ") + lines[2];
-        QTest::newRow("2-0-1-0-1") << 5 << PPostes{2, 0, 1, 0, 1}
+        QTest::newRow("2-0-1-0-1") << 5 << FormationLines{2, 0, 1, 0, 1}
                                    << "GB 50/91, DC 25/78, DC 75/78, MC 50/50, AC 50/22";
         QTest::newRow("4-2-0-3-1")
-            << 11 << PPostes{4, 2, 0, 3, 1}
+            << 11 << FormationLines{4, 2, 0, 3, 1}
             << "GB 50/91, DG 12/78, DC 38/78, DC 62/78, DD 88/78, MDC 25/64, MDC 75/64, "
                "MOG 17/36, MOC 50/36, MOD 83/36, AC 50/22";
-        QTest::newRow("0-0-0-0-4") << 5 << PPostes{0, 0, 0, 0, 4}
+        QTest::newRow("0-0-0-0-4") << 5 << FormationLines{0, 0, 0, 0, 4}
                                    << "GB 50/91, AG 12/22, AC 38/22, AC 62/22, AD 88/22";
-        QTest::newRow("0-1-0-3-0") << 5 << PPostes{0, 1, 0, 3, 0}
+        QTest::newRow("0-1-0-3-0") << 5 << FormationLines{0, 1, 0, 3, 0}
                                    << "GB 50/91, MDC 50/64, MOG 17/36, MOC 50/36, MOD 83/36";
     }
 
     void placement() {
         QFETCH(int, players);
-        QFETCH(PPostes, formation);
+        QFETCH(FormationLines, formation);
         QFETCH(QString, placement);
-        const TTactic tactic(QStringLiteral("t"), players, formation);
-        QCOMPARE(tactic.TabPlayer().size(), std::size_t(players));
-        QCOMPARE(tactic.Postes(), formation);
-        QCOMPARE(Placement(tactic), placement);
+        const Tactic tactic(QStringLiteral("t"), players, formation);
+        QCOMPARE(tactic.players().size(), std::size_t(players));
+        QCOMPARE(tactic.formation(), formation);
+        QCOMPARE(placesOf(tactic), placement);
     }
 
     void editKeepsEachSlotsPlayer() {
-        TTactic tactic(QStringLiteral("t"));
+        Tactic tactic(QStringLiteral("t"));
         for (int i = 0; i < 11; ++i) {
-            TPlayer& p = tactic.TabPlayer()[i];
-            p.SetNumero(i + 1);
-            p.SetTitulaire(QStringLiteral("Joueur %1").arg(i));
-            p.SetRemp1(QStringLiteral("R1-%1").arg(i));
-            p.SetRemp2(QStringLiteral("R2-%1").arg(i));
-            p.SetRemp3(QStringLiteral("R3-%1").arg(i));
+            Player& p = tactic.players()[i];
+            p.setNumber(i + 1);
+            p.setName(QStringLiteral("Joueur %1").arg(i));
+            p.setSubstitute1(QStringLiteral("R1-%1").arg(i));
+            p.setSubstitute2(QStringLiteral("R2-%1").arg(i));
+            p.setSubstitute3(QStringLiteral("R3-%1").arg(i));
         }
-        tactic.TabPlayer()[4].SetPoste(QStringLiteral("libero"));
-        tactic.TabPlayer()[6].SetPosLat(3);
+        tactic.players()[4].setPosition(QStringLiteral("libero"));
+        tactic.players()[6].setXPercent(3);
 
-        tactic.Edit({3, 0, 5, 0, 2});
+        tactic.placeInFormation({3, 0, 5, 0, 2});
 
-        QCOMPARE(tactic.Postes(), (PPostes{3, 0, 5, 0, 2}));
-        QCOMPARE(Placement(tactic),
+        QCOMPARE(tactic.formation(), (FormationLines{3, 0, 5, 0, 2}));
+        QCOMPARE(placesOf(tactic),
                  QStringLiteral("GB 50/91, DG 17/78, DC 50/78, DD 83/78, MG 10/50, MC 30/50, "
                                 "MC 50/50, MC 70/50, MD 90/50, AC 25/22, AC 75/22"));
         for (int i = 0; i < 11; ++i) {
-            const TPlayer& p = tactic.TabPlayer()[i];
-            QCOMPARE(p.Numero(), i + 1);
-            QCOMPARE(p.Titulaire(), QStringLiteral("Joueur %1").arg(i));
-            QCOMPARE(p.Remp1(), QStringLiteral("R1-%1").arg(i));
-            QCOMPARE(p.Remp2(), QStringLiteral("R2-%1").arg(i));
-            QCOMPARE(p.Remp3(), QStringLiteral("R3-%1").arg(i));
+            const Player& p = tactic.players()[i];
+            QCOMPARE(p.number(), i + 1);
+            QCOMPARE(p.name(), QStringLiteral("Joueur %1").arg(i));
+            QCOMPARE(p.substitute1(), QStringLiteral("R1-%1").arg(i));
+            QCOMPARE(p.substitute2(), QStringLiteral("R2-%1").arg(i));
+            QCOMPARE(p.substitute3(), QStringLiteral("R3-%1").arg(i));
         }
     }
 
     void editLeavesSlotsBeyondTheCount() {
-        TTactic tactic(QStringLiteral("t"));
-        tactic.SetnbPlayer(7);
-        tactic.Edit({2, 0, 2, 0, 2});
-        QCOMPARE(Placement(tactic),
+        Tactic tactic(QStringLiteral("t"));
+        tactic.setPlayerCount(7);
+        tactic.placeInFormation({2, 0, 2, 0, 2});
+        QCOMPARE(placesOf(tactic),
                  QStringLiteral("GB 50/91, DC 25/78, DC 75/78, MC 25/50, MC 75/50, AC 25/22, "
                                 "AC 75/22"));
         // Slots 7 to 10 keep the default 4-4-2 values.
-        QCOMPARE(tactic.TabPlayer()[8].Poste(), QStringLiteral("MD"));
-        QCOMPARE(tactic.TabPlayer()[8].PosLat(), 88);
-        QCOMPARE(tactic.TabPlayer()[10].Poste(), QStringLiteral("AC"));
-        QCOMPARE(tactic.TabPlayer()[10].PosLat(), 75);
+        QCOMPARE(tactic.players()[8].position(), QStringLiteral("MD"));
+        QCOMPARE(tactic.players()[8].xPercent(), 88);
+        QCOMPARE(tactic.players()[10].position(), QStringLiteral("AC"));
+        QCOMPARE(tactic.players()[10].xPercent(), 75);
     }
 };
 

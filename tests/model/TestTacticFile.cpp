@@ -15,23 +15,23 @@
 
 namespace {
 
-QByteArray Crlf(const QStringList& lines) {
+QByteArray crlf(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toLatin1() + "\r\n";
     return bytes;
 }
 
-QStringList Block(const QString& poste, const QString& numero = {}, int lat = 50, int lon = 50) {
+QStringList block(const QString& poste, const QString& numero = {}, int lat = 50, int lon = 50) {
     return {poste, numero, "", "", "", "", QString::number(lat), QString::number(lon)};
 }
 
 // The eleven blocks of a 4-4-2 with numbers 1 to 11.
-QStringList ElevenBlocks() {
+QStringList elevenBlocks() {
     QStringList lines;
     const char* postes[] = {"GB", "DG", "DC", "DC", "DD", "MG", "MC", "MC", "MD", "AC", "AC"};
     for (int i = 0; i < 11; ++i)
-        lines += Block(postes[i], QString::number(i + 1), 10 + i, 20 + i);
+        lines += block(postes[i], QString::number(i + 1), 10 + i, 20 + i);
     return lines;
 }
 
@@ -40,54 +40,54 @@ QStringList ElevenBlocks() {
 class TestTacticFile : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FHome;
-    QString FStorage;
+    QTemporaryDir m_home;
+    QString m_storage;
 
-    QString Fixture(const QString& name) { return QStringLiteral(KALVORIN_TEST_DATA "/") + name; }
+    QString fixture(const QString& name) { return QStringLiteral(KALVORIN_TEST_DATA "/") + name; }
 
     // Writes bytes to a file of the temporary folder and returns its path.
-    QString File(const QString& name, const QByteArray& bytes) {
-        const QString path = FHome.filePath(name);
-        WriteBytes(path, bytes);
+    QString fileOf(const QString& name, const QByteArray& bytes) {
+        const QString path = m_home.filePath(name);
+        writeBytes(path, bytes);
         return path;
     }
 
 private slots:
     void initTestCase() {
-        qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
-        FStorage = FHome.path() + "/Kalvorin";
-        QVERIFY(QDir().mkpath(FStorage));
-        QCOMPARE(StorageFolder(), FStorage);
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        m_storage = m_home.path() + "/Kalvorin";
+        QVERIFY(QDir().mkpath(m_storage));
+        QCOMPARE(storageFolder(), m_storage);
     }
 
     void savesTheFivePlayerExampleByteForByte() {
-        TTactic tactic(QStringLiteral("Cinq"), 5, {2, 0, 1, 0, 1});
-        tactic.Save();
-        const QByteArray expected = ReadBytes(Fixture("FivePlayers.tac"));
+        Tactic tactic(QStringLiteral("Cinq"), 5, {2, 0, 1, 0, 1});
+        tactic.save();
+        const QByteArray expected = readBytes(fixture("FivePlayers.tac"));
         QCOMPARE(expected.size(), 147);
-        QCOMPARE(ReadBytes(FStorage + "/Cinq.tac"), expected);
+        QCOMPARE(readBytes(m_storage + "/Cinq.tac"), expected);
 
-        const QString copy = FHome.filePath("copy.tac");
-        tactic.Export(copy);
-        QCOMPARE(ReadBytes(copy), expected);
+        const QString copy = m_home.filePath("copy.tac");
+        tactic.saveTo(copy);
+        QCOMPARE(readBytes(copy), expected);
     }
 
     void readsTheFivePlayerExample() {
-        TTactic tactic(QStringLiteral("Lue"));
-        tactic.Import(Fixture("FivePlayers.tac"));
-        const TTactic expected(QStringLiteral("Lue"), 5, {2, 0, 1, 0, 1});
-        QCOMPARE(tactic.nbPlayer(), 5);
-        QCOMPARE(tactic.Postes(), expected.Postes());
+        Tactic tactic(QStringLiteral("Lue"));
+        tactic.load(fixture("FivePlayers.tac"));
+        const Tactic expected(QStringLiteral("Lue"), 5, {2, 0, 1, 0, 1});
+        QCOMPARE(tactic.playerCount(), 5);
+        QCOMPARE(tactic.formation(), expected.formation());
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(tactic.TabPlayer()[i].Poste(), expected.TabPlayer()[i].Poste());
-            QCOMPARE(tactic.TabPlayer()[i].PosLat(), expected.TabPlayer()[i].PosLat());
-            QCOMPARE(tactic.TabPlayer()[i].PosLon(), expected.TabPlayer()[i].PosLon());
+            QCOMPARE(tactic.players()[i].position(), expected.players()[i].position());
+            QCOMPARE(tactic.players()[i].xPercent(), expected.players()[i].xPercent());
+            QCOMPARE(tactic.players()[i].yPercent(), expected.players()[i].yPercent());
         }
         // Slots 5 to 10 keep the default 4-4-2 of a fresh tactic.
-        QCOMPARE(tactic.TabPlayer()[5].Poste(), QStringLiteral("MG"));
-        QCOMPARE(tactic.TabPlayer()[10].PosLat(), 75);
-        QVERIFY(tactic.Commentaire().isEmpty());
-        QCOMPARE(tactic.Name(), QStringLiteral("Lue"));
+        QCOMPARE(tactic.players()[5].position(), QStringLiteral("MG"));
+        QCOMPARE(tactic.players()[10].xPercent(), 75);
+        QVERIFY(tactic.comment().isEmpty());
+        QCOMPARE(tactic.name(), QStringLiteral("Lue"));
     }
 
     void roundTrip_data() {
@@ -101,29 +101,29 @@ private slots:
     void roundTrip() {
         QFETCH(QString, name);
         QFETCH(QByteArray, expectedBytes);
-        TTactic tactic(QStringLiteral("Aller"));
+        Tactic tactic(QStringLiteral("Aller"));
         for (int i = 0; i < 11; ++i) {
-            TPlayer& p = tactic.TabPlayer()[i];
-            p.SetNumero(i + 1);
-            p.SetTitulaire(i == 3 ? name : QStringLiteral("Joueur %1").arg(i));
+            Player& p = tactic.players()[i];
+            p.setNumber(i + 1);
+            p.setName(i == 3 ? name : QStringLiteral("Joueur %1").arg(i));
         }
-        TPlayer& nine = tactic.TabPlayer()[9];
-        nine.SetRemp1(QStringLiteral("Benzema"));
-        nine.SetRemp2(QStringLiteral("Giroud"));
-        nine.SetRemp3(QStringLiteral("Thuram"));
-        tactic.SetColor({"ff00aa", "0000FF", "123abc"});
-        tactic.SetCommentaire({"Pressing haut", "", "Côté gauche", ""});
-        tactic.Save();
+        Player& nine = tactic.players()[9];
+        nine.setSubstitute1(QStringLiteral("Benzema"));
+        nine.setSubstitute2(QStringLiteral("Giroud"));
+        nine.setSubstitute3(QStringLiteral("Thuram"));
+        tactic.setColour({"ff00aa", "0000FF", "123abc"});
+        tactic.setComment({"Pressing haut", "", "Côté gauche", ""});
+        tactic.save();
 
-        const QString path = FStorage + "/Aller.tac";
-        const QByteArray bytes = ReadBytes(path);
+        const QString path = m_storage + "/Aller.tac";
+        const QByteArray bytes = readBytes(path);
         QVERIFY(bytes.contains(expectedBytes));
-        QVERIFY(bytes.endsWith("Commentaire\r\nPressing haut\r\n\r\n" + EncodeComment("Côté gauche", bytes) +
+        QVERIFY(bytes.endsWith("Commentaire\r\nPressing haut\r\n\r\n" + encodeComment("Côté gauche", bytes) +
                                "\r\n\r\n"));
 
-        TTactic read(QStringLiteral("Aller"));
-        read.Import(path);
-        QCOMPARE(Snapshot(read), Snapshot(tactic));
+        Tactic read(QStringLiteral("Aller"));
+        read.load(path);
+        QCOMPARE(snapshot(read), snapshot(tactic));
     }
 
     void importCases_data() {
@@ -134,11 +134,11 @@ private slots:
         QTest::addColumn<QString>("firstTitulaire");
 
         const QStringList colors{"FF0000", "000000", "000000"};
-        QStringList eleven = ElevenBlocks();
+        QStringList eleven = elevenBlocks();
         eleven[8 + 2] = "Zidane";
 
         QTest::newRow("no marker: 91 lines")
-            << Crlf(eleven + colors) << 11 << colors << QStringList{} << "Zidane";
+            << crlf(eleven + colors) << 11 << colors << QStringList{} << "Zidane";
         QTest::newRow("LF only")
             << (eleven + colors + QStringList{"Commentaire", "a", "", ""}).join("\n").toLatin1() << 11
             << colors << QStringList{"a", ""} << "Zidane";
@@ -146,22 +146,22 @@ private slots:
             << (eleven + colors + QStringList{"Commentaire", "a"}).join("\r").toLatin1() << 11 << colors
             << QStringList{"a"} << "Zidane";
         QTest::newRow("marker as the eighth comment line: the one after the colours decides")
-            << Crlf(eleven + colors +
+            << crlf(eleven + colors +
                     QStringList{"Commentaire", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
             << 11 << colors << QStringList{"1", "2", "3", "4", "5", "6", "7", "Commentaire"} << "Zidane";
         QTest::newRow("marker in the first seven comment lines")
-            << Crlf(eleven + colors + QStringList{"Commentaire", "x", "Commentaire", "y"}) << 11 << colors
+            << crlf(eleven + colors + QStringList{"Commentaire", "x", "Commentaire", "y"}) << 11 << colors
             << QStringList{"x", "Commentaire", "y"} << "Zidane";
         QTest::newRow("last marker decides, more lines after the comment")
-            << Crlf(eleven + QStringList{"aaaaaa", "BBBBBB", "123456", "Commentaire", "1", "2", "3", "4", "5",
+            << crlf(eleven + QStringList{"aaaaaa", "BBBBBB", "123456", "Commentaire", "1", "2", "3", "4", "5",
                                          "6", "7", "8", "9", "10"})
             << 11 << QStringList{"aaaaaa", "BBBBBB", "123456"}
             << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << "Zidane";
         QTest::newRow("line 8n+3 skipped whatever it holds")
-            << Crlf(eleven + colors + QStringList{"autre chose", "c"}) << 11 << colors << QStringList{"c"}
+            << crlf(eleven + colors + QStringList{"autre chose", "c"}) << 11 << colors << QStringList{"c"}
             << "Zidane";
         QTest::newRow("UTF-8 without mark read as Windows-1252")
-            << QByteArray(Crlf(eleven + colors + QStringList{"Commentaire"})).replace("Zidane", "Zid\xC3\xA9")
+            << QByteArray(crlf(eleven + colors + QStringList{"Commentaire"})).replace("Zidane", "Zid\xC3\xA9")
             << 11 << colors << QStringList{} << "ZidÃ©";
         QTest::newRow("UTF-16 LE with mark") <<
             [&] {
@@ -173,18 +173,18 @@ private slots:
             }() << 11 << colors << QStringList{"é"}
                                              << "Zidane";
         QTest::newRow("NUL ends the file")
-            << Crlf(eleven + colors + QStringList{"Commentaire", "gardé"}) + QByteArray("\0perdu\r\n", 8)
+            << crlf(eleven + colors + QStringList{"Commentaire", "gardé"}) + QByteArray("\0perdu\r\n", 8)
             << 11 << colors << QStringList{"gardé"} << "Zidane";
         QStringList seven;
         for (const char* poste : {"GB", "DC", "DC", "MC", "MC", "AC", "AC"})
-            seven += Block(poste, {}, 30, 40);
+            seven += block(poste, {}, 30, 40);
         QTest::newRow("seven players")
-            << Crlf(seven + colors + QStringList{"Commentaire"}) << 7 << colors << QStringList{} << "";
+            << crlf(seven + colors + QStringList{"Commentaire"}) << 7 << colors << QStringList{} << "";
         QStringList empties = seven;
         empties[0] = "";
         empties[8 * 4] = "";
         QTest::newRow("empty poste counts nowhere")
-            << Crlf(empties + colors + QStringList{"Commentaire"}) << 7 << colors << QStringList{} << "";
+            << crlf(empties + colors + QStringList{"Commentaire"}) << 7 << colors << QStringList{} << "";
     }
 
     void importCases() {
@@ -193,28 +193,28 @@ private slots:
         QFETCH(QStringList, colors);
         QFETCH(QStringList, comment);
         QFETCH(QString, firstTitulaire);
-        TTactic tactic(QStringLiteral("t"));
-        const QString path = File("case.tac", bytes);
-        const QString raised = MessageOf([&] { tactic.Import(path); });
+        Tactic tactic(QStringLiteral("t"));
+        const QString path = fileOf("case.tac", bytes);
+        const QString raised = messageOf([&] { tactic.load(path); });
         QCOMPARE(raised, QStringLiteral("(none)"));
         if (QByteArray(QTest::currentDataTag()) == "empty poste counts nowhere") {
             // The goalkeeper is the one uncounted block; the player a second empty poste leaves out of the
             // count is added at midfield, and the formation comes out as that of the file's postes.
-            QCOMPARE(tactic.TabPlayer()[0].Poste(), QString());
-            QCOMPARE(tactic.TabPlayer()[4].Poste(), QString());
+            QCOMPARE(tactic.players()[0].position(), QString());
+            QCOMPARE(tactic.players()[4].position(), QString());
         }
-        QCOMPARE(tactic.nbPlayer(), players);
-        QCOMPARE(QStringList(tactic.Color().begin(), tactic.Color().end()), colors);
-        QCOMPARE(tactic.Commentaire(), comment);
-        QCOMPARE(tactic.TabPlayer()[1].Titulaire(), firstTitulaire);
+        QCOMPARE(tactic.playerCount(), players);
+        QCOMPARE(QStringList(tactic.colours().begin(), tactic.colours().end()), colors);
+        QCOMPARE(tactic.comment(), comment);
+        QCOMPARE(tactic.players()[1].name(), firstTitulaire);
         if (players == 7) {
-            QCOMPARE(tactic.Postes(), (PPostes{2, 0, 2, 0, 2}));
-            QCOMPARE(tactic.TabPlayer()[7].Poste(), QStringLiteral("MC")); // default 4-4-2 slot, untouched
+            QCOMPARE(tactic.formation(), (FormationLines{2, 0, 2, 0, 2}));
+            QCOMPARE(tactic.players()[7].position(), QStringLiteral("MC")); // default 4-4-2 slot, untouched
         } else {
-            QCOMPARE(tactic.Postes(), (PPostes{4, 0, 4, 0, 2}));
-            QCOMPARE(tactic.TabPlayer()[10].Numero(), 11);
-            QCOMPARE(tactic.TabPlayer()[10].PosLat(), 20);
-            QCOMPARE(tactic.TabPlayer()[10].PosLon(), 30);
+            QCOMPARE(tactic.formation(), (FormationLines{4, 0, 4, 0, 2}));
+            QCOMPARE(tactic.players()[10].number(), 11);
+            QCOMPARE(tactic.players()[10].xPercent(), 20);
+            QCOMPARE(tactic.players()[10].yPercent(), 30);
         }
     }
 
@@ -243,17 +243,17 @@ private slots:
     void posteClassification() {
         QFETCH(QStringList, postes);
         QFETCH(QString, result);
-        QStringList lines = Block("GB");
+        QStringList lines = block("GB");
         for (const QString& poste : postes)
-            lines += Block(poste);
+            lines += block(poste);
         if (QByteArray(QTest::currentDataTag()).startsWith("no GB"))
             lines[0] = "DC";
         lines += QStringList{"FF0000", "000000", "000000", "Commentaire"};
-        TTactic tactic(QStringLiteral("t"));
-        const QString raised = MessageOf([&] { tactic.Import(File("postes.tac", Crlf(lines))); });
+        Tactic tactic(QStringLiteral("t"));
+        const QString raised = messageOf([&] { tactic.load(fileOf("postes.tac", crlf(lines))); });
         QCOMPARE(raised, QStringLiteral("(none)"));
         QStringList counts;
-        for (int c : tactic.Postes())
+        for (int c : tactic.formation())
             counts << QString::number(c);
         QCOMPARE(counts.join(u","), result);
     }
@@ -262,36 +262,36 @@ private slots:
     void importFailures_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message"); // the start of it
-        QTest::addColumn<int>("players");     // nbPlayer afterwards
+        QTest::addColumn<int>("players");     // playerCount afterwards
         QTest::addColumn<int>("slotsRead");   // slots replaced from the file
         QTest::addColumn<bool>("colorsRead");
 
-        const QStringList eleven = ElevenBlocks();
+        const QStringList eleven = elevenBlocks();
         const QStringList colors{"00FF00", "0000FF", "FFFFFF"};
         const QString count = QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11");
 
         QTest::newRow("empty file") << QByteArray() << count << 11 << 0 << false;
-        QTest::newRow("42 lines") << Crlf((eleven + colors).mid(0, 42)) << count << 11 << 0 << false;
+        QTest::newRow("42 lines") << crlf((eleven + colors).mid(0, 42)) << count << 11 << 0 << false;
         QTest::newRow("marker too early")
-            << Crlf(eleven.mid(0, 8) + QStringList{"Commentaire"} + eleven) << count << 11 << 0 << false;
+            << crlf(eleven.mid(0, 8) + QStringList{"Commentaire"} + eleven) << count << 11 << 0 << false;
         QTest::newRow("marker too late, none right after the colours")
-            << Crlf(eleven + colors + QStringList{"x", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
+            << crlf(eleven + colors + QStringList{"x", "1", "2", "3", "4", "5", "6", "7", "Commentaire"})
             << count << 11 << 0 << false;
-        QTest::newRow("number not an integer") << Crlf(Block("GB", "1") + Block("DC", "dix") +
+        QTest::newRow("number not an integer") << crlf(block("GB", "1") + block("DC", "dix") +
                                                        eleven.mid(16) + colors + QStringList{"Commentaire"})
                                                << "« dix »" << 11 << 1 << false;
-        QTest::newRow("number 0") << Crlf(Block("GB", "1") + Block("DC", "0") + eleven.mid(16) + colors +
+        QTest::newRow("number 0") << crlf(block("GB", "1") + block("DC", "0") + eleven.mid(16) + colors +
                                           QStringList{"Commentaire"})
                                   << "Le numéro doit être compris entre 1 et 99" << 11 << 1 << false;
-        QTest::newRow("position 101") << Crlf(eleven.mid(0, 24) + Block("DC", "4", 101) + eleven.mid(32) +
+        QTest::newRow("position 101") << crlf(eleven.mid(0, 24) + block("DC", "4", 101) + eleven.mid(32) +
                                               colors + QStringList{"Commentaire"})
                                       << "la position doit être comprise entre 0 et 100" << 11 << 3 << false;
         QTest::newRow("empty position")
-            << Crlf(eleven.mid(0, 8) + Block("DC", "2").mid(0, 6) + QStringList{"", "3"} + eleven.mid(16) +
+            << crlf(eleven.mid(0, 8) + block("DC", "2").mid(0, 6) + QStringList{"", "3"} + eleven.mid(16) +
                     colors + QStringList{"Commentaire"})
             << "«  »" << 11 << 1 << false;
         QTest::newRow("colour not hexadecimal")
-            << Crlf(eleven + QStringList{"00FF00", "GGGGGG", "FFFFFF", "Commentaire"})
+            << crlf(eleven + QStringList{"00FF00", "GGGGGG", "FFFFFF", "Commentaire"})
             << "Probleme avec les couleurs" << 11 << 11 << false;
     }
 
@@ -302,81 +302,81 @@ private slots:
         QFETCH(int, slotsRead);
         QFETCH(bool, colorsRead);
 
-        TTactic tactic(QStringLiteral("t"));
-        tactic.SetCommentaire({"avant"});
-        const TTactic fresh(QStringLiteral("t"));
-        const QString raised = MessageOf([&] { tactic.Import(File("bad.tac", bytes)); });
+        Tactic tactic(QStringLiteral("t"));
+        tactic.setComment({"avant"});
+        const Tactic fresh(QStringLiteral("t"));
+        const QString raised = messageOf([&] { tactic.load(fileOf("bad.tac", bytes)); });
         QVERIFY2(raised.startsWith(message) || raised.contains(message), qPrintable(raised));
 
-        QCOMPARE(tactic.nbPlayer(), players);
-        QCOMPARE(tactic.Postes(), fresh.Postes());
-        QCOMPARE(tactic.Commentaire(), QStringList{"avant"});
-        QCOMPARE(tactic.Color() != fresh.Color(), colorsRead);
+        QCOMPARE(tactic.playerCount(), players);
+        QCOMPARE(tactic.formation(), fresh.formation());
+        QCOMPARE(tactic.comment(), QStringList{"avant"});
+        QCOMPARE(tactic.colours() != fresh.colours(), colorsRead);
         for (int i = slotsRead + 1; i < 11; ++i)
-            QCOMPARE(tactic.TabPlayer()[i].Numero(), 0); // untouched slots keep the fresh player
+            QCOMPARE(tactic.players()[i].number(), 0); // untouched slots keep the fresh player
         if (slotsRead > 0 && players == 11)
-            QCOMPARE(tactic.TabPlayer()[0].Numero(), 1);
+            QCOMPARE(tactic.players()[0].number(), 1);
     }
 
     void failingBlockKeepsTheFieldsBeforeTheFailingLine() {
-        QStringList lines = ElevenBlocks();
+        QStringList lines = elevenBlocks();
         lines[8 + 2] = "Lizarazu";
         lines[8 + 3] = "Remplaçant";
         lines[8 + 6] = "gauche";
-        TTactic tactic(QStringLiteral("t"));
-        const QString raised = MessageOf([&] {
-            tactic.Import(File("partial.tac", Crlf(lines + QStringList{"FF0000", "000000", "000000"})));
+        Tactic tactic(QStringLiteral("t"));
+        const QString raised = messageOf([&] {
+            tactic.load(fileOf("partial.tac", crlf(lines + QStringList{"FF0000", "000000", "000000"})));
         });
         QVERIFY2(raised.contains(u"« gauche »"), qPrintable(raised));
-        const TPlayer& p = tactic.TabPlayer()[1];
-        QCOMPARE(p.Poste(), QStringLiteral("DG"));
-        QCOMPARE(p.Numero(), 2);
-        QCOMPARE(p.Titulaire(), QStringLiteral("Lizarazu"));
-        QCOMPARE(p.Remp1(), QStringLiteral("Remplaçant"));
-        QCOMPARE(p.PosLat(), 12); // the default place, not yet replaced
+        const Player& p = tactic.players()[1];
+        QCOMPARE(p.position(), QStringLiteral("DG"));
+        QCOMPARE(p.number(), 2);
+        QCOMPARE(p.name(), QStringLiteral("Lizarazu"));
+        QCOMPARE(p.substitute1(), QStringLiteral("Remplaçant"));
+        QCOMPARE(p.xPercent(), 12); // the default place, not yet replaced
     }
 
     void shortBlockRaisesListIndexAfterTakingTheFieldsBeforeIt() {
-        TPlayer player;
-        const QString raised = MessageOf([&] { player.FromTStringList({"MC", "8", "Kanté"}); });
+        Player player;
+        const QString raised = messageOf([&] { player.fromLines({"MC", "8", "Kanté"}); });
         QVERIFY2(raised.startsWith(u"Indice de liste hors limites"), qPrintable(raised));
-        QCOMPARE(player.Poste(), QStringLiteral("MC"));
-        QCOMPARE(player.Numero(), 8);
-        QCOMPARE(player.Titulaire(), QStringLiteral("Kanté"));
+        QCOMPARE(player.position(), QStringLiteral("MC"));
+        QCOMPARE(player.number(), 8);
+        QCOMPARE(player.name(), QStringLiteral("Kanté"));
     }
 
     void importIntoASmallerTableIsRefused() {
-        TTactic small(QStringLiteral("p"), 5, {2, 0, 1, 0, 1});
-        const QString before = Snapshot(small);
-        const QString raised = MessageOf([&] {
-            small.Import(
-                File("eleven.tac", Crlf(ElevenBlocks() + QStringList{"FF0000", "000000", "000000"})));
+        Tactic small(QStringLiteral("p"), 5, {2, 0, 1, 0, 1});
+        const QString before = snapshot(small);
+        const QString raised = messageOf([&] {
+            small.load(
+                fileOf("eleven.tac", crlf(elevenBlocks() + QStringList{"FF0000", "000000", "000000"})));
         });
         QCOMPARE(raised, QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
-        QCOMPARE(Snapshot(small), before);
+        QCOMPARE(snapshot(small), before);
     }
 
     void importOfAMissingFileNamesIt() {
-        TTactic tactic(QStringLiteral("t"));
-        const QString before = Snapshot(tactic);
-        const QString path = FHome.filePath("absent.tac");
-        const QString raised = MessageOf([&] { tactic.Import(path); });
+        Tactic tactic(QStringLiteral("t"));
+        const QString before = snapshot(tactic);
+        const QString path = m_home.filePath("absent.tac");
+        const QString raised = messageOf([&] { tactic.load(path); });
         QVERIFY2(raised.contains(path), qPrintable(raised));
-        QCOMPARE(Snapshot(tactic), before);
+        QCOMPARE(snapshot(tactic), before);
     }
 
     void lineBreaksInsideATextBecomeSpaces() {
-        TTactic tactic(QStringLiteral("Sauts"), 5, {2, 0, 1, 0, 1});
-        tactic.TabPlayer()[1].SetTitulaire(QStringLiteral("deux\nlignes"));
-        tactic.TabPlayer()[2].SetRemp1(QStringLiteral("D\r\nC"));
-        tactic.SetCommentaire({"a\rb"});
-        tactic.Save();
-        TTactic read(QStringLiteral("Sauts"));
-        read.Import(FStorage + "/Sauts.tac");
-        QCOMPARE(read.nbPlayer(), 5);
-        QCOMPARE(read.TabPlayer()[1].Titulaire(), QStringLiteral("deux lignes"));
-        QCOMPARE(read.TabPlayer()[2].Remp1(), QStringLiteral("D  C"));
-        QCOMPARE(read.Commentaire(), QStringList{"a b"});
+        Tactic tactic(QStringLiteral("Sauts"), 5, {2, 0, 1, 0, 1});
+        tactic.players()[1].setName(QStringLiteral("deux\nlignes"));
+        tactic.players()[2].setSubstitute1(QStringLiteral("D\r\nC"));
+        tactic.setComment({"a\rb"});
+        tactic.save();
+        Tactic read(QStringLiteral("Sauts"));
+        read.load(m_storage + "/Sauts.tac");
+        QCOMPARE(read.playerCount(), 5);
+        QCOMPARE(read.players()[1].name(), QStringLiteral("deux lignes"));
+        QCOMPARE(read.players()[2].substitute1(), QStringLiteral("D  C"));
+        QCOMPARE(read.comment(), QStringList{"a b"});
     }
 
     void saveRefusesNamesLeavingTheStorageFolder_data() {
@@ -392,22 +392,22 @@ private slots:
 
     void saveRefusesNamesLeavingTheStorageFolder() {
         QFETCH(QString, name);
-        const QStringList before = QDir(FHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const QStringList storedBefore = QDir(FStorage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const TTactic tactic(name);
-        const QString raised = MessageOf([&] { tactic.Save(); });
+        const QStringList before = QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList storedBefore = QDir(m_storage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const Tactic tactic(name);
+        const QString raised = messageOf([&] { tactic.save(); });
         QVERIFY2(raised.startsWith(u"Impossible de créer le fichier"), qPrintable(raised));
         QVERIFY2(raised.endsWith(u"nom de fichier invalide."), qPrintable(raised));
-        QCOMPARE(QDir(FHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-        QCOMPARE(QDir(FStorage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), storedBefore);
+        QCOMPARE(QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(m_storage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), storedBefore);
     }
 
     void saveIntoAMissingStorageFolderFails() {
         QTemporaryDir otherHome;
         qputenv("XDG_DATA_HOME", otherHome.path().toUtf8());
-        const TTactic tactic(QStringLiteral("Perdue"));
-        const QString raised = MessageOf([&] { tactic.Save(); });
-        qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
+        const Tactic tactic(QStringLiteral("Perdue"));
+        const QString raised = messageOf([&] { tactic.save(); });
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         QVERIFY2(raised.startsWith(u"Impossible de créer le fichier"), qPrintable(raised));
         QVERIFY2(raised.contains(otherHome.path() + "/Kalvorin/Perdue.tac"), qPrintable(raised));
         QVERIFY(!QDir(otherHome.path() + "/Kalvorin").exists());
@@ -416,15 +416,15 @@ private slots:
     // A write that the system stops part-way (here: a file-size limit, which holds even for root) leaves
     // the previous file whole.
     void failedWriteKeepsTheOldFile() {
-        TTactic tactic(QStringLiteral("Garde"));
-        tactic.Save();
-        const QString path = FStorage + "/Garde.tac";
-        const QByteArray before = ReadBytes(path);
+        Tactic tactic(QStringLiteral("Garde"));
+        tactic.save();
+        const QString path = m_storage + "/Garde.tac";
+        const QByteArray before = readBytes(path);
 
         QStringList longComment;
         for (int i = 0; i < 500; ++i)
             longComment << QStringLiteral("Une longue ligne de commentaire numéro %1").arg(i);
-        tactic.SetCommentaire(longComment);
+        tactic.setComment(longComment);
 
         const pid_t child = fork();
         QVERIFY(child >= 0);
@@ -432,25 +432,25 @@ private slots:
             signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &limit);
-            const QString raised = MessageOf([&] { tactic.Save(); });
+            const QString raised = messageOf([&] { tactic.save(); });
             _exit(raised.startsWith(u"Impossible de créer le fichier") && raised.contains(path) ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
-        QCOMPARE(ReadBytes(path), before);
-        QCOMPARE(QDir(FStorage).entryList({"Garde*"}, QDir::Files | QDir::Hidden), QStringList{"Garde.tac"});
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(QDir(m_storage).entryList({"Garde*"}, QDir::Files | QDir::Hidden), QStringList{"Garde.tac"});
 
         // Without the limit the same save goes through.
-        tactic.Save();
-        TTactic read(QStringLiteral("Garde"));
-        read.Import(path);
-        QCOMPARE(read.Commentaire(), longComment);
+        tactic.save();
+        Tactic read(QStringLiteral("Garde"));
+        read.load(path);
+        QCOMPARE(read.comment(), longComment);
     }
 
 private:
-    static QByteArray EncodeComment(const QString& text, const QByteArray& file) {
+    static QByteArray encodeComment(const QString& text, const QByteArray& file) {
         return file.startsWith("\xEF\xBB\xBF") ? text.toUtf8() : text.toLatin1();
     }
 };

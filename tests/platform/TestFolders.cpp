@@ -2,9 +2,9 @@
 // to the user when the main window opens, and a folder that cannot be made reported by the first save, not
 // at start-up.
 
-#include "board/Main.h"
-#include "widgets/Application.h"
+#include "board/BoardWindow.h"
 #include "platform/Folders.h"
+#include "widgets/Application.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,13 +18,13 @@
 
 namespace {
 
-std::optional<QByteArray> Variable(const char* name) {
+std::optional<QByteArray> variable(const char* name) {
     if (!qEnvironmentVariableIsSet(name))
         return std::nullopt;
     return qgetenv(name);
 }
 
-void SetVariable(const char* name, const std::optional<QByteArray>& value) {
+void setVariable(const char* name, const std::optional<QByteArray>& value) {
     if (value)
         qputenv(name, *value);
     else
@@ -32,14 +32,14 @@ void SetVariable(const char* name, const std::optional<QByteArray>& value) {
 }
 
 // The permission bits of a path, or -1 when it does not exist.
-int Mode(const QString& path) {
+int mode(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return -1;
     return int(status.st_mode & 07777);
 }
 
-QString UserDatabaseHome() {
+QString userDatabaseHome() {
     const passwd* user = ::getpwuid(::getuid());
     return user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
 }
@@ -49,31 +49,31 @@ QString UserDatabaseHome() {
 class TestFolders : public QObject {
     Q_OBJECT
 
-    std::optional<QByteArray> FHome;
-    std::optional<QByteArray> FDataHome;
-    QString FWorkingFolder;
-    QStringList FErrors;
+    std::optional<QByteArray> m_home;
+    std::optional<QByteArray> m_dataHome;
+    QString m_workingFolder;
+    QStringList m_errors;
     // Short, so that the paths in the messages are quoted whole.
-    QTemporaryDir FTemp{QDir::tempPath() + QStringLiteral("/kf-XXXXXX")};
+    QTemporaryDir m_temp{QDir::tempPath() + QStringLiteral("/kf-XXXXXX")};
 
 private slots:
     void initTestCase() {
-        QVERIFY(FTemp.isValid());
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        QVERIFY(m_temp.isValid());
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
     }
 
     void init() {
-        FHome = Variable("HOME");
-        FDataHome = Variable("XDG_DATA_HOME");
-        FWorkingFolder = QDir::currentPath();
-        FErrors.clear();
+        m_home = variable("HOME");
+        m_dataHome = variable("XDG_DATA_HOME");
+        m_workingFolder = QDir::currentPath();
+        m_errors.clear();
     }
 
     // Every case leaves the environment and the working folder as it found them.
     void cleanup() {
-        SetVariable("HOME", FHome);
-        SetVariable("XDG_DATA_HOME", FDataHome);
-        QVERIFY(QDir::setCurrent(FWorkingFolder));
+        setVariable("HOME", m_home);
+        setVariable("XDG_DATA_HOME", m_dataHome);
+        QVERIFY(QDir::setCurrent(m_workingFolder));
     }
 
     void freshAccountGetsAPrivateFolder_data() {
@@ -84,32 +84,32 @@ private slots:
 
     void freshAccountGetsAPrivateFolder() {
         QFETCH(bool, firstExists);
-        const QString root = FTemp.filePath(QStringLiteral("fresh-%1").arg(firstExists));
+        const QString root = m_temp.filePath(QStringLiteral("fresh-%1").arg(firstExists));
         QVERIFY(QDir().mkpath(root));
         const QString a = root + QStringLiteral("/a");
         if (firstExists) {
             QVERIFY(QDir().mkdir(a));
             QVERIFY(::chmod(QFile::encodeName(a).constData(), 0755) == 0);
         }
-        const int rootMode = Mode(root);
+        const int rootMode = mode(root);
         qputenv("XDG_DATA_HOME", (a + QStringLiteral("/b/c")).toUtf8());
         const QString storage = a + QStringLiteral("/b/c/Kalvorin");
-        QCOMPARE(StorageFolder(), storage);
-        QCOMPARE(Mode(a + QStringLiteral("/b")), -1);
+        QCOMPARE(storageFolder(), storage);
+        QCOMPARE(mode(a + QStringLiteral("/b")), -1);
 
-        TForm1 form;
-        QVERIFY(FErrors.isEmpty());
+        BoardWindow form;
+        QVERIFY(m_errors.isEmpty());
         QVERIFY(QFileInfo(storage).isDir());
-        QCOMPARE(Mode(a), firstExists ? 0755 : 0700);
+        QCOMPARE(mode(a), firstExists ? 0755 : 0700);
         for (const QString& made : {a + QStringLiteral("/b"), a + QStringLiteral("/b/c"), storage})
-            QVERIFY2(Mode(made) == 0700,
-                     qPrintable(QStringLiteral("%1: %2").arg(made).arg(Mode(made), 0, 8)));
-        QCOMPARE(Mode(root), rootMode);
+            QVERIFY2(mode(made) == 0700,
+                     qPrintable(QStringLiteral("%1: %2").arg(made).arg(mode(made), 0, 8)));
+        QCOMPARE(mode(root), rootMode);
 
         // The first save goes there.
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Première")));
-        form.MenuEnregistrer->trigger();
-        QVERIFY(FErrors.isEmpty());
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("Première")));
+        form.saveAction->trigger();
+        QVERIFY(m_errors.isEmpty());
         QVERIFY(QFileInfo(storage + QStringLiteral("/Première.tac")).isFile());
     }
 
@@ -144,28 +144,28 @@ private slots:
         QFETCH(QByteArray, dataHome);
         QFETCH(QByteArray, home);
         QFETCH(QString, expected);
-        const QByteArray temp = FTemp.path().toUtf8();
-        SetVariable("XDG_DATA_HOME",
+        const QByteArray temp = m_temp.path().toUtf8();
+        setVariable("XDG_DATA_HOME",
                     dataHome == "(unset)" ? std::nullopt : std::optional(dataHome.replace("<tmp>", temp)));
-        SetVariable("HOME", home == "(unset)" ? std::nullopt : std::optional(home.replace("<tmp>", temp)));
-        expected.replace(QStringLiteral("<tmp>"), FTemp.path());
+        setVariable("HOME", home == "(unset)" ? std::nullopt : std::optional(home.replace("<tmp>", temp)));
+        expected.replace(QStringLiteral("<tmp>"), m_temp.path());
         // Without a home in the user database either, there is no storage folder at all.
-        if (expected.startsWith(QStringLiteral("<user>")) && !QDir::isAbsolutePath(UserDatabaseHome()))
+        if (expected.startsWith(QStringLiteral("<user>")) && !QDir::isAbsolutePath(userDatabaseHome()))
             expected.clear();
-        expected.replace(QStringLiteral("<user>"), UserDatabaseHome());
+        expected.replace(QStringLiteral("<user>"), userDatabaseHome());
         expected = expected.isEmpty() ? QString() : QDir::cleanPath(expected);
 
-        const QString storage = StorageFolder();
+        const QString storage = storageFolder();
         QCOMPARE(storage, expected);
         QVERIFY(!storage.startsWith(QStringLiteral("//")));
 
         // Made by the main window where it lies under the temporary folder; a relative XDG_DATA_HOME makes
         // nothing in the working folder.
-        if (storage.startsWith(FTemp.path())) {
+        if (storage.startsWith(m_temp.path())) {
             QTemporaryDir working;
             QVERIFY(QDir::setCurrent(working.path()));
-            TForm1 form;
-            QVERIFY(FErrors.isEmpty());
+            BoardWindow form;
+            QVERIFY(m_errors.isEmpty());
             QVERIFY(QFileInfo(storage).isDir());
             QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList());
@@ -175,25 +175,25 @@ private slots:
     // XDG_DATA_HOME under a regular file: nothing is said when the window opens; the first save says which
     // folder it could not write into.
     void folderThatCannotBeMade() {
-        const QString file = FTemp.filePath(QStringLiteral("f"));
+        const QString file = m_temp.filePath(QStringLiteral("f"));
         QFile blocker(file);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("pas un dossier");
         blocker.close();
         qputenv("XDG_DATA_HOME", (file + QStringLiteral("/d")).toUtf8());
         const QString storage = file + QStringLiteral("/d/Kalvorin");
-        QCOMPARE(StorageFolder(), storage);
+        QCOMPARE(storageFolder(), storage);
 
-        TForm1 form;
-        QCOMPARE(FErrors, QStringList());
-        form.ShowTactic(std::make_unique<TTactic>(QStringLiteral("Essai")));
-        form.MenuEnregistrer->trigger();
-        QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].contains(QStringLiteral("« %1/").arg(storage)), qPrintable(FErrors[0]));
-        QVERIFY2(FErrors[0].startsWith(QStringLiteral("Impossible de créer le fichier")),
-                 qPrintable(FErrors[0]));
+        BoardWindow form;
+        QCOMPARE(m_errors, QStringList());
+        form.showTactic(std::make_unique<Tactic>(QStringLiteral("Essai")));
+        form.saveAction->trigger();
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(QStringLiteral("« %1/").arg(storage)), qPrintable(m_errors[0]));
+        QVERIFY2(m_errors[0].startsWith(QStringLiteral("Impossible de créer le fichier")),
+                 qPrintable(m_errors[0]));
         QVERIFY(QFileInfo(file).isFile());
-        QCOMPARE(form.ActiveTactic->Name(), QStringLiteral("Essai"));
+        QCOMPARE(form.activeTactic->name(), QStringLiteral("Essai"));
     }
 };
 

@@ -56,17 +56,17 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, value);
 
-        const auto read = TryStrToInt(text);
+        const auto read = integerFromText(text);
         QCOMPARE(read.has_value(), valid);
         if (valid) {
             QCOMPARE(*read, value);
-            QCOMPARE(StrToInt(text), value);
+            QCOMPARE(requireInteger(text), value);
         } else {
             try {
-                StrToInt(text);
+                requireInteger(text);
                 QFAIL("no exception");
-            } catch (const EConvertError& e) {
-                QVERIFY2(e.Message().contains(QStringLiteral("« %1 »").arg(text)), qPrintable(e.Message()));
+            } catch (const ConversionError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("« %1 »").arg(text)), qPrintable(e.message()));
             }
         }
     }
@@ -87,11 +87,11 @@ private slots:
     void roundsHalvesToEven() {
         QFETCH(double, value);
         QFETCH(int, rounded);
-        QCOMPARE(Round(value), rounded);
+        QCOMPARE(roundHalfEven(value), rounded);
         // The same whatever rounding mode the floating-point unit was left in.
         for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
             std::fesetround(mode);
-            const int inMode = Round(value);
+            const int inMode = roundHalfEven(value);
             std::fesetround(FE_TONEAREST);
             QCOMPARE(inMode, rounded);
         }

@@ -14,7 +14,7 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -75,8 +75,8 @@ private slots:
     void decodesLinesAndEncodings() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
-        QCOMPARE(DecodeLines(bytes), lines);
-        QCOMPARE(DecodeLines(EncodeLines(lines)), lines);
+        QCOMPARE(decodeLines(bytes), lines);
+        QCOMPARE(decodeLines(encodeLines(lines)), lines);
     }
 
     // Every reason a user can see is French: none is the system's own (English) text.
@@ -92,10 +92,10 @@ private slots:
     void systemReasonsAreFrench() {
         QFETCH(int, error);
         QFETCH(QString, reason);
-        QCOMPARE(SystemReason(error), reason);
+        QCOMPARE(systemReason(error), reason);
         for (int e = 1; e < 140; ++e) {
             const QString english = QString::fromLocal8Bit(std::strerror(e));
-            QVERIFY2(!SystemReason(e).contains(english, Qt::CaseInsensitive), qPrintable(english));
+            QVERIFY2(!systemReason(e).contains(english, Qt::CaseInsensitive), qPrintable(english));
         }
     }
 
@@ -114,8 +114,8 @@ private slots:
     void encodesWindows1252OrUtf8WithMark() {
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(EncodeLines(lines), bytes);
-        QCOMPARE(DecodeLines(bytes), lines);
+        QCOMPARE(encodeLines(lines), bytes);
+        QCOMPARE(decodeLines(bytes), lines);
     }
 
     void everyWindows1252ByteRoundTrips() {
@@ -123,25 +123,25 @@ private slots:
         for (int b = 1; b < 256; ++b)
             if (b != '\r' && b != '\n')
                 all.append(char(b));
-        const QString text = FromWindows1252(all);
-        QVERIFY(FitsWindows1252(text));
-        QCOMPARE(ToWindows1252(text), all);
+        const QString text = fromWindows1252(all);
+        QVERIFY(fitsWindows1252(text));
+        QCOMPARE(toWindows1252(text), all);
     }
 
     void writesAndReadsFiles() {
         QTemporaryDir dir;
         const QString path = dir.filePath("t.txt");
-        SaveBytes(path, EncodeLines({"un", "deux"}));
+        saveBytes(path, encodeLines({"un", "deux"}));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("un\r\ndeux\r\n"));
-        QCOMPARE(ReadLines(path, 1000), (QStringList{"un", "deux"}));
-        QCOMPARE(ReadLines(path, 10), (QStringList{"un", "deux"}));
+        QCOMPARE(readLines(path, 1000), (QStringList{"un", "deux"}));
+        QCOMPARE(readLines(path, 10), (QStringList{"un", "deux"}));
         try {
-            ReadLines(path, 9);
+            readLines(path, 9);
             QFAIL("no exception");
-        } catch (const EFileError& e) {
-            QCOMPARE(e.Message(),
+        } catch (const FileError& e) {
+            QCOMPARE(e.message(),
                      QStringLiteral("Le fichier « %1 » est trop volumineux (plus de 9 octets).").arg(path));
         }
         // Only the file itself is left in the folder: no temporary file.
@@ -160,12 +160,12 @@ private slots:
         QFETCH(bool, durable);
         QTemporaryDir dir;
         const QString path = dir.filePath("t.tac");
-        SaveBytes(path, "avant\r\n");
+        saveBytes(path, "avant\r\n");
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
                                     IN_CLOSE_WRITE | IN_MOVED_TO) >= 0);
-        SaveBytes(path, "après\r\n", durable ? TSaveSync::Durable : TSaveSync::Atomic);
+        saveBytes(path, "après\r\n", durable ? SaveSync::Durable : SaveSync::Atomic);
         QStringList events;
         alignas(inotify_event) char buffer[4096];
         const ssize_t size = ::read(watch, buffer, sizeof buffer);
@@ -179,7 +179,7 @@ private slots:
             at += sizeof(inotify_event) + event->len;
         }
         QCOMPARE(events, (QStringList{"renamed to t.tac", "closed t.tac"}));
-        QCOMPARE(FileBytes(path), QByteArray("après\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("après\r\n"));
     }
 
     // A second program starting while a save is under way removes the temporary files that no save holds:
@@ -189,14 +189,14 @@ private slots:
         std::atomic<bool> stop = false;
         std::thread cleaner([&] {
             while (!stop)
-                RemoveLeftoverTemporaryFiles(dir.path());
+                removeLeftoverTemporaryFiles(dir.path());
         });
         QStringList failures;
         for (int k = 0; k < 1000; ++k) {
             try {
-                SaveBytes(dir.filePath("t.tac"), QByteArray::number(k), TSaveSync::Atomic);
-            } catch (const EFileError& failure) {
-                failures << failure.Message();
+                saveBytes(dir.filePath("t.tac"), QByteArray::number(k), SaveSync::Atomic);
+            } catch (const FileError& failure) {
+                failures << failure.message();
             }
         }
         stop = true;
@@ -228,23 +228,23 @@ private slots:
         const QString path = dir.filePath(relativePath);
         try {
             if (write)
-                SaveBytes(path, EncodeLines({"x"}));
+                saveBytes(path, encodeLines({"x"}));
             else
-                ReadLines(path, 1000);
+                readLines(path, 1000);
             QFAIL("no exception");
-        } catch (const EFileError& e) {
-            QVERIFY2(e.Message().startsWith(start), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QStringLiteral("« %1 »").arg(path)), qPrintable(e.Message()));
-            QVERIFY2(!e.Message().endsWith(u" : "), qPrintable(e.Message()));
+        } catch (const FileError& e) {
+            QVERIFY2(e.message().startsWith(start), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("« %1 »").arg(path)), qPrintable(e.message()));
+            QVERIFY2(!e.message().endsWith(u" : "), qPrintable(e.message()));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
     }
 
     void lineAtRaisesPastTheEnd() {
         const QStringList lines{"a", "b"};
-        QCOMPARE(LineAt(lines, 1), QStringLiteral("b"));
-        QVERIFY_THROWS_EXCEPTION(EListError, LineAt(lines, 2));
-        QVERIFY_THROWS_EXCEPTION(EListError, LineAt(lines, -1));
+        QCOMPARE(lineAt(lines, 1), QStringLiteral("b"));
+        QVERIFY_THROWS_EXCEPTION(LineIndexError, lineAt(lines, 2));
+        QVERIFY_THROWS_EXCEPTION(LineIndexError, lineAt(lines, -1));
     }
 };
 

@@ -2,9 +2,9 @@
 
 // Helpers shared by the tests of the main window.
 
-#include "board/Main.h"
-#include "widgets/Application.h"
 #include "board/BoardView.h"
+#include "board/BoardWindow.h"
+#include "widgets/Application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +14,8 @@
 
 // Answers every question the way the program went on before it asked any: "Ne pas enregistrer" for unsaved
 // changes, "Remplacer" for an existing file. Each question asked is added to asked, when given.
-inline void AnswerGoOnWithoutSaving(QStringList* asked = nullptr) {
-    SetQuestionAnswerer([asked](const QString& text, const QStringList& buttons) {
+inline void answerGoOnWithoutSaving(QStringList* asked = nullptr) {
+    setQuestionAnswerer([asked](const QString& text, const QStringList& buttons) {
         if (asked)
             asked->append(text);
         const qsizetype discard = buttons.indexOf(QStringLiteral("Ne pas enregistrer"));
@@ -24,7 +24,7 @@ inline void AnswerGoOnWithoutSaving(QStringList* asked = nullptr) {
 }
 
 // Points the roaming application-data folder at home, with or without the storage folder in it.
-inline QString UseHome(const QTemporaryDir& home, bool withStorage = true) {
+inline QString useHome(const QTemporaryDir& home, bool withStorage = true) {
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const QString storage = home.path() + QStringLiteral("/Kalvorin");
     if (withStorage)
@@ -33,7 +33,7 @@ inline QString UseHome(const QTemporaryDir& home, bool withStorage = true) {
 }
 
 // Shows the window and sizes it so that the picture area is exactly width x height.
-inline bool SizePictureArea(TForm1& form, int width, int height) {
+inline bool sizePictureArea(BoardWindow& form, int width, int height) {
     if (!form.isVisible()) {
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
@@ -51,12 +51,12 @@ inline bool SizePictureArea(TForm1& form, int width, int height) {
     return form.boardView->width() == width && form.boardView->height() == height;
 }
 
-inline QByteArray FileBytes(const QString& path) {
+inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+inline void writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);

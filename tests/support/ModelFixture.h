@@ -11,41 +11,41 @@
 #include <functional>
 
 // Runs action and returns the message it raised, or "(none)".
-inline QString MessageOf(const std::function<void()>& action) {
+inline QString messageOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const EKalvorin& e) {
-        return e.Message();
+    } catch (const KalvorinError& e) {
+        return e.message();
     }
     return QStringLiteral("(none)");
 }
 
 // Everything a tactic holds, one text per field, to compare states.
-inline QString Snapshot(const TTactic& t) {
-    QStringList s{QString::number(t.nbPlayer()), t.Name()};
-    for (const TPlayer& p : t.TabPlayer())
+inline QString snapshot(const Tactic& t) {
+    QStringList s{QString::number(t.playerCount()), t.name()};
+    for (const Player& p : t.players())
         s << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                 .arg(p.Poste())
-                 .arg(p.Numero())
-                 .arg(p.Titulaire(), p.Remp1(), p.Remp2(), p.Remp3())
-                 .arg(p.PosLat())
-                 .arg(p.PosLon());
-    for (const int c : t.Postes())
+                 .arg(p.position())
+                 .arg(p.number())
+                 .arg(p.name(), p.substitute1(), p.substitute2(), p.substitute3())
+                 .arg(p.xPercent())
+                 .arg(p.yPercent());
+    for (const int c : t.formation())
         s << QString::number(c);
-    for (const QString& c : t.Color())
+    for (const QString& c : t.colours())
         s << c;
-    s << t.Commentaire().join(u"¶");
+    s << t.comment().join(u"¶");
     return s.join(u"\n");
 }
 
 // The bytes of a file, or "(unreadable)".
-inline QByteArray ReadBytes(const QString& path) {
+inline QByteArray readBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 // Writes bytes to a file; a failed write fails the test.
-inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());

@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-// Writes image to path through WritePicture, drawn whole: its rows copied as 32-bit pixels.
-inline void WriteImage(const QImage& image, const QString& path) {
+// Writes image to path through writePicture, drawn whole: its rows copied as 32-bit pixels.
+inline void writeImage(const QImage& image, const QString& path) {
     const QImage rows = image.convertToFormat(QImage::Format_RGB32);
-    WritePicture(
+    writePicture(
         rows.size(), rows.height(),
         [&](QImage& band, int top) {
             for (int y = 0; y < band.height() && top + y < rows.height(); ++y)
@@ -23,10 +23,10 @@ inline void WriteImage(const QImage& image, const QString& path) {
 }
 
 // The bytes of image written as a GIF.
-inline QByteArray GifBytes(const QImage& image) {
+inline QByteArray gifBytes(const QImage& image) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("image.gif"));
-    WriteImage(image, path);
+    writeImage(image, path);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -13,7 +13,7 @@
 #include <functional>
 
 // What the box showed.
-struct TSeenBox {
+struct SeenBox {
     bool found = false;
     QString title;
     QString text;
@@ -26,8 +26,8 @@ struct TSeenBox {
 
 // Runs action with the questions shown in their real box; the first box that opens is looked at and
 // answered with key. The test answerer in place before is put back afterwards.
-inline TSeenBox AnswerBoxWithKey(Qt::Key key, const std::function<void()>& action) {
-    TSeenBox seen;
+inline SeenBox answerBoxWithKey(Qt::Key key, const std::function<void()>& action) {
+    SeenBox seen;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -49,10 +49,10 @@ inline TSeenBox AnswerBoxWithKey(Qt::Key key, const std::function<void()>& actio
         seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
         QTest::keyClick(box, key);
     });
-    const TQuestionAnswerer previous = SetQuestionAnswerer({});
+    const QuestionAnswerer previous = setQuestionAnswerer({});
     poll.start();
     action();
     poll.stop();
-    SetQuestionAnswerer(previous);
+    setQuestionAnswerer(previous);
     return seen;
 }

@@ -9,9 +9,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-class TUnprivileged {
+class Unprivileged {
 public:
-    TUnprivileged() {
+    Unprivileged() {
         if (::geteuid() != 0)
             return;
         const passwd* nobody = ::getpwnam("nobody");
@@ -19,18 +19,18 @@ public:
         const gid_t gid = nobody ? nobody->pw_gid : 65534;
         // Real and effective ids both, as a coach's program has them (access() checks the real one); the
         // saved id stays the superuser's, to come back.
-        FDropped = ::setresgid(gid, gid, 0) == 0 && ::setresuid(uid, uid, 0) == 0;
+        m_dropped = ::setresgid(gid, gid, 0) == 0 && ::setresuid(uid, uid, 0) == 0;
     }
-    ~TUnprivileged() {
-        if (FDropped && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0))
+    ~Unprivileged() {
+        if (m_dropped && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0))
             qFatal("could not become the superuser again");
     }
-    TUnprivileged(const TUnprivileged&) = delete;
-    TUnprivileged& operator=(const TUnprivileged&) = delete;
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
 
     // True when the part runs as a user whom permissions bind.
-    bool Bound() const { return FDropped || ::geteuid() != 0; }
+    bool bound() const { return m_dropped || ::geteuid() != 0; }
 
 private:
-    bool FDropped = false;
+    bool m_dropped = false;
 };

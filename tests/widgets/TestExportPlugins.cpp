@@ -20,7 +20,7 @@
 namespace {
 
 // The image plugins that handle a format, as paths.
-QStringList PluginsFor(const QByteArray& format) {
+QStringList pluginsFor(const QByteArray& format) {
     const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
     QStringList plugins;
     for (const QString& file : folder.entryList(QDir::Files)) {
@@ -38,8 +38,8 @@ QStringList PluginsFor(const QByteArray& format) {
 class TestExportPlugins : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FOut;
-    QStringList FPlugins;
+    QTemporaryDir m_out;
+    QStringList m_plugins;
 
 private slots:
     void eachFormat_data() {
@@ -53,23 +53,23 @@ private slots:
         QFETCH(QString, name);
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        const QString path = FOut.filePath(name);
-        WriteImage(picture, path);
+        const QString path = m_out.filePath(name);
+        writeImage(picture, path);
         const QByteArray format = QImageReader::imageFormat(path);
         QVERIFY2(!format.isEmpty(), "no format recognised");
-        for (const QString& plugin : PluginsFor(format))
-            if (!FPlugins.contains(plugin))
-                FPlugins.append(plugin);
+        for (const QString& plugin : pluginsFor(format))
+            if (!m_plugins.contains(plugin))
+                m_plugins.append(plugin);
     }
 
     // The list, one line per plugin; the TIFF export shows that plugins are found at all.
     void pluginsOfTheExports() {
-        for (const QString& plugin : std::as_const(FPlugins))
+        for (const QString& plugin : std::as_const(m_plugins))
             qInfo("export plugin: %s", qPrintable(plugin));
         QVERIFY2(
-            std::any_of(FPlugins.cbegin(), FPlugins.cend(),
+            std::any_of(m_plugins.cbegin(), m_plugins.cend(),
                         [](const QString& plugin) { return plugin.endsWith(u"/imageformats/libqtiff.so"); }),
-            qPrintable(FPlugins.join(u' ')));
+            qPrintable(m_plugins.join(u' ')));
     }
 };
 

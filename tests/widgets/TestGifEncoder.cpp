@@ -14,7 +14,7 @@
 
 namespace {
 
-QImage Decode(const QByteArray& bytes) {
+QImage decode(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -23,7 +23,7 @@ QImage Decode(const QByteArray& bytes) {
 }
 
 // A picture of 200 colours in blocks of 8 x 8, each colour alone in its cell of 5 bits per primary.
-QImage FewColours() {
+QImage fewColours() {
     QRandomGenerator random(7);
     QList<QRgb> colours;
     QSet<QRgb> cells;
@@ -42,7 +42,7 @@ QImage FewColours() {
 }
 
 // Red across, green down, blue along the diagonal: thousands of colours.
-QImage Gradient(int width, int height) {
+QImage gradient(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -59,8 +59,8 @@ class TestGifEncoder : public QObject {
 
 private slots:
     void fewColoursComeBackExactly() {
-        const QImage picture = FewColours();
-        const QImage back = Decode(GifBytes(picture));
+        const QImage picture = fewColours();
+        const QImage back = decode(gifBytes(picture));
         QCOMPARE(back.size(), picture.size());
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
@@ -68,8 +68,8 @@ private slots:
     }
 
     void manyColoursComeBackClose() {
-        const QImage picture = Gradient(300, 200);
-        const QImage back = Decode(GifBytes(picture));
+        const QImage picture = gradient(300, 200);
+        const QImage back = decode(gifBytes(picture));
         QCOMPARE(back.size(), picture.size());
         double total = 0;
         int worst = 0;
@@ -88,12 +88,12 @@ private slots:
 
     void drawnInBandsIsTheWholePicture() {
         // 150 rows: two whole bands and a part of one.
-        const QImage picture = Gradient(120, 150);
+        const QImage picture = gradient(120, 150);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("bandes.gif"));
         int calls = 0;
-        WritePicture(
+        writePicture(
             picture.size(), 1,
             [&](QImage& band, int top) {
                 ++calls;
@@ -105,16 +105,16 @@ private slots:
             path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), GifBytes(picture));             // drawn whole
+        QCOMPARE(file.readAll(), gifBytes(picture));             // drawn whole
         QVERIFY2(calls > 2, qPrintable(QString::number(calls))); // drawn in bands, not whole
     }
 
     void drawnWholeForOtherFormats() {
-        const QImage picture = Gradient(60, 150);
+        const QImage picture = gradient(60, 150);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("entier.png"));
-        WritePicture(
+        writePicture(
             picture.size(), 1,
             [&](QImage& whole, int top) {
                 QCOMPARE(top, 0);

@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray WithQt(const QImage& picture) {
+QByteArray withQt(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -20,7 +20,7 @@ QByteArray WithQt(const QImage& picture) {
 }
 
 // Noise under lines and text: every kind of block the encoder meets on a board.
-QImage Board(int width, int height, int dotsPerMeter) {
+QImage boardState(int width, int height, int dotsPerMeter) {
     QImage picture(width, height, QImage::Format_RGB32);
     QRandomGenerator random(static_cast<quint32>(width * 31 + height));
     for (int y = 0; y < height; ++y) {
@@ -58,19 +58,19 @@ private slots:
     void sameBytesAsQt() {
         QFETCH(QSize, size);
         QFETCH(int, dotsPerMeter);
-        const QImage picture = Board(size.width(), size.height(), dotsPerMeter);
-        const QByteArray ours = EncodeJpeg(picture);
+        const QImage picture = boardState(size.width(), size.height(), dotsPerMeter);
+        const QByteArray ours = encodeJpeg(picture);
         QVERIFY(!ours.isEmpty());
-        QCOMPARE(ours, WithQt(picture));
+        QCOMPARE(ours, withQt(picture));
     }
 
     void refusesOtherFormats() {
-        QVERIFY(EncodeJpeg(QImage()).isEmpty());
-        QVERIFY(EncodeJpeg(Board(8, 8, 3780).convertToFormat(QImage::Format_RGB888)).isEmpty());
+        QVERIFY(encodeJpeg(QImage()).isEmpty());
+        QVERIFY(encodeJpeg(boardState(8, 8, 3780).convertToFormat(QImage::Format_RGB888)).isEmpty());
         // Wider than a JPEG can hold: libjpeg's error comes back as an empty result.
         QImage tooWide(70000, 1, QImage::Format_RGB32);
         tooWide.fill(Qt::white);
-        QVERIFY(EncodeJpeg(tooWide).isEmpty());
+        QVERIFY(encodeJpeg(tooWide).isEmpty());
     }
 };
 

@@ -24,7 +24,7 @@ namespace {
 const QString kInternal = QStringLiteral("Erreur interne : l'opération a été annulée.");
 
 // Raises the failure named kind.
-void Raise(const QString& kind) {
+void raise(const QString& kind) {
     if (kind == u"vector::at") {
         const std::vector<int> players(5);
         qInfo("unreachable %d", players.at(7));
@@ -38,20 +38,20 @@ void Raise(const QString& kind) {
     if (kind == u"exception")
         throw std::exception();
     if (kind == u"EFileError")
-        throw EFileError(QStringLiteral("Impossible d'ouvrir le fichier « a.tac » : accès refusé"));
-    throw EKalvorin(QStringLiteral("Probleme avec les couleurs"));
+        throw FileError(QStringLiteral("Impossible d'ouvrir le fichier « a.tac » : accès refusé"));
+    throw KalvorinError(QStringLiteral("Probleme avec les couleurs"));
 }
 
 const QEvent::Type kRaiseEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // An object whose handling of one event raises the failure it is given: what reaches the application's
 // notify when a handler was not wrapped.
-class TRaisingObject : public QObject {
+class RaisingObject : public QObject {
 public:
-    QString Kind;
+    QString kindOf;
     bool event(QEvent* e) override {
         if (e->type() == kRaiseEvent)
-            Raise(Kind);
+            raise(kindOf);
         return QObject::event(e);
     }
 };
@@ -61,15 +61,15 @@ public:
 class TestMessages : public QObject {
     Q_OBJECT
 
-    QStringList FErrors;
+    QStringList m_errors;
 
 private slots:
     void initTestCase() {
-        QVERIFY(qobject_cast<TApplication*>(QCoreApplication::instance()));
-        SetErrorReporter([this](const QString& text) { FErrors.append(text); });
+        QVERIFY(qobject_cast<KalvorinApplication*>(QCoreApplication::instance()));
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
     }
 
-    void init() { FErrors.clear(); }
+    void init() { m_errors.clear(); }
 
     void failureReachesTheBox_data() {
         QTest::addColumn<QString>("route");
@@ -96,20 +96,20 @@ private slots:
         QFETCH(QString, shown);
         if (route == u"ReportException") {
             try {
-                Raise(kind);
+                raise(kind);
             } catch (const std::exception& failure) {
-                ReportException(failure);
+                reportException(failure);
             }
         } else if (route == u"Guarded") {
-            Guarded([&] { Raise(kind); })();
+            guarded([&] { raise(kind); })();
         } else if (route == u"button") {
             QPushButton button(QStringLiteral("OK"));
-            connect(&button, &QPushButton::clicked, &button, Guarded([&] { Raise(kind); }));
+            connect(&button, &QPushButton::clicked, &button, guarded([&] { raise(kind); }));
             button.show();
             QTest::mouseClick(&button, Qt::LeftButton);
         } else {
-            TRaisingObject target;
-            target.Kind = kind;
+            RaisingObject target;
+            target.kindOf = kind;
             if (route == u"notify") {
                 QEvent event(kRaiseEvent);
                 QCOMPARE(QCoreApplication::sendEvent(&target, &event), false);
@@ -118,9 +118,9 @@ private slots:
                 QCoreApplication::sendPostedEvents(&target, kRaiseEvent);
             }
         }
-        QCOMPARE(FErrors, QStringList{shown});
-        QVERIFY(!FErrors[0].contains(u"vector") && !FErrors[0].contains(u"basic_string") &&
-                !FErrors[0].contains(u"std::"));
+        QCOMPARE(m_errors, QStringList{shown});
+        QVERIFY(!m_errors[0].contains(u"vector") && !m_errors[0].contains(u"basic_string") &&
+                !m_errors[0].contains(u"std::"));
     }
 
     // A name in a message is shown as typed: the boxes read no markup in it.
@@ -140,7 +140,7 @@ private slots:
         QFETCH(bool, question);
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        const TErrorReporter reporter = SetErrorReporter({});
+        const ErrorReporter reporter = setErrorReporter({});
         QString label;
         Qt::TextFormat format = Qt::AutoText;
         bool wideEnough = false;
@@ -158,10 +158,10 @@ private slots:
             box->reject();
         });
         if (question)
-            AskQuestion(nullptr, text, {QStringLiteral("Remplacer"), QStringLiteral("Annuler")}, 1, 1);
+            askQuestion(nullptr, text, {QStringLiteral("Remplacer"), QStringLiteral("Annuler")}, 1, 1);
         else
-            ReportError(text);
-        SetErrorReporter(reporter);
+            reportError(text);
+        setErrorReporter(reporter);
         QCOMPARE(label, shown);
         QCOMPARE(format, Qt::PlainText);
         QVERIFY(wideEnough);
@@ -197,7 +197,7 @@ private slots:
     void quoted() {
         QFETCH(QString, text);
         QFETCH(QString, quoted);
-        const QString result = Quoted(text);
+        const QString result = quotedForMessage(text);
         QCOMPARE(result, quoted);
         QVERIFY(result.size() <= 60);
         QVERIFY(result.isValidUtf16());
@@ -229,21 +229,21 @@ private slots:
     void asReason() {
         QFETCH(QString, message);
         QFETCH(QString, reason);
-        QCOMPARE(AsReason(message), reason);
+        QCOMPARE(reasonAfterColon(message), reason);
     }
 
     // A file message starts with a capital, ends with a full stop, and its reason after the colon starts in
     // lower case, whatever form the reason came in.
     void fileMessagesEndWithAFullStop_data() {
         QTest::addColumn<QString>("reason");
-        QTest::newRow("the system's") << SystemReason(EACCES);
+        QTest::newRow("the system's") << systemReason(EACCES);
         QTest::newRow("a message") << QStringLiteral("Accès refusé.");
         QTest::newRow("a capital") << QStringLiteral("Accès refusé");
     }
 
     void fileMessagesEndWithAFullStop() {
         QFETCH(QString, reason);
-        QCOMPARE(FileCreateMessage(QStringLiteral("/tmp/Plan.tac"), reason),
+        QCOMPARE(fileCreateMessage(QStringLiteral("/tmp/Plan.tac"), reason),
                  QStringLiteral("Impossible de créer le fichier « /tmp/Plan.tac » : accès refusé."));
     }
 
@@ -251,16 +251,16 @@ private slots:
     // language (the tests run in the C locale, where the C library speaks English).
     void systemReasonsAreFrench() {
         for (int error = 1; error < 134; ++error) {
-            const QString reason = SystemReason(error);
+            const QString reason = systemReason(error);
             const QString english = QString::fromLocal8Bit(std::strerror(error));
             QVERIFY2(!reason.contains(english, Qt::CaseInsensitive), qPrintable(reason));
         }
-        QCOMPARE(SystemReason(EPROTO), QStringLiteral("erreur système %1").arg(EPROTO));
+        QCOMPARE(systemReason(EPROTO), QStringLiteral("erreur système %1").arg(EPROTO));
     }
 };
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    KalvorinApplication application(argc, argv);
     TestMessages test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -47,11 +47,11 @@ int at(double v) {
 }
 
 // The pitch drawn over a white ground at its picture's size, as the board draws it at any other.
-QImage DrawnPitch() {
-    QImage image(PitchPictureSize(), QImage::Format_RGB32);
+QImage drawnPitch() {
+    QImage image(pitchPictureSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    DrawPitchLines(painter);
+    drawPitchLines(painter);
     return image;
 }
 
@@ -65,7 +65,7 @@ private:
 
 private slots:
     void initTestCase() {
-        picture = DrawnPitch();
+        picture = drawnPitch();
         QCOMPARE(picture.size(), QSize(W, H));
     }
 

@@ -1,6 +1,6 @@
-#include "widgets/ColorPanel.h"
+#include "widgets/ColourPicker.h"
 
-#include "widgets/ColorButton.h"
+#include "widgets/ColourButton.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -18,29 +18,29 @@ constexpr int AreaGap = 10;
 constexpr int PressSlack = 3;
 
 // Where `pos` lies between the pixels `first` and `last`, in 0..1.
-float Fraction(int pos, int first, int last) {
+float fractionOf(int pos, int first, int last) {
     if (last <= first)
         return 0.0f;
     return std::clamp(float(pos - first) / float(last - first), 0.0f, 1.0f);
 }
 
 // The centre of the pixel at `fraction` of the way from `first` to `last`.
-qreal PixelCentre(float fraction, int first, int last) {
+qreal pixelCentre(float fraction, int first, int last) {
     return first + fraction * (last - first) + 0.5;
 }
 
-QColor FromHsva(float hue, float saturation, float value, float alpha = 1.0f) {
+QColor fromHsva(float hue, float saturation, float value, float alpha = 1.0f) {
     return QColor::fromHsvF(hue >= 1.0f ? 0.0f : hue, saturation, value, alpha);
 }
 
-void DrawFrame(QPainter& painter, const QRect& inside, const QColor& colour) {
+void drawFrame(QPainter& painter, const QRect& inside, const QColor& colour) {
     painter.setPen(colour);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(inside.adjusted(-1, -1, 0, 0));
 }
 
 // A bar across a vertical strip, at the height of the pixel centre `y`.
-void DrawStripMarker(QPainter& painter, const QRect& strip, qreal y) {
+void drawStripMarker(QPainter& painter, const QRect& strip, qreal y) {
     const int row = int(y);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
@@ -51,35 +51,35 @@ void DrawStripMarker(QPainter& painter, const QRect& strip, qreal y) {
 
 } // namespace
 
-TColorPanel::TColorPanel(QWidget* parent) : QWidget(parent) {
+ColourPicker::ColourPicker(QWidget* parent) : QWidget(parent) {
     setFixedHeight(PanelHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::CrossCursor);
 }
 
-QSize TColorPanel::sizeHint() const {
+QSize ColourPicker::sizeHint() const {
     return QSize(284, PanelHeight);
 }
 
-QSize TColorPanel::minimumSizeHint() const {
+QSize ColourPicker::minimumSizeHint() const {
     return QSize(200, PanelHeight);
 }
 
-QRect TColorPanel::AlphaRect() const {
+QRect ColourPicker::alphaRect() const {
     return QRect(width() - EdgeMargin - StripWidth, EdgeMargin, StripWidth, height() - 2 * EdgeMargin);
 }
 
-QRect TColorPanel::HueRect() const {
-    const QRect alpha = AlphaRect();
+QRect ColourPicker::hueRect() const {
+    const QRect alpha = alphaRect();
     return QRect(alpha.left() - AreaGap - StripWidth, alpha.top(), StripWidth, alpha.height());
 }
 
-QRect TColorPanel::SaturationValueRect() const {
-    const QRect hue = HueRect();
+QRect ColourPicker::saturationValueRect() const {
+    const QRect hue = hueRect();
     return QRect(EdgeMargin, hue.top(), std::max(1, hue.left() - AreaGap - EdgeMargin), hue.height());
 }
 
-void TColorPanel::SetColor(QRgb color) {
+void ColourPicker::setColour(QRgb color) {
     if (color == m_color)
         return;
     m_color = color;
@@ -97,91 +97,91 @@ void TColorPanel::SetColor(QRgb color) {
     m_value = value;
     m_alpha = alpha;
     update();
-    emit Change();
+    emit changed();
 }
 
-void TColorPanel::UpdateFromHsva() {
+void ColourPicker::updateFromHsva() {
     update();
-    const QRgb color = FromHsva(m_hue, m_saturation, m_value, m_alpha).rgba();
+    const QRgb color = fromHsva(m_hue, m_saturation, m_value, m_alpha).rgba();
     if (color == m_color)
         return;
     m_color = color;
-    emit Change();
+    emit changed();
 }
 
-TColorPanel::TArea TColorPanel::AreaAt(QPoint pos) const {
+ColourPicker::Area ColourPicker::areaAt(QPoint pos) const {
     const QMargins slack(PressSlack, EdgeMargin, PressSlack, EdgeMargin);
-    if (SaturationValueRect().marginsAdded(slack).contains(pos))
-        return TArea::SaturationValue;
-    if (HueRect().marginsAdded(slack).contains(pos))
-        return TArea::Hue;
-    if (AlphaRect().marginsAdded(slack).contains(pos))
-        return TArea::Alpha;
-    return TArea::None;
+    if (saturationValueRect().marginsAdded(slack).contains(pos))
+        return Area::SaturationValue;
+    if (hueRect().marginsAdded(slack).contains(pos))
+        return Area::Hue;
+    if (alphaRect().marginsAdded(slack).contains(pos))
+        return Area::Alpha;
+    return Area::None;
 }
 
-void TColorPanel::PickAt(TArea area, QPoint pos) {
+void ColourPicker::pickAt(Area area, QPoint pos) {
     switch (area) {
-    case TArea::SaturationValue: {
-        const QRect r = SaturationValueRect();
-        m_saturation = Fraction(pos.x(), r.left(), r.right());
-        m_value = 1.0f - Fraction(pos.y(), r.top(), r.bottom());
+    case Area::SaturationValue: {
+        const QRect r = saturationValueRect();
+        m_saturation = fractionOf(pos.x(), r.left(), r.right());
+        m_value = 1.0f - fractionOf(pos.y(), r.top(), r.bottom());
         break;
     }
-    case TArea::Hue: {
-        const QRect r = HueRect();
-        m_hue = Fraction(pos.y(), r.top(), r.bottom());
+    case Area::Hue: {
+        const QRect r = hueRect();
+        m_hue = fractionOf(pos.y(), r.top(), r.bottom());
         break;
     }
-    case TArea::Alpha: {
-        const QRect r = AlphaRect();
-        m_alpha = 1.0f - Fraction(pos.y(), r.top(), r.bottom());
+    case Area::Alpha: {
+        const QRect r = alphaRect();
+        m_alpha = 1.0f - fractionOf(pos.y(), r.top(), r.bottom());
         break;
     }
-    case TArea::None:
+    case Area::None:
         return;
     }
-    UpdateFromHsva();
+    updateFromHsva();
 }
 
-void TColorPanel::mousePressEvent(QMouseEvent* event) {
+void ColourPicker::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
-    m_dragArea = AreaAt(event->position().toPoint());
-    PickAt(m_dragArea, event->position().toPoint());
+    m_dragArea = areaAt(event->position().toPoint());
+    pickAt(m_dragArea, event->position().toPoint());
     event->accept();
 }
 
-void TColorPanel::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragArea == TArea::None) {
+void ColourPicker::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragArea == Area::None) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    PickAt(m_dragArea, event->position().toPoint());
+    pickAt(m_dragArea, event->position().toPoint());
     event->accept();
 }
 
-void TColorPanel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || m_dragArea == TArea::None) {
+void ColourPicker::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_dragArea == Area::None) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    PickAt(m_dragArea, event->position().toPoint());
-    m_dragArea = TArea::None;
+    pickAt(m_dragArea, event->position().toPoint());
+    m_dragArea = Area::None;
     event->accept();
 }
 
-void TColorPanel::paintEvent(QPaintEvent*) {
+void ColourPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!isEnabled())
         painter.setOpacity(0.5);
     const QColor frame = palette().color(QPalette::Shadow);
 
     // Saturation/value: the pure hue, whitened towards the left, darkened towards the bottom.
-    const QRect sv = SaturationValueRect();
-    painter.fillRect(sv, FromHsva(m_hue, 1.0f, 1.0f));
+    const QRect sv = saturationValueRect();
+    painter.fillRect(sv, fromHsva(m_hue, 1.0f, 1.0f));
     QLinearGradient whiten(sv.left() + 0.5, 0, sv.right() + 0.5, 0);
     whiten.setColorAt(0, QColor(255, 255, 255, 255));
     whiten.setColorAt(1, QColor(255, 255, 255, 0));
@@ -190,19 +190,19 @@ void TColorPanel::paintEvent(QPaintEvent*) {
     darken.setColorAt(0, QColor(0, 0, 0, 0));
     darken.setColorAt(1, QColor(0, 0, 0, 255));
     painter.fillRect(sv, darken);
-    DrawFrame(painter, sv, frame);
+    drawFrame(painter, sv, frame);
 
     // Hue: once round the colour wheel from top to bottom.
-    const QRect hue = HueRect();
+    const QRect hue = hueRect();
     QLinearGradient wheel(0, hue.top() + 0.5, 0, hue.bottom() + 0.5);
     for (int i = 0; i <= 6; ++i)
-        wheel.setColorAt(i / 6.0, FromHsva(i / 6.0f, 1.0f, 1.0f));
+        wheel.setColorAt(i / 6.0, fromHsva(i / 6.0f, 1.0f, 1.0f));
     painter.fillRect(hue, wheel);
-    DrawFrame(painter, hue, frame);
+    drawFrame(painter, hue, frame);
 
     // Opacity: the colour from opaque at the top to transparent at the bottom, over a checkerboard.
-    const QRect alpha = AlphaRect();
-    painter.fillRect(alpha, CheckerBrush());
+    const QRect alpha = alphaRect();
+    painter.fillRect(alpha, checkerBrush());
     QColor opaque = QColor::fromRgb(m_color);
     opaque.setAlpha(255);
     QColor clear = opaque;
@@ -211,13 +211,13 @@ void TColorPanel::paintEvent(QPaintEvent*) {
     fade.setColorAt(0, opaque);
     fade.setColorAt(1, clear);
     painter.fillRect(alpha, fade);
-    DrawFrame(painter, alpha, frame);
+    drawFrame(painter, alpha, frame);
 
     // Markers.
-    DrawStripMarker(painter, hue, PixelCentre(m_hue, hue.top(), hue.bottom()));
-    DrawStripMarker(painter, alpha, PixelCentre(1.0f - m_alpha, alpha.top(), alpha.bottom()));
-    const QPointF centre(PixelCentre(m_saturation, sv.left(), sv.right()),
-                         PixelCentre(1.0f - m_value, sv.top(), sv.bottom()));
+    drawStripMarker(painter, hue, pixelCentre(m_hue, hue.top(), hue.bottom()));
+    drawStripMarker(painter, alpha, pixelCentre(1.0f - m_alpha, alpha.top(), alpha.bottom()));
+    const QPointF centre(pixelCentre(m_saturation, sv.left(), sv.right()),
+                         pixelCentre(1.0f - m_value, sv.top(), sv.bottom()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 1.5));

@@ -8,20 +8,20 @@
 
 class QPushButton;
 
-class TForm4 : public TFileDialog {
+class ExportDialog : public FileDialog {
     Q_OBJECT
 
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit ExportDialog(QWidget* parent = nullptr);
 
-    QPushButton* ButtonExporter = nullptr;
+    QPushButton* exportButton = nullptr;
 
     // "Exporter": writes the picture and hides the window.
-    void ButtonExporterClick();
+    void exportBoard();
 
 private:
-    TGlobalDialog<TForm4> FGlobal;
+    GlobalDialog<ExportDialog> m_global;
 };
 
 // The export-image dialog of the program.
-extern TForm4* Form4;
+extern ExportDialog* exportDialog;

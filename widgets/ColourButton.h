@@ -6,18 +6,18 @@
 
 // The light-and-white checkerboard drawn under a colour so that a partly transparent colour
 // shows as transparent (cells of `cell` pixels).
-QBrush CheckerBrush(int cell = 4);
+QBrush checkerBrush(int cell = 4);
 
 // A push button that shows one colour as a swatch filling it. It only shows the colour: a click is
 // reported through `clicked`, and the caller decides how the colour is chosen.
-class TColorButton : public QAbstractButton {
+class ColourButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit TColorButton(QWidget* parent = nullptr);
+    explicit ColourButton(QWidget* parent = nullptr);
 
-    QRgb Color() const { return m_color; }
-    void SetColor(QRgb color);
+    QRgb colours() const { return m_color; }
+    void setColour(QRgb color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,7 +1,7 @@
 // The colour swatch button and the colour picker panel of the "team colours" row.
 
-#include "widgets/ColorButton.h"
-#include "widgets/ColorPanel.h"
+#include "widgets/ColourButton.h"
+#include "widgets/ColourPicker.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -15,67 +15,67 @@ namespace {
 // Panel geometry as the user sees it: the opacity strip is the rightmost column of the panel,
 // the hue strip the column just left of it, the saturation/value area everything further left.
 constexpr int PanelWidth = 284;
-int AlphaStripX(const QWidget& panel) {
+int alphaStripX(const QWidget& panel) {
     return panel.width() - 14;
 }
-int HueStripX(const QWidget& panel) {
+int hueStripX(const QWidget& panel) {
     return panel.width() - 44;
 }
 
-bool Near(QRgb a, QRgb b, int tolerance) {
+bool isNear(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
 }
 
-QString Hex(QRgb c) {
+QString hexOf(QRgb c) {
     return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0'));
 }
 
-QImage Snapshot(QWidget& w) {
+QImage snapshot(QWidget& w) {
     return w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
 
-class TestColorWidgets : public QObject {
+class TestColourWidgets : public QObject {
     Q_OBJECT
 
 private slots:
-    void ButtonSize();
-    void ButtonShowsColour_data();
-    void ButtonShowsColour();
-    void ButtonShowsTransparency();
-    void ButtonClick();
-    void ButtonKeyboard();
-    void ButtonAccessibleName();
+    void buttonSize();
+    void buttonShowsColour_data();
+    void buttonShowsColour();
+    void buttonShowsTransparency();
+    void buttonClick();
+    void buttonKeyboard();
+    void buttonAccessibleName();
 
-    void PanelInitial();
-    void PanelSetColor_data();
-    void PanelSetColor();
-    void PanelAlphaStrip_data();
-    void PanelAlphaStrip();
-    void PanelAlphaStripOrder();
-    void PanelHueStrip_data();
-    void PanelHueStrip();
-    void PanelSaturationValue_data();
-    void PanelSaturationValue();
-    void PanelKeepsHueOfGrey();
-    void PanelDragStaysInArea();
+    void panelInitial();
+    void panelSetColor_data();
+    void panelSetColor();
+    void panelAlphaStrip_data();
+    void panelAlphaStrip();
+    void panelAlphaStripOrder();
+    void panelHueStrip_data();
+    void panelHueStrip();
+    void panelSaturationValue_data();
+    void panelSaturationValue();
+    void panelKeepsHueOfGrey();
+    void panelDragStaysInArea();
 
 private:
-    void ShowPanel(TColorPanel& panel, int width = PanelWidth) {
+    void showPanel(ColourPicker& panel, int width = PanelWidth) {
         panel.resize(width, panel.height());
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
     }
 };
 
-void TestColorWidgets::ButtonSize() {
-    TColorButton button;
+void TestColourWidgets::buttonSize() {
+    ColourButton button;
     QCOMPARE(button.sizeHint(), QSize(80, 23));
 }
 
-void TestColorWidgets::ButtonShowsColour_data() {
+void TestColourWidgets::buttonShowsColour_data() {
     QTest::addColumn<QRgb>("colour");
     QTest::newRow("red") << qRgb(255, 0, 0);
     QTest::newRow("navy") << qRgb(10, 20, 120);
@@ -83,31 +83,31 @@ void TestColorWidgets::ButtonShowsColour_data() {
     QTest::newRow("odd green") << qRgb(33, 201, 77);
 }
 
-void TestColorWidgets::ButtonShowsColour() {
+void TestColourWidgets::buttonShowsColour() {
     QFETCH(QRgb, colour);
-    TColorButton button;
+    ColourButton button;
     button.resize(button.sizeHint());
-    button.SetColor(colour);
-    QCOMPARE(button.Color(), colour);
-    const QImage image = Snapshot(button);
+    button.setColour(colour);
+    QCOMPARE(button.colours(), colour);
+    const QImage image = snapshot(button);
     const QPoint centre(image.width() / 2, image.height() / 2);
-    QCOMPARE(Hex(image.pixel(centre)), Hex(colour));
+    QCOMPARE(hexOf(image.pixel(centre)), hexOf(colour));
     // The swatch fills the button: well away from the centre, near each side, it is still the colour.
-    QCOMPARE(Hex(image.pixel(6, centre.y())), Hex(colour));
-    QCOMPARE(Hex(image.pixel(image.width() - 7, centre.y())), Hex(colour));
+    QCOMPARE(hexOf(image.pixel(6, centre.y())), hexOf(colour));
+    QCOMPARE(hexOf(image.pixel(image.width() - 7, centre.y())), hexOf(colour));
 
     // Changing the colour repaints with the new one.
     const QRgb other = qRgb(255 - qRed(colour), 255 - qGreen(colour), 128);
-    button.SetColor(other);
-    QCOMPARE(Hex(Snapshot(button).pixel(centre)), Hex(other));
+    button.setColour(other);
+    QCOMPARE(hexOf(snapshot(button).pixel(centre)), hexOf(other));
 }
 
-void TestColorWidgets::ButtonShowsTransparency() {
-    TColorButton button;
+void TestColourWidgets::buttonShowsTransparency() {
+    ColourButton button;
     button.resize(button.sizeHint());
     auto interiorColours = [&button](QRgb colour) {
-        button.SetColor(colour);
-        const QImage image = Snapshot(button);
+        button.setColour(colour);
+        const QImage image = snapshot(button);
         QSet<QRgb> colours;
         for (int y = 6; y < image.height() - 6; ++y)
             for (int x = 6; x < image.width() - 6; ++x)
@@ -120,14 +120,14 @@ void TestColorWidgets::ButtonShowsTransparency() {
     QCOMPARE(seeThrough.size(), 2);
     for (QRgb c : seeThrough) {
         QVERIFY(c != qRgb(200, 0, 0));
-        QVERIFY2(qRed(c) > qGreen(c) + 50, qPrintable(Hex(c)));
+        QVERIFY2(qRed(c) > qGreen(c) + 50, qPrintable(hexOf(c)));
     }
 }
 
-void TestColorWidgets::ButtonClick() {
-    TColorButton button;
+void TestColourWidgets::buttonClick() {
+    ColourButton button;
     button.resize(button.sizeHint());
-    button.SetColor(qRgb(1, 2, 3));
+    button.setColour(qRgb(1, 2, 3));
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     QSignalSpy clicked(&button, &QAbstractButton::clicked);
@@ -136,14 +136,14 @@ void TestColorWidgets::ButtonClick() {
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(clicked.count(), 2);
     // It only reports the click; the colour is the caller's business.
-    QCOMPARE(button.Color(), qRgb(1, 2, 3));
+    QCOMPARE(button.colours(), qRgb(1, 2, 3));
 }
 
-void TestColorWidgets::ButtonKeyboard() {
+void TestColourWidgets::buttonKeyboard() {
     QWidget window;
     auto* before = new QWidget(&window);
     before->setFocusPolicy(Qt::StrongFocus);
-    auto* button = new TColorButton(&window);
+    auto* button = new ColourButton(&window);
     button->move(0, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -157,8 +157,8 @@ void TestColorWidgets::ButtonKeyboard() {
     QCOMPARE(clicked.count(), 1);
 }
 
-void TestColorWidgets::ButtonAccessibleName() {
-    TColorButton button;
+void TestColourWidgets::buttonAccessibleName() {
+    ColourButton button;
     button.setAccessibleName(QStringLiteral("Couleur du maillot"));
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
     QVERIFY(face);
@@ -166,9 +166,9 @@ void TestColorWidgets::ButtonAccessibleName() {
     QCOMPARE(face->role(), QAccessible::Button);
 }
 
-void TestColorWidgets::PanelInitial() {
-    TColorPanel panel;
-    QCOMPARE(panel.Color(), qRgba(255, 255, 255, 255));
+void TestColourWidgets::panelInitial() {
+    ColourPicker panel;
+    QCOMPARE(panel.colours(), qRgba(255, 255, 255, 255));
     QCOMPARE(panel.height(), 150);
     QCOMPARE(panel.minimumHeight(), 150);
     QCOMPARE(panel.maximumHeight(), 150);
@@ -176,7 +176,7 @@ void TestColorWidgets::PanelInitial() {
     QVERIFY(panel.minimumSizeHint().width() <= 200);
 }
 
-void TestColorWidgets::PanelSetColor_data() {
+void TestColourWidgets::panelSetColor_data() {
     QTest::addColumn<QRgb>("first");
     QTest::addColumn<QRgb>("second");
     QTest::addColumn<int>("expected");
@@ -192,23 +192,23 @@ void TestColorWidgets::PanelSetColor_data() {
     QTest::newRow("near white") << qRgba(254, 253, 252, 1) << qRgba(255, 253, 252, 1) << 1;
 }
 
-void TestColorWidgets::PanelSetColor() {
+void TestColourWidgets::panelSetColor() {
     QFETCH(QRgb, first);
     QFETCH(QRgb, second);
     QFETCH(int, expected);
-    TColorPanel panel;
-    panel.SetColor(first);
-    QCOMPARE(Hex(panel.Color()), Hex(first));
-    QSignalSpy changes(&panel, &TColorPanel::Change);
-    panel.SetColor(second);
+    ColourPicker panel;
+    panel.setColour(first);
+    QCOMPARE(hexOf(panel.colours()), hexOf(first));
+    QSignalSpy changes(&panel, &ColourPicker::changed);
+    panel.setColour(second);
     QCOMPARE(changes.count(), expected);
-    QCOMPARE(Hex(panel.Color()), Hex(second));
+    QCOMPARE(hexOf(panel.colours()), hexOf(second));
     // Setting it once more is never a change.
-    panel.SetColor(second);
+    panel.setColour(second);
     QCOMPARE(changes.count(), expected);
 }
 
-void TestColorWidgets::PanelAlphaStrip_data() {
+void TestColourWidgets::panelAlphaStrip_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QRgb>("start");
     QTest::newRow("narrow, white") << 200 << qRgb(255, 255, 255);
@@ -216,61 +216,61 @@ void TestColorWidgets::PanelAlphaStrip_data() {
     QTest::newRow("wide, grey") << 300 << qRgb(90, 90, 90);
 }
 
-void TestColorWidgets::PanelAlphaStrip() {
+void TestColourWidgets::panelAlphaStrip() {
     QFETCH(int, width);
     QFETCH(QRgb, start);
-    TColorPanel panel;
-    panel.SetColor(start);
-    ShowPanel(panel, width);
-    QSignalSpy changes(&panel, &TColorPanel::Change);
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(AlphaStripX(panel), 110));
+    ColourPicker panel;
+    panel.setColour(start);
+    showPanel(panel, width);
+    QSignalSpy changes(&panel, &ColourPicker::changed);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(alphaStripX(panel), 110));
     QCOMPARE(changes.count(), 1);
-    QVERIFY2(qAlpha(panel.Color()) < 255, qPrintable(Hex(panel.Color())));
-    QVERIFY2(qAlpha(panel.Color()) > 0, qPrintable(Hex(panel.Color())));
+    QVERIFY2(qAlpha(panel.colours()) < 255, qPrintable(hexOf(panel.colours())));
+    QVERIFY2(qAlpha(panel.colours()) > 0, qPrintable(hexOf(panel.colours())));
     // Only the opacity moves.
-    QCOMPARE(Hex(panel.Color() | 0xFF000000u), Hex(start));
+    QCOMPARE(hexOf(panel.colours() | 0xFF000000u), hexOf(start));
 }
 
-void TestColorWidgets::PanelAlphaStripOrder() {
-    TColorPanel panel;
-    ShowPanel(panel);
+void TestColourWidgets::panelAlphaStripOrder() {
+    ColourPicker panel;
+    showPanel(panel);
     // From the top of the strip to its bottom, the colour grows more transparent, fully so at the bottom.
     int previous = 256;
     for (int y : {0, 30, 60, 90, 120, 149}) {
-        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(AlphaStripX(panel), y));
-        const int alpha = qAlpha(panel.Color());
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(alphaStripX(panel), y));
+        const int alpha = qAlpha(panel.colours());
         QVERIFY2(alpha < previous, qPrintable(QStringLiteral("y %1: alpha %2").arg(y).arg(alpha)));
         previous = alpha;
     }
     QCOMPARE(previous, 0);
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(AlphaStripX(panel), 0));
-    QCOMPARE(qAlpha(panel.Color()), 255);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(alphaStripX(panel), 0));
+    QCOMPARE(qAlpha(panel.colours()), 255);
 }
 
-void TestColorWidgets::PanelHueStrip_data() {
+void TestColourWidgets::panelHueStrip_data() {
     QTest::addColumn<int>("y");
     QTest::newRow("upper") << 30;
     QTest::newRow("middle") << 75;
     QTest::newRow("lower") << 120;
 }
 
-void TestColorWidgets::PanelHueStrip() {
+void TestColourWidgets::panelHueStrip() {
     QFETCH(int, y);
-    TColorPanel panel;
-    panel.SetColor(qRgba(255, 0, 0, 200));
-    ShowPanel(panel);
-    const QPoint click(HueStripX(panel), y);
-    const QRgb shown = Snapshot(panel).pixel(click);
-    QSignalSpy changes(&panel, &TColorPanel::Change);
+    ColourPicker panel;
+    panel.setColour(qRgba(255, 0, 0, 200));
+    showPanel(panel);
+    const QPoint click(hueStripX(panel), y);
+    const QRgb shown = snapshot(panel).pixel(click);
+    QSignalSpy changes(&panel, &ColourPicker::changed);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, click);
     QCOMPARE(changes.count(), 1);
     // The picked colour is the hue shown where the user clicked, at the opacity held before.
-    QVERIFY2(Near(panel.Color() | 0xFF000000u, shown, 3),
-             qPrintable(Hex(panel.Color()) + " / " + Hex(shown)));
-    QCOMPARE(qAlpha(panel.Color()), 200);
+    QVERIFY2(isNear(panel.colours() | 0xFF000000u, shown, 3),
+             qPrintable(hexOf(panel.colours()) + " / " + hexOf(shown)));
+    QCOMPARE(qAlpha(panel.colours()), 200);
 }
 
-void TestColorWidgets::PanelSaturationValue_data() {
+void TestColourWidgets::panelSaturationValue_data() {
     QTest::addColumn<QPoint>("click");
     QTest::newRow("pale top left") << QPoint(20, 30);
     QTest::newRow("dark bottom left") << QPoint(60, 120);
@@ -279,21 +279,21 @@ void TestColorWidgets::PanelSaturationValue_data() {
     QTest::newRow("bright saturated") << QPoint(200, 60);
 }
 
-void TestColorWidgets::PanelSaturationValue() {
+void TestColourWidgets::panelSaturationValue() {
     QFETCH(QPoint, click);
-    TColorPanel panel;
-    panel.SetColor(qRgb(32, 128, 224));
-    ShowPanel(panel);
-    const QRgb shown = Snapshot(panel).pixel(click);
-    QSignalSpy changes(&panel, &TColorPanel::Change);
+    ColourPicker panel;
+    panel.setColour(qRgb(32, 128, 224));
+    showPanel(panel);
+    const QRgb shown = snapshot(panel).pixel(click);
+    QSignalSpy changes(&panel, &ColourPicker::changed);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, click);
     QCOMPARE(changes.count(), 1);
-    QVERIFY2(Near(panel.Color(), shown, 4), qPrintable(Hex(panel.Color()) + " / " + Hex(shown)));
+    QVERIFY2(isNear(panel.colours(), shown, 4), qPrintable(hexOf(panel.colours()) + " / " + hexOf(shown)));
 }
 
-void TestColorWidgets::PanelKeepsHueOfGrey() {
-    TColorPanel panel;
-    ShowPanel(panel);
+void TestColourWidgets::panelKeepsHueOfGrey() {
+    ColourPicker panel;
+    showPanel(panel);
     // Dragging from inside the saturation/value area out past its top right corner picks that corner.
     auto pickBrightest = [&panel] {
         QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(100, 50));
@@ -302,51 +302,52 @@ void TestColorWidgets::PanelKeepsHueOfGrey() {
     };
 
     // Green, then a grey: picking a saturated colour brings the green back, not red.
-    panel.SetColor(qRgb(0, 255, 0));
-    panel.SetColor(qRgb(128, 128, 128));
+    panel.setColour(qRgb(0, 255, 0));
+    panel.setColour(qRgb(128, 128, 128));
     pickBrightest();
-    QVERIFY2(Near(panel.Color(), qRgb(0, 255, 0), 3), qPrintable(Hex(panel.Color())));
+    QVERIFY2(isNear(panel.colours(), qRgb(0, 255, 0), 3), qPrintable(hexOf(panel.colours())));
 
     // On white, choosing a hue changes nothing visible yet, but the hue is remembered.
-    panel.SetColor(qRgb(255, 255, 255));
-    const QPoint hueClick(HueStripX(panel), 100);
-    const QRgb hueShown = Snapshot(panel).pixel(hueClick);
-    QSignalSpy changes(&panel, &TColorPanel::Change);
+    panel.setColour(qRgb(255, 255, 255));
+    const QPoint hueClick(hueStripX(panel), 100);
+    const QRgb hueShown = snapshot(panel).pixel(hueClick);
+    QSignalSpy changes(&panel, &ColourPicker::changed);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, hueClick);
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(panel.Color(), qRgb(255, 255, 255));
+    QCOMPARE(panel.colours(), qRgb(255, 255, 255));
     pickBrightest();
     QVERIFY(changes.count() >= 1);
-    QVERIFY2(Near(panel.Color(), hueShown, 3), qPrintable(Hex(panel.Color()) + " / " + Hex(hueShown)));
+    QVERIFY2(isNear(panel.colours(), hueShown, 3),
+             qPrintable(hexOf(panel.colours()) + " / " + hexOf(hueShown)));
 }
 
-void TestColorWidgets::PanelDragStaysInArea() {
-    TColorPanel panel;
-    panel.SetColor(qRgb(255, 0, 0));
-    ShowPanel(panel);
-    QSignalSpy changes(&panel, &TColorPanel::Change);
+void TestColourWidgets::panelDragStaysInArea() {
+    ColourPicker panel;
+    panel.setColour(qRgb(255, 0, 0));
+    showPanel(panel);
+    QSignalSpy changes(&panel, &ColourPicker::changed);
     QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(10, 75));
     QCOMPARE(changes.count(), 1);
-    const QRgb pale = panel.Color();
+    const QRgb pale = panel.colours();
     QTest::mouseMove(&panel, QPoint(100, 75));
     QCOMPARE(changes.count(), 2);
-    QVERIFY(qRed(panel.Color()) > qGreen(panel.Color()));
-    QVERIFY(qGreen(panel.Color()) < qGreen(pale));
+    QVERIFY(qRed(panel.colours()) > qGreen(panel.colours()));
+    QVERIFY(qGreen(panel.colours()) < qGreen(pale));
     // Dragged over the strips, the pick stays in the saturation/value area, clamped to its right edge:
     // fully saturated red, opacity untouched.
-    QTest::mouseMove(&panel, QPoint(AlphaStripX(panel), 75));
+    QTest::mouseMove(&panel, QPoint(alphaStripX(panel), 75));
     QCOMPARE(changes.count(), 3);
-    QCOMPARE(qGreen(panel.Color()), 0);
-    QCOMPARE(qBlue(panel.Color()), 0);
-    QVERIFY(qRed(panel.Color()) > 100);
-    QCOMPARE(qAlpha(panel.Color()), 255);
-    QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(AlphaStripX(panel), 75));
-    const QRgb released = panel.Color();
+    QCOMPARE(qGreen(panel.colours()), 0);
+    QCOMPARE(qBlue(panel.colours()), 0);
+    QVERIFY(qRed(panel.colours()) > 100);
+    QCOMPARE(qAlpha(panel.colours()), 255);
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(alphaStripX(panel), 75));
+    const QRgb released = panel.colours();
     // Moving after the release picks nothing.
     QTest::mouseMove(&panel, QPoint(10, 10));
-    QCOMPARE(panel.Color(), released);
+    QCOMPARE(panel.colours(), released);
     QCOMPARE(changes.count(), 3);
 }
 
-QTEST_MAIN(TestColorWidgets)
-#include "TestColorWidgets.moc"
+QTEST_MAIN(TestColourWidgets)
+#include "TestColourWidgets.moc"

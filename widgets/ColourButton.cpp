@@ -1,11 +1,11 @@
-#include "widgets/ColorButton.h"
+#include "widgets/ColourButton.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-QBrush CheckerBrush(int cell) {
+QBrush checkerBrush(int cell) {
     QPixmap tile(2 * cell, 2 * cell);
     tile.fill(Qt::white);
     QPainter painter(&tile);
@@ -16,27 +16,27 @@ QBrush CheckerBrush(int cell) {
     return QBrush(tile);
 }
 
-TColorButton::TColorButton(QWidget* parent) : QAbstractButton(parent) {
+ColourButton::ColourButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void TColorButton::SetColor(QRgb color) {
+void ColourButton::setColour(QRgb color) {
     if (color == m_color)
         return;
     m_color = color;
     update();
 }
 
-QSize TColorButton::sizeHint() const {
+QSize ColourButton::sizeHint() const {
     return QSize(80, 23);
 }
 
-QSize TColorButton::minimumSizeHint() const {
+QSize ColourButton::minimumSizeHint() const {
     return QSize(24, 16);
 }
 
-void TColorButton::paintEvent(QPaintEvent*) {
+void ColourButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
     painter.fillRect(rect(), pal.button());
@@ -46,7 +46,7 @@ void TColorButton::paintEvent(QPaintEvent*) {
     if (swatch.isEmpty())
         return;
     if (qAlpha(m_color) < 255)
-        painter.fillRect(swatch, CheckerBrush());
+        painter.fillRect(swatch, checkerBrush());
     if (!isEnabled())
         painter.setOpacity(0.4);
     painter.fillRect(swatch, QColor::fromRgba(m_color));

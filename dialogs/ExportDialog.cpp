@@ -1,6 +1,6 @@
-#include "dialogs/ExportToPicture.h"
+#include "dialogs/ExportDialog.h"
 
-#include "board/Main.h"
+#include "board/BoardWindow.h"
 #include "platform/Errors.h"
 #include "platform/Memory.h"
 #include "widgets/Application.h"
@@ -14,22 +14,22 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TForm4* Form4 = nullptr;
+ExportDialog* exportDialog = nullptr;
 
-TForm4::TForm4(QWidget* parent)
-    : TFileDialog(parent, QStringLiteral("Form4"), QStringLiteral("Exporter comme image")),
-      FGlobal(Form4, this) {
-    QVBoxLayout* rows = Column(this);
+ExportDialog::ExportDialog(QWidget* parent)
+    : FileDialog(parent, QStringLiteral("exportDialog"), QStringLiteral("Exporter comme image")),
+      m_global(exportDialog, this) {
+    QVBoxLayout* rows = columnLayout(this);
     // Made first, the button is first when the keyboard moves through the window, and it has the focus
     // when the window opens.
-    ButtonExporter =
-        MakeButton(this, QStringLiteral("Exporter"), QStringLiteral("ButtonExporter"), QSize(80, 31));
-    AddFileRows(rows);
-    AddButtonRow(rows, ButtonExporter, QMargins(5, 5, 5, 5));
+    exportButton =
+        makeButton(this, QStringLiteral("Exporter"), QStringLiteral("exportButton"), QSize(80, 31));
+    addFileRows(rows);
+    addButtonRow(rows, exportButton, QMargins(5, 5, 5, 5));
 
-    ChainTabOrder({ButtonExporter, EditNomDossier, EditNomFichier});
+    chainTabOrder({exportButton, folderBox, fileNameBox});
 
-    connect(ButtonExporter, &QPushButton::clicked, this, Guarded([this] { ButtonExporterClick(); }));
+    connect(exportButton, &QPushButton::clicked, this, guarded([this] { exportBoard(); }));
     resize(556, 139);
 }
 
@@ -37,15 +37,15 @@ namespace {
 
 // The rows of the picture a layout unit of the area covers: the scale factor when it is a whole number,
 // otherwise the picture's height (drawn whole).
-int RowUnit(QWidget* area, int height) {
+int rowUnit(QWidget* area, int height) {
     const qreal ratio = area->devicePixelRatioF();
     return ratio == std::floor(ratio) && ratio >= 1 ? static_cast<int>(ratio) : height;
 }
 
 // Paints the rows from top down of the picture of the area and its shown children, at the display's scale
 // factor, into band: straight into the picture that is written, no screen copy to convert. Rendering paints
-// the area's own background first, so every pixel is written once. Top is a multiple of RowUnit.
-void PaintBoard(QWidget* area, QImage& band, int top) {
+// the area's own background first, so every pixel is written once. Top is a multiple of rowUnit.
+void paintBoard(QWidget* area, QImage& band, int top) {
     const qreal ratio = area->devicePixelRatioF();
     band.setDevicePixelRatio(ratio);
     if (top == 0 && band.height() >= qRound(area->height() * ratio)) {
@@ -60,42 +60,42 @@ void PaintBoard(QWidget* area, QImage& band, int top) {
 
 } // namespace
 
-void TForm4::ButtonExporterClick() {
-    if (EditNomFichier->text().isEmpty())
-        throw EKalvorin(QStringLiteral("Entrez un nom de fichier"));
-    const QString folder = ChosenFolder();
+void ExportDialog::exportBoard() {
+    if (fileNameBox->text().isEmpty())
+        throw KalvorinError(QStringLiteral("Entrez un nom de fichier"));
+    const QString folder = chosenFolder();
     // The board area is painted from its controls at the display's scale, so no window lying over the
     // main window shows in it, and hidden markers do not either.
-    QWidget* area = Form1->Layout1;
+    QWidget* area = mainBoardWindow->boardArea;
     const qreal ratio = area->devicePixelRatioF();
     const QSize size(qRound(area->width() * ratio), qRound(area->height() * ratio));
-    if (!EditNomFichier->text().contains(u'.'))
-        EditNomFichier->setText(EditNomFichier->text() + QStringLiteral(".jpg"));
-    const QString path = folder + QStringLiteral("/") + EditNomFichier->text();
+    if (!fileNameBox->text().contains(u'.'))
+        fileNameBox->setText(fileNameBox->text() + QStringLiteral(".jpg"));
+    const QString path = folder + QStringLiteral("/") + fileNameBox->text();
     // Whatever is refused is refused before the question whether to replace a file.
-    const QString extension = ExtensionOf(path);
+    const QString extension = extensionOf(path);
     if (extension == u".pdf")
-        Form1->RequireActiveTactic();
+        mainBoardWindow->requireTactic();
     else if (extension != u".svg")
-        RequirePictureFormat(path);
-    if (!ConfirmReplaceFile(this, path, ReplaceQuestion(path)))
+        requirePictureFormat(path);
+    if (!confirmReplaceFile(this, path, replaceQuestion(path)))
         return;
     if (extension == u".pdf") {
-        Form1->ExportMatchSheet(path);
+        mainBoardWindow->exportMatchSheet(path);
     } else if (extension == u".svg") {
         // The same area as a picture, drawn as shapes and text at the size of the picture's pixels.
-        WriteSvg(path, size, QStringLiteral("Kalvorin"), [area, ratio](QPainter& painter) {
+        writeSvg(path, size, QStringLiteral("Kalvorin"), [area, ratio](QPainter& painter) {
             painter.scale(ratio, ratio);
             area->render(&painter);
         });
     } else {
-        WritePicture(
-            size, RowUnit(area, size.height()),
-            [area](QImage& band, int top) { PaintBoard(area, band, top); }, path);
+        writePicture(
+            size, rowUnit(area, size.height()),
+            [area](QImage& band, int top) { paintBoard(area, band, top); }, path);
     }
     close();
     // A picture past the pixels of a few 4K screens leaves the heap it was written through.
     constexpr qint64 kLargePixels = 4 * 3840 * 2160;
     if (qint64(size.width()) * size.height() > kLargePixels)
-        ReturnFreedMemory();
+        returnFreedMemory();
 }

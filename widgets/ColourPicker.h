@@ -9,23 +9,23 @@
 //   - then the hue strip (red at the top, going round the colour wheel downwards);
 //   - on the right, the opacity strip (opaque at the top, fully transparent at the bottom).
 // The user picks by pressing the mouse in an area and dragging; the drag stays in the area it began in.
-class TColorPanel : public QWidget {
+class ColourPicker : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TColorPanel(QWidget* parent = nullptr);
+    explicit ColourPicker(QWidget* parent = nullptr);
 
-    // The colour last set by SetColor, exactly, until the user picks another one.
-    QRgb Color() const { return m_color; }
+    // The colour last set by setColour, exactly, until the user picks another one.
+    QRgb colours() const { return m_color; }
     // Emits Change when `color` differs from the current colour.
-    void SetColor(QRgb color);
+    void setColour(QRgb color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 signals:
     // The colour changed, picked by the user or set by the program.
-    void Change();
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,16 +34,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum class TArea { None, SaturationValue, Hue, Alpha };
+    enum class Area { None, SaturationValue, Hue, Alpha };
 
     // The drawn inside of each area (frames lie one pixel outside).
-    QRect SaturationValueRect() const;
-    QRect HueRect() const;
-    QRect AlphaRect() const;
+    QRect saturationValueRect() const;
+    QRect hueRect() const;
+    QRect alphaRect() const;
 
-    TArea AreaAt(QPoint pos) const;
-    void PickAt(TArea area, QPoint pos);
-    void UpdateFromHsva();
+    Area areaAt(QPoint pos) const;
+    void pickAt(Area area, QPoint pos);
+    void updateFromHsva();
 
     // Hue, saturation, value and opacity in 0..1; they stay meaningful where the colour itself
     // leaves them undefined (the hue of a grey, the saturation of black).
@@ -52,5 +52,5 @@ private:
     float m_value = 1.0f;
     float m_alpha = 1.0f;
     QRgb m_color = qRgba(255, 255, 255, 255);
-    TArea m_dragArea = TArea::None;
+    Area m_dragArea = Area::None;
 };

@@ -2,12 +2,12 @@
 // and what showing, closing and the menu do to its boxes.
 
 #include "DialogFixture.h"
-#include "board/Main.h"
-#include "dialogs/AddTactic.h"
-#include "widgets/Application.h"
+#include "board/BoardView.h"
+#include "board/BoardWindow.h"
+#include "dialogs/NewTacticDialog.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
-#include "board/BoardView.h"
+#include "widgets/Application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,8 +24,8 @@
 namespace {
 
 // A tactic file as the default placement writes it: no numbers, no names, the default colours, an empty
-// comment. Each entry is poste, PosLat, PosLon.
-QByteArray NewTacticFile(const QList<std::tuple<const char*, int, int>>& places) {
+// comment. Each entry is poste, xPercent, yPercent.
+QByteArray newTacticFile(const QList<std::tuple<const char*, int, int>>& places) {
     QByteArray bytes;
     for (const auto& [poste, lat, lon] : places)
         bytes += QByteArray(poste) + "\r\n\r\n\r\n\r\n\r\n\r\n" + QByteArray::number(lat) + "\r\n" +
@@ -35,118 +35,128 @@ QByteArray NewTacticFile(const QList<std::tuple<const char*, int, int>>& places)
 
 } // namespace
 
-class TestAddTactic : public TDialogTest<TForm2> {
+class TestNewTacticDialog : public DialogTest<NewTacticDialog> {
     Q_OBJECT
 
-    QList<QLineEdit*> Boxes() const {
-        return {FDialog->EditNbPlayer, FDialog->EditNbDef, FDialog->EditNbMDef, FDialog->EditNbMil,
-                FDialog->EditNbMOff,   FDialog->EditNbAtt, FDialog->EditNomTact};
+    QList<QLineEdit*> boxesOf() const {
+        return {m_dialog->playerCountBox,
+                m_dialog->defendersBox,
+                m_dialog->defensiveMidfieldersBox,
+                m_dialog->midfieldersBox,
+                m_dialog->attackingMidfieldersBox,
+                m_dialog->attackersBox,
+                m_dialog->tacticNameBox};
     }
 
-    QStringList BoxTexts() const { return TextsOf(Boxes()); }
+    QStringList boxTexts() const { return textsOf(boxesOf()); }
 
-    void Type(const QStringList& texts) { TypeInto(Boxes(), texts); }
+    void type(const QStringList& texts) { typeInto(boxesOf(), texts); }
 
-    void ShowDialog() { ShowThrough(FMain->MenuNew); }
+    void showDialog() { showThrough(m_main->newAction); }
 
-    QStringList StoredFiles() const { return QDir(FStorage).entryList(QDir::Files | QDir::Hidden); }
+    QStringList storedFiles() const { return QDir(m_storage).entryList(QDir::Files | QDir::Hidden); }
 
-    QStringList BoardState() const {
+    QStringList boardState() const {
         QStringList state;
         for (int i = 0; i < 11; ++i)
             state << QStringLiteral("%1 %2 %3 %4")
-                         .arg(FMain->markers[i]->isVisible())
-                         .arg(FMain->markers[i]->layout().discText)
-                         .arg(FMain->markers[i]->pos().x())
-                         .arg(FMain->markers[i]->pos().y());
+                         .arg(m_main->markers[i]->isVisible())
+                         .arg(m_main->markers[i]->layout().discText)
+                         .arg(m_main->markers[i]->pos().x())
+                         .arg(m_main->markers[i]->pos().y());
         return state;
     }
 
 private slots:
-    void initTestCase() { SetUpHome(); }
+    void initTestCase() { setUpHome(); }
 
     void init() {
-        FErrors.clear();
-        for (const QString& name : StoredFiles())
-            QFile::remove(FStorage + u'/' + name);
-        OpenWindows(&TForm1::Form2);
+        m_errors.clear();
+        for (const QString& name : storedFiles())
+            QFile::remove(m_storage + u'/' + name);
+        openWindows(&BoardWindow::newTacticDialog);
     }
 
-    void cleanup() { DropWindows(); }
+    void cleanup() { dropWindows(); }
 
     void createdHiddenWithItsGlobal() {
-        QCOMPARE(Form2, FDialog.get());
-        QVERIFY(FDialog->isHidden());
-        QVERIFY(FDialog->isWindow());
-        QVERIFY(!FDialog->parentWidget());
+        QCOMPARE(newTacticDialog, m_dialog.get());
+        QVERIFY(m_dialog->isHidden());
+        QVERIFY(m_dialog->isWindow());
+        QVERIFY(!m_dialog->parentWidget());
     }
 
     void windowLayout() {
-        ShowDialog();
-        QVERIFY(QTest::qWaitForWindowExposed(FDialog.get()));
-        QWidget* w = FDialog.get();
+        showDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QWidget* w = m_dialog.get();
         QCOMPARE(w->windowTitle(), QStringLiteral("Ajouter une tactique"));
         QCOMPARE(w->size(), QSize(498, 215));
-        QCOMPARE(FDialog->Panel1->width(), 201);
-        QCOMPARE(TopLeftIn(w, FDialog->Panel2).x(), 201);
+        QCOMPARE(m_dialog->firstColumn->width(), 201);
+        QCOMPARE(topLeftIn(w, m_dialog->secondColumn).x(), 201);
 
         const QStringList labels{"Nombre de joueurs",           "Nombre de défenseurs",
                                  "Nombre de milieux défensifs", "Nombre de milieux",
                                  "Nombre de milieux offensifs", "Nombre d'attaquants",
                                  "Nom de la tactique"};
-        const QStringList names{"EditNbPlayer", "EditNbDef", "EditNbMDef", "EditNbMil",
-                                "EditNbMOff",   "EditNbAtt", "EditNomTact"};
-        const QList<QLineEdit*> boxes = Boxes();
+        const QStringList names{"playerCountBox",
+                                "defendersBox",
+                                "defensiveMidfieldersBox",
+                                "midfieldersBox",
+                                "attackingMidfieldersBox",
+                                "attackersBox",
+                                "tacticNameBox"};
+        const QList<QLineEdit*> boxes = boxesOf();
         for (int row = 0; row < 7; ++row) {
             QLabel* label = nullptr;
-            for (QLabel* candidate : FDialog->Panel1->findChildren<QLabel*>())
+            for (QLabel* candidate : m_dialog->firstColumn->findChildren<QLabel*>())
                 if (candidate->buddy() == boxes[row])
                     label = candidate;
             QVERIFY2(label, qPrintable(names[row]));
             QCOMPARE(label->text(), labels[row]);
             QCOMPARE(boxes[row]->objectName(), names[row]);
-            QCOMPARE(FDialog->findChild<QLineEdit*>(names[row]), boxes[row]);
+            QCOMPARE(m_dialog->findChild<QLineEdit*>(names[row]), boxes[row]);
             QCOMPARE(boxes[row]->accessibleName(), labels[row]);
             QVERIFY(boxes[row]->inputMethodHints() & Qt::ImhPreferNumbers);
             // Rows 22 high with a margin of 2: row k starts at 2 + 26 k, label and box alike.
             const int top = 2 + 26 * row;
-            QCOMPARE(TopLeftIn(w, label).y(), top);
-            QCOMPARE(TopLeftIn(w, boxes[row]).y(), top);
+            QCOMPARE(topLeftIn(w, label).y(), top);
+            QCOMPARE(topLeftIn(w, boxes[row]).y(), top);
             QCOMPARE(label->height(), 22);
             QCOMPARE(boxes[row]->height(), 22);
-            QCOMPARE(TopLeftIn(w, label).x(), 2);
-            QCOMPARE(TopLeftIn(w, boxes[row]).x(), 203);
-            QCOMPARE(TopLeftIn(w, boxes[row]).x() + boxes[row]->width(), 498 - 2);
+            QCOMPARE(topLeftIn(w, label).x(), 2);
+            QCOMPARE(topLeftIn(w, boxes[row]).x(), 203);
+            QCOMPARE(topLeftIn(w, boxes[row]).x() + boxes[row]->width(), 498 - 2);
         }
 
-        QPushButton* ok = FDialog->ButtonOK;
-        QCOMPARE(ok->objectName(), QStringLiteral("ButtonOK"));
+        QPushButton* ok = m_dialog->okButton;
+        QCOMPARE(ok->objectName(), QStringLiteral("okButton"));
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QCOMPARE(ok->size(), QSize(89, 27));
-        const QPoint okAt = TopLeftIn(w, ok);
+        const QPoint okAt = topLeftIn(w, ok);
         QCOMPARE(okAt + QPoint(89, 27), QPoint(498 - 2, 215 - 4));
         QVERIFY(!ok->autoDefault());
         QVERIFY(!ok->isDefault());
 
         QList<QWidget*> order(boxes.begin(), boxes.end());
         order.append(ok);
-        QCOMPARE(FocusChain(w), order);
+        QCOMPARE(focusChain(w), order);
         // The window opens with the focus on the player count.
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(QApplication::focusWidget(), FDialog->EditNbPlayer);
+        QCOMPARE(QApplication::focusWidget(), m_dialog->playerCountBox);
     }
 
     void centredFirstTimeThenKeptWhereLeft() {
-        ShowDialog();
-        const QRect screen = FMain->screen()->availableGeometry();
-        QVERIFY(qAbs(FDialog->geometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(qAbs(FDialog->geometry().center().y() - screen.center().y()) <= 1);
+        showDialog();
+        const QRect screen = m_main->screen()->availableGeometry();
+        QVERIFY(qAbs(m_dialog->geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(m_dialog->geometry().center().y() - screen.center().y()) <= 1);
         const QPoint elsewhere = screen.topLeft() + QPoint(37, 41);
-        FDialog->move(elsewhere);
-        QCOMPARE(FDialog->pos(), elsewhere);
-        FDialog->close();
-        ShowDialog();
-        QCOMPARE(FDialog->pos(), elsewhere);
+        m_dialog->move(elsewhere);
+        QCOMPARE(m_dialog->pos(), elsewhere);
+        m_dialog->close();
+        showDialog();
+        QCOMPARE(m_dialog->pos(), elsewhere);
     }
 
     void refusedWithItsMessage_data() {
@@ -204,15 +214,15 @@ private slots:
     void refusedWithItsMessage() {
         QFETCH(QStringList, typed);
         QFETCH(QString, message);
-        ShowDialog();
-        Type(typed);
-        QTest::mouseClick(FDialog->ButtonOK, Qt::LeftButton);
-        QCOMPARE(FErrors, QStringList{message});
-        QVERIFY(FDialog->isVisible());
-        QCOMPARE(BoxTexts(), typed);
-        QVERIFY(!FMain->ActiveTactic);
-        QVERIFY(FMain->LabelTactique->isHidden());
-        QCOMPARE(StoredFiles(), QStringList());
+        showDialog();
+        type(typed);
+        QTest::mouseClick(m_dialog->okButton, Qt::LeftButton);
+        QCOMPARE(m_errors, QStringList{message});
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(boxTexts(), typed);
+        QVERIFY(!m_main->activeTactic);
+        QVERIFY(m_main->tacticNameLabel->isHidden());
+        QCOMPARE(storedFiles(), QStringList());
     }
 
     void accepted_data() {
@@ -237,30 +247,30 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(int, players);
         QFETCH(QList<int>, formation);
-        ShowDialog();
-        Type(typed);
-        QTest::mouseClick(FDialog->ButtonOK, Qt::LeftButton);
-        QCOMPARE(FErrors, QStringList());
-        QVERIFY(FDialog->isHidden());
+        showDialog();
+        type(typed);
+        QTest::mouseClick(m_dialog->okButton, Qt::LeftButton);
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(m_dialog->isHidden());
 
         const QString name = typed.last();
-        QVERIFY(FMain->ActiveTactic);
-        const TTactic& tactic = *FMain->ActiveTactic;
-        QCOMPARE(tactic.Name(), name);
-        QCOMPARE(tactic.nbPlayer(), players);
-        QCOMPARE(QList<int>(tactic.Postes().begin(), tactic.Postes().end()), formation);
-        QCOMPARE(StoredFiles(), QStringList{name + ".tac"});
-        QVERIFY(FMain->LabelTactique->isVisible());
-        QCOMPARE(FMain->LabelTactique->text(), name);
+        QVERIFY(m_main->activeTactic);
+        const Tactic& tactic = *m_main->activeTactic;
+        QCOMPARE(tactic.name(), name);
+        QCOMPARE(tactic.playerCount(), players);
+        QCOMPARE(QList<int>(tactic.formation().begin(), tactic.formation().end()), formation);
+        QCOMPARE(storedFiles(), QStringList{name + ".tac"});
+        QVERIFY(m_main->tacticNameLabel->isVisible());
+        QCOMPARE(m_main->tacticNameLabel->text(), name);
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(FMain->markers[i]->isVisible(), i < players);
+            QCOMPARE(m_main->markers[i]->isVisible(), i < players);
     }
 
     void storedByteForByte_data() {
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("4-4-2") << QStringList{"11", "4", "0", "4", "0", "2", "Ma tactique"}
-                               << NewTacticFile({{"GB", 50, 91},
+                               << newTacticFile({{"GB", 50, 91},
                                                  {"DG", 12, 78},
                                                  {"DC", 38, 78},
                                                  {"DC", 62, 78},
@@ -273,7 +283,7 @@ private slots:
                                                  {"AC", 75, 22}});
         QTest::newRow("five players 2-0-1-0-1")
             << QStringList{"5", "2", "", "1", "", "1", "Cinq"}
-            << NewTacticFile(
+            << newTacticFile(
                    {{"GB", 50, 91}, {"DC", 25, 78}, {"DC", 75, 78}, {"MC", 50, 50}, {"AC", 50, 22}});
     }
 
@@ -281,19 +291,19 @@ private slots:
     void storedByteForByte() {
         QFETCH(QStringList, typed);
         QFETCH(QByteArray, bytes);
-        const QString path = FStorage + u'/' + typed.last() + ".tac";
-        WriteFileBytes(path, "an older tactic\r\n");
-        ShowDialog();
-        Type(typed);
-        FDialog->ButtonOKClick();
-        QCOMPARE(FileBytes(path), bytes);
+        const QString path = m_storage + u'/' + typed.last() + ".tac";
+        writeFileBytes(path, "an older tactic\r\n");
+        showDialog();
+        type(typed);
+        m_dialog->confirm();
+        QCOMPARE(fileBytes(path), bytes);
     }
 
     void fivePlayerFileHasItsKnownSize() {
-        ShowDialog();
-        Type({"5", "2", "0", "1", "0", "1", "Cinq"});
-        FDialog->ButtonOKClick();
-        const QByteArray bytes = FileBytes(FStorage + "/Cinq.tac");
+        showDialog();
+        type({"5", "2", "0", "1", "0", "1", "Cinq"});
+        m_dialog->confirm();
+        const QByteArray bytes = fileBytes(m_storage + "/Cinq.tac");
         QCOMPARE(bytes.size(), 147);
         QVERIFY(bytes.startsWith(QByteArray::fromHex("47420D0A0D0A")));
         QVERIFY(bytes.endsWith("Commentaire\r\n"));
@@ -301,33 +311,33 @@ private slots:
 
     // The new tactic is drawn: each disc shows its poste code, centred where its place says.
     void drawnOnThePitch() {
-        ShowDialog();
-        Type({"11", "4", "0", "4", "0", "2", "Dessin"});
-        FDialog->ButtonOKClick();
-        const QRect frame = FMain->pitchFrame();
+        showDialog();
+        type({"11", "4", "0", "4", "0", "2", "Dessin"});
+        m_dialog->confirm();
+        const QRect frame = m_main->pitchFrame();
         QVERIFY(!frame.isEmpty());
-        const TTactic& tactic = *FMain->ActiveTactic;
+        const Tactic& tactic = *m_main->activeTactic;
         const QStringList codes{"GB", "DG", "DC", "DC", "DD", "MG", "MC", "MC", "MD", "AC", "AC"};
         for (int i = 0; i < 11; ++i) {
-            QVERIFY(FMain->markers[i]->isVisible());
-            QCOMPARE(FMain->markers[i]->layout().discText, codes[i]);
-            const QPointF centre = FMain->markers[i]->sceneDiscRect().center();
-            const TPlayer& player = tactic.TabPlayer()[i];
-            QVERIFY(qAbs(centre.x() - (frame.x() + frame.width() * player.PosLat() / 100.0)) <= 1.0);
-            QVERIFY(qAbs(centre.y() - (frame.y() + frame.height() * player.PosLon() / 100.0)) <= 1.0);
+            QVERIFY(m_main->markers[i]->isVisible());
+            QCOMPARE(m_main->markers[i]->layout().discText, codes[i]);
+            const QPointF centre = m_main->markers[i]->sceneDiscRect().center();
+            const Player& player = tactic.players()[i];
+            QVERIFY(qAbs(centre.x() - (frame.x() + frame.width() * player.xPercent() / 100.0)) <= 1.0);
+            QVERIFY(qAbs(centre.y() - (frame.y() + frame.height() * player.yPercent() / 100.0)) <= 1.0);
         }
     }
 
     // A smaller tactic replaces a larger one: the markers beyond its players disappear.
     void replacesTheTacticOnDisplay() {
-        FMain->ShowTactic(std::make_unique<TTactic>(QStringLiteral("Onze")));
-        ShowDialog();
-        Type({"5", "2", "0", "1", "0", "1", "Cinq"});
-        FDialog->ButtonOKClick();
-        QCOMPARE(FMain->ActiveTactic->Name(), QStringLiteral("Cinq"));
-        QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("Cinq"));
+        m_main->showTactic(std::make_unique<Tactic>(QStringLiteral("Onze")));
+        showDialog();
+        type({"5", "2", "0", "1", "0", "1", "Cinq"});
+        m_dialog->confirm();
+        QCOMPARE(m_main->activeTactic->name(), QStringLiteral("Cinq"));
+        QCOMPARE(m_main->tacticNameLabel->text(), QStringLiteral("Cinq"));
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(FMain->markers[i]->isVisible(), i < 5);
+            QCOMPARE(m_main->markers[i]->isVisible(), i < 5);
     }
 
     void nameTheFileSystemRefusesChangesNothing_data() {
@@ -339,78 +349,78 @@ private slots:
 
     void nameTheFileSystemRefusesChangesNothing() {
         QFETCH(QString, name);
-        FMain->ShowTactic(std::make_unique<TTactic>(QStringLiteral("Avant")));
-        const TTactic* before = FMain->ActiveTactic.get();
-        const QStringList board = BoardState();
-        ShowDialog();
+        m_main->showTactic(std::make_unique<Tactic>(QStringLiteral("Avant")));
+        const Tactic* before = m_main->activeTactic.get();
+        const QStringList board = boardState();
+        showDialog();
         const QStringList typed{"5", "2", "0", "1", "0", "1", name};
-        Type(typed);
-        QTest::mouseClick(FDialog->ButtonOK, Qt::LeftButton);
+        type(typed);
+        QTest::mouseClick(m_dialog->okButton, Qt::LeftButton);
 
-        QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].contains(Quoted(FStorage + u'/' + name + QStringLiteral(".tac"))),
-                 qPrintable(FErrors[0]));
-        QCOMPARE(FMain->ActiveTactic.get(), before);
-        QCOMPARE(FMain->ActiveTactic->Name(), QStringLiteral("Avant"));
-        QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("Avant"));
-        QCOMPARE(BoardState(), board);
-        QVERIFY(FDialog->isVisible());
-        QCOMPARE(BoxTexts(), typed);
-        QCOMPARE(StoredFiles(), QStringList());
-        QCOMPARE(QDir(FStorage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(quotedForMessage(m_storage + u'/' + name + QStringLiteral(".tac"))),
+                 qPrintable(m_errors[0]));
+        QCOMPARE(m_main->activeTactic.get(), before);
+        QCOMPARE(m_main->activeTactic->name(), QStringLiteral("Avant"));
+        QCOMPARE(m_main->tacticNameLabel->text(), QStringLiteral("Avant"));
+        QCOMPARE(boardState(), board);
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(boxTexts(), typed);
+        QCOMPARE(storedFiles(), QStringList());
+        QCOMPARE(QDir(m_storage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void closeButtonHidesAndWritesNothing() {
-        ShowDialog();
-        Type({"11", "4", "0", "4", "0", "2", "Fermé"});
-        QVERIFY(FDialog->close());
-        QVERIFY(FDialog->isHidden());
-        QVERIFY(!FMain->ActiveTactic);
-        QCOMPARE(StoredFiles(), QStringList());
-        QVERIFY(FMain->isVisible());
+        showDialog();
+        type({"11", "4", "0", "4", "0", "2", "Fermé"});
+        QVERIFY(m_dialog->close());
+        QVERIFY(m_dialog->isHidden());
+        QVERIFY(!m_main->activeTactic);
+        QCOMPARE(storedFiles(), QStringList());
+        QVERIFY(m_main->isVisible());
     }
 
     void showingAgainAfterCloseGivesEmptyBoxes() {
-        ShowDialog();
-        Type({"11", "4", "0", "4", "0", "2", "Oublié"});
-        FDialog->close();
-        ShowDialog();
-        QCOMPARE(BoxTexts(), QStringList(7, QString()));
+        showDialog();
+        type({"11", "4", "0", "4", "0", "2", "Oublié"});
+        m_dialog->close();
+        showDialog();
+        QCOMPARE(boxTexts(), QStringList(7, QString()));
     }
 
     void showingAgainAfterOkGivesEmptyBoxes() {
-        ShowDialog();
-        Type({"11", "4", "0", "4", "0", "2", "Premier"});
-        FDialog->ButtonOKClick();
-        QVERIFY(FDialog->isHidden());
-        ShowDialog();
-        QCOMPARE(BoxTexts(), QStringList(7, QString()));
+        showDialog();
+        type({"11", "4", "0", "4", "0", "2", "Premier"});
+        m_dialog->confirm();
+        QVERIFY(m_dialog->isHidden());
+        showDialog();
+        QCOMPARE(boxTexts(), QStringList(7, QString()));
     }
 
     void menuWhileVisibleKeepsTheBoxes() {
-        ShowDialog();
+        showDialog();
         const QStringList typed{"11", "4", "0", "4", "0", "2", "Gardé"};
-        Type(typed);
-        FMain->MenuNew->trigger();
-        QVERIFY(FDialog->isVisible());
-        QCOMPARE(BoxTexts(), typed);
+        type(typed);
+        m_main->newAction->trigger();
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(boxTexts(), typed);
     }
 
     void labelShowsTheNewTacticAfterAnOpen() {
-        TTactic(QStringLiteral("A")).Save();
-        const TForm1::TFileChooser previous = TForm1::OpenDialog1;
-        TForm1::OpenDialog1 = [this](QWidget*, const QString&) { return FStorage + "/A.tac"; };
-        FMain->MenuOuvrir->trigger();
-        TForm1::OpenDialog1 = previous;
-        QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("A"));
-        ShowDialog();
-        Type({"11", "4", "0", "4", "0", "2", "B"});
-        QTest::mouseClick(FDialog->ButtonOK, Qt::LeftButton);
-        QCOMPARE(FErrors, QStringList());
-        QCOMPARE(FMain->LabelTactique->text(), QStringLiteral("B"));
-        QCOMPARE(FMain->ActiveTactic->Name(), QStringLiteral("B"));
+        Tactic(QStringLiteral("A")).save();
+        const BoardWindow::FileChooser previous = BoardWindow::openDialog;
+        BoardWindow::openDialog = [this](QWidget*, const QString&) { return m_storage + "/A.tac"; };
+        m_main->openAction->trigger();
+        BoardWindow::openDialog = previous;
+        QCOMPARE(m_main->tacticNameLabel->text(), QStringLiteral("A"));
+        showDialog();
+        type({"11", "4", "0", "4", "0", "2", "B"});
+        QTest::mouseClick(m_dialog->okButton, Qt::LeftButton);
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_main->tacticNameLabel->text(), QStringLiteral("B"));
+        QCOMPARE(m_main->activeTactic->name(), QStringLiteral("B"));
     }
 };
 
-QTEST_MAIN(TestAddTactic)
-#include "TestAddTactic.moc"
+QTEST_MAIN(TestNewTacticDialog)
+#include "TestNewTacticDialog.moc"

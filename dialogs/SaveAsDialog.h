@@ -8,21 +8,21 @@
 class QLabel;
 class QPushButton;
 
-class TForm3 : public TFileDialog {
+class SaveAsDialog : public FileDialog {
     Q_OBJECT
 
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit SaveAsDialog(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QLabel* titleLabel = nullptr;
+    QPushButton* saveButton = nullptr;
 
     // "Enregistrer": writes the copy and hides the window.
-    void Button1Click();
+    void saveCopy();
 
 private:
-    TGlobalDialog<TForm3> FGlobal;
+    GlobalDialog<SaveAsDialog> m_global;
 };
 
 // The save-as dialog of the program.
-extern TForm3* Form3;
+extern SaveAsDialog* saveAsDialog;
