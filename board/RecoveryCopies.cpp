@@ -17,7 +17,7 @@ namespace {
 
 // A recovery folder that is not used is said once in a run (for each folder): the coach can do nothing
 // about it while he works, and a box at every change would stop him.
-void reportRefusedFolder(const ERecoveryFolderRefused& refusal) {
+void reportRefusedFolder(const RecoveryFolderRefused& refusal) {
     static QSet<QString> told;
     if (told.contains(refusal.message()))
         return;
@@ -81,7 +81,7 @@ void RecoveryKeeper::writeNow() {
         const Tactic& tactic = *m_window.activeTactic;
         m_copy.write({tactic.name(), m_window.activeFileName, m_window.activeFileIdentity},
                      encodeLines(tactic.toLines()));
-    } catch (const ERecoveryFolderRefused& refusal) {
+    } catch (const RecoveryFolderRefused& refusal) {
         reportRefusedFolder(refusal);
     } catch (const KalvorinError& failure) {
         qWarning("%s", qUtf8Printable(failure.message()));
@@ -146,7 +146,7 @@ void offerRecoveryCopies(BoardWindow& window) {
         std::vector<RecoveryCopy> copies;
         try {
             copies = RecoveryCopy::unclaimed(folder);
-        } catch (const ERecoveryFolderRefused& refusal) {
+        } catch (const RecoveryFolderRefused& refusal) {
             reportRefusedFolder(refusal);
             return;
         }

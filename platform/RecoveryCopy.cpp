@@ -145,7 +145,7 @@ bool useFolder(const QString& folder, bool create) {
         const QString reason = trust == FolderTrust::Link
                                    ? QStringLiteral("c'est un lien symbolique")
                                    : QStringLiteral("il appartient à un autre utilisateur");
-        throw ERecoveryFolderRefused(
+        throw RecoveryFolderRefused(
             QStringLiteral("Le dossier « %1 » n'est pas utilisé pour les copies de récupération : %2.")
                 .arg(quotedForMessage(folder), reason));
     }

@@ -32,7 +32,7 @@ QString recoveryFolder();
 
 // The recovery folder is a link or another user's folder: it is not used. The message names the folder and
 // says why.
-class ERecoveryFolderRefused : public FileError {
+class RecoveryFolderRefused : public FileError {
 public:
     using FileError::FileError;
 };
@@ -57,12 +57,12 @@ public:
     ~RecoveryCopy();
 
     // A new copy in folder, created with its parents (mode 0700), held by this process: only its lock
-    // file exists until the first Write. Raises ERecoveryFolderRefused when the folder is not the user's
+    // file exists until the first Write. Raises RecoveryFolderRefused when the folder is not the user's
     // own, FileError naming the folder when it cannot be made.
     static RecoveryCopy create(const QString& folder);
     // The copies in folder that no running program holds, newest first, each now held by this process; none
     // when the folder is missing. What a program left while it created, wrote or removed a copy (no tactic
-    // file, a temporary file of a save) is removed on the way. Raises ERecoveryFolderRefused when the folder
+    // file, a temporary file of a save) is removed on the way. Raises RecoveryFolderRefused when the folder
     // is not the user's own.
     static std::vector<RecoveryCopy> unclaimed(const QString& folder);
 
