@@ -35,11 +35,13 @@ void drawCentredText(QPainter& painter, const QRectF& box, const QString& text, 
 
 PlayerMarkerItem::PlayerMarkerItem(int slot, QGraphicsItem* parent) : QGraphicsObject(parent), m_slot(slot) {
     setAcceptedMouseButtons(Qt::LeftButton);
+    m_bounds = measuredBounds();
 }
 
 void PlayerMarkerItem::setLayout(const Layout& layout) {
     prepareGeometryChange();
     m_layout = layout;
+    m_bounds = measuredBounds();
     update();
     if (m_lifted)
         keepUnderPointer();
@@ -77,6 +79,11 @@ QRectF PlayerMarkerItem::tagBoxRect(int tag) const {
 }
 
 QRectF PlayerMarkerItem::boundingRect() const {
+    return m_bounds;
+}
+
+// The scene asks for the bounds at every paint and hit test: the texts are measured once a layout.
+QRectF PlayerMarkerItem::measuredBounds() const {
     QRectF bounds = discRect();
     for (int t = 0; t < kTagCount; ++t)
         if (m_layout.tags[t].shown)

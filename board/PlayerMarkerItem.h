@@ -92,11 +92,13 @@ protected:
 
 private:
     void endDrag();
+    QRectF measuredBounds() const;
     void paintDisc(QPainter& painter) const;
     void paintTag(QPainter& painter, int tag) const;
 
     int m_slot;
     Layout m_layout;
+    QRectF m_bounds;
     QColor m_fill = QColor::fromRgb(0xDC, 0x14, 0x3C);
     QColor m_outline = Qt::black;
     QColor m_textColour = Qt::black;
