@@ -182,8 +182,6 @@ protected:
         });
     }
 
-    // Only the keyboard: Alt+F, O for Ouvrir, the file's name and Enter in the open dialog. True once the
-    // tactic's discs show.
     // Waits until the board shows the tactic's discs (a tactic opened from the command line).
     bool showsTheTactic() {
         const bool shown = poll([&] {
@@ -195,6 +193,8 @@ protected:
         return shown;
     }
 
+    // Only the keyboard: Alt+F, O for Ouvrir, the file's name and Enter in the open dialog. True once the
+    // tactic's discs show.
     bool openByKeyboard(const QProcess& program, const QString& fileName) {
         // The window manager's part: the window gets the keyboard.
         XDoTool({"windowfocus", "--sync", m_windowId});

@@ -76,13 +76,7 @@ private slots:
         startProgram(program, home, {"-geometry", "1400x1000+0+0", "Ligne.tac"});
         QVERIFY(program.waitForStarted());
         QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
-        const bool discs = poll([&] {
-            m_screen = screenOf();
-            return countOf(pitchArea(), isCrimson, 2) > 100;
-        });
-        if (!discs)
-            saveScreen("kalvorin-command-line.png");
-        QVERIFY2(discs, "the tactic is not on the board");
+        QVERIFY2(showsTheTactic(), "the tactic is not on the board");
         QVERIFY(QDir(home.path() + "/Kalvorin").exists());
         QCOMPARE(XDoTool({"getwindowname", m_windowId}).trimmed(), QStringLiteral("Kalvorin"));
 
@@ -159,13 +153,7 @@ private slots:
             {"-c", R"sh(exec "$0" -geometry 1400x1000+0+0 "$(printf 'caf\351.tac')")sh", KALVORIN_BINARY});
         QVERIFY(program.waitForStarted());
         QVERIFY2(waitForThePitch(program), "the window did not show the pitch");
-        const bool discs = poll([&] {
-            m_screen = screenOf();
-            return countOf(pitchArea(), isCrimson, 2) > 100;
-        });
-        if (!discs)
-            saveScreen("kalvorin-latin1-name.png");
-        QVERIFY2(discs, "the tactic is not on the board");
+        QVERIFY2(showsTheTactic(), "the tactic is not on the board");
         QVERIFY2(questionWindow(program, m_windowId).isEmpty(), "a message showed");
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
