@@ -32,6 +32,19 @@ void BoardScene::drawBackground(QPainter* painter, const QRectF& rect) {
     m_pitch.paint(*painter, pitchRect());
 }
 
+UncachedPainting::UncachedPainting(QGraphicsScene* scene) {
+    for (QGraphicsItem* item : scene->items())
+        if (item->cacheMode() != QGraphicsItem::NoCache) {
+            m_cached.emplace_back(item, item->cacheMode());
+            item->setCacheMode(QGraphicsItem::NoCache);
+        }
+}
+
+UncachedPainting::~UncachedPainting() {
+    for (const auto& [item, mode] : m_cached)
+        item->setCacheMode(mode);
+}
+
 BoardView::BoardView(QWidget* parent) : QGraphicsView(parent), m_scene(new BoardScene(this)) {
     installBoardAccessibility();
     setScene(m_scene);

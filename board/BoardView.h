@@ -35,6 +35,19 @@ private:
     PitchPicture m_pitch;
 };
 
+// While it lives, every item of the scene paints itself straight into the painter rather than from its
+// picture in device pixels: for outputs that keep shapes and text (SVG, PDF, print).
+class UncachedPainting {
+public:
+    explicit UncachedPainting(QGraphicsScene* scene);
+    ~UncachedPainting();
+    UncachedPainting(const UncachedPainting&) = delete;
+    UncachedPainting& operator=(const UncachedPainting&) = delete;
+
+private:
+    std::vector<std::pair<QGraphicsItem*, QGraphicsItem::CacheMode>> m_cached;
+};
+
 class BoardView : public QGraphicsView {
     Q_OBJECT
 

@@ -35,10 +35,22 @@ void drawCentredText(QPainter& painter, const QRectF& box, const QString& text, 
 
 PlayerMarkerItem::PlayerMarkerItem(int slot, QGraphicsItem* parent) : QGraphicsObject(parent), m_slot(slot) {
     setAcceptedMouseButtons(Qt::LeftButton);
+    setCacheMode(kScreenCache);
     m_bounds = measuredBounds();
 }
 
+bool PlayerMarkerItem::Tag::operator==(const Tag& other) const {
+    return shown == other.shown && boxSize == other.boxSize && text == other.text;
+}
+
+bool PlayerMarkerItem::Layout::operator==(const Layout& other) const {
+    return markerSize == other.markerSize && tagRowHeight == other.tagRowHeight && discText == other.discText &&
+           discFontSize == other.discFontSize && tagFontSize == other.tagFontSize && tags == other.tags;
+}
+
 void PlayerMarkerItem::setLayout(const Layout& layout) {
+    if (layout == m_layout)
+        return;
     prepareGeometryChange();
     m_layout = layout;
     m_bounds = measuredBounds();

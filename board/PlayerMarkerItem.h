@@ -30,6 +30,7 @@ public:
         QString text;
         bool shown = false;
         QSizeF boxSize;
+        bool operator==(const Tag& other) const;
     };
 
     struct Layout {
@@ -39,7 +40,12 @@ public:
         float discFontSize = 12;
         float tagFontSize = 12;
         std::array<Tag, kTagCount> tags;
+        bool operator==(const Layout& other) const;
     };
+
+    // On screen each marker is kept as a picture in device pixels, drawn again only when it changes: a
+    // board of eleven markers repaints as eleven copies. Outputs that keep shapes paint it uncached.
+    static constexpr CacheMode kScreenCache = DeviceCoordinateCache;
 
     explicit PlayerMarkerItem(int slot, QGraphicsItem* parent = nullptr);
 

@@ -71,6 +71,7 @@ SheetBoard BoardWindow::sheetBoard() const {
     const QRectF source = pitchFrame();
     BoardScene* scene = boardView->boardScene();
     return {source.size(), [scene, source](QPainter& painter, const QRectF& target) {
+                const UncachedPainting shapes(scene);
                 scene->render(&painter, target, source, Qt::IgnoreAspectRatio);
             }};
 }

@@ -1,5 +1,6 @@
 #include "dialogs/ExportDialog.h"
 
+#include "board/BoardView.h"
 #include "board/BoardWindow.h"
 #include "platform/Errors.h"
 #include "platform/Memory.h"
@@ -84,7 +85,9 @@ void ExportDialog::exportBoard() {
         mainBoardWindow->exportMatchSheet(path);
     } else if (extension == u".svg") {
         // The same area as a picture, drawn as shapes and text at the size of the picture's pixels.
-        writeSvg(path, size, QStringLiteral("Kalvorin"), [area, ratio](QPainter& painter) {
+        BoardScene* scene = mainBoardWindow->boardView->boardScene();
+        writeSvg(path, size, QStringLiteral("Kalvorin"), [area, ratio, scene](QPainter& painter) {
+            const UncachedPainting shapes(scene);
             painter.scale(ratio, ratio);
             area->render(&painter);
         });
