@@ -58,7 +58,8 @@ public:
 
     // Adds a marker after those already added: its place in the focus order; name and description say what
     // a screen reader hears of it.
-    void addMarker(PlayerMarkerItem* marker, std::function<QString()> name, std::function<QString()> description);
+    void addMarker(PlayerMarkerItem* marker, std::function<QString()> name,
+                   std::function<QString()> description);
     const std::vector<PlayerMarkerItem*>& markers() const { return m_markers; }
     std::vector<PlayerMarkerItem*> shownMarkers() const;
 

@@ -7,7 +7,11 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
+#include <cmath>
+#include <deque>
 
 namespace {
 
@@ -36,7 +40,8 @@ void drawCentredText(QPainter& painter, const QRectF& box, const QString& text, 
 PlayerMarkerItem::PlayerMarkerItem(int slot, QGraphicsItem* parent) : QGraphicsObject(parent), m_slot(slot) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setCacheMode(kScreenCache);
-    m_bounds = measuredBounds();
+    setFlag(ItemUsesExtendedStyleOption);
+    measureReaches();
 }
 
 bool PlayerMarkerItem::Tag::operator==(const Tag& other) const {
@@ -44,8 +49,9 @@ bool PlayerMarkerItem::Tag::operator==(const Tag& other) const {
 }
 
 bool PlayerMarkerItem::Layout::operator==(const Layout& other) const {
-    return markerSize == other.markerSize && tagRowHeight == other.tagRowHeight && discText == other.discText &&
-           discFontSize == other.discFontSize && tagFontSize == other.tagFontSize && tags == other.tags;
+    return markerSize == other.markerSize && tagRowHeight == other.tagRowHeight &&
+           discText == other.discText && discFontSize == other.discFontSize &&
+           tagFontSize == other.tagFontSize && tags == other.tags;
 }
 
 void PlayerMarkerItem::setLayout(const Layout& layout) {
@@ -53,7 +59,7 @@ void PlayerMarkerItem::setLayout(const Layout& layout) {
         return;
     prepareGeometryChange();
     m_layout = layout;
-    m_bounds = measuredBounds();
+    measureReaches();
     update();
     if (m_lifted)
         keepUnderPointer();
@@ -65,7 +71,7 @@ void PlayerMarkerItem::setDiscColours(QColor fill, QColor outline, QColor text) 
     m_fill = fill;
     m_outline = outline;
     m_textColour = text;
-    update(discRect().adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach));
+    update(m_discReach);
 }
 
 QRectF PlayerMarkerItem::discRect() const {
@@ -94,21 +100,35 @@ QRectF PlayerMarkerItem::boundingRect() const {
     return m_bounds;
 }
 
-// The scene asks for the bounds at every paint and hit test: the texts are measured once a layout.
-QRectF PlayerMarkerItem::measuredBounds() const {
-    QRectF bounds = discRect();
-    for (int t = 0; t < kTagCount; ++t)
-        if (m_layout.tags[t].shown)
-            bounds |= tagBoxRect(t);
-    // A text wider than its disc or its box is drawn whole.
-    const QFontMetricsF discMetrics(fontOfSize(m_layout.discFontSize));
-    bounds |= discMetrics.boundingRect(discRect(), Qt::AlignCenter | Qt::TextDontClip, m_layout.discText);
-    const QFontMetricsF tagMetrics(fontOfSize(m_layout.tagFontSize));
-    for (int t = 0; t < kTagCount; ++t)
-        if (m_layout.tags[t].shown)
-            bounds |= tagMetrics.boundingRect(tagBoxRect(t), Qt::AlignCenter | Qt::TextDontClip,
-                                              m_layout.tags[t].text);
-    return bounds.adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach);
+// The texts are laid out once a layout, not at each paint; the scene asks for the bounds at every paint and
+// hit test. A text wider than its disc or its box is drawn whole.
+void PlayerMarkerItem::measureReaches() {
+    const auto prepare = [](PreparedText& prepared, const QRectF& box, const QString& text, float pixelSize) {
+        prepared.font = fontOfSize(pixelSize);
+        prepared.text = QStaticText(text);
+        prepared.text.setTextFormat(Qt::PlainText);
+        prepared.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        prepared.text.prepare(QTransform(), prepared.font);
+        const QSizeF size = text.isEmpty() ? QSizeF() : prepared.text.size();
+        prepared.topLeft = box.center() - QPointF(size.width() / 2, size.height() / 2);
+        const QRectF drawn = text.isEmpty() ? box : box | QRectF(prepared.topLeft, size);
+        return drawn.adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach);
+    };
+    m_discReach = prepare(m_discText, discRect(), m_layout.discText, m_layout.discFontSize);
+    m_bounds = m_discReach;
+    for (int t = 0; t < kTagCount; ++t) {
+        const Tag& tag = m_layout.tags[t];
+        m_tagReaches[t] =
+            tag.shown ? prepare(m_tagTexts[t], tagBoxRect(t), tag.text, m_layout.tagFontSize) : QRectF();
+        m_bounds |= m_tagReaches[t];
+    }
+}
+
+void PlayerMarkerItem::PreparedText::draw(QPainter& painter) const {
+    if (text.text().isEmpty())
+        return;
+    painter.setFont(font);
+    painter.drawStaticText(topLeft, text);
 }
 
 QPainterPath PlayerMarkerItem::shape() const {
@@ -120,22 +140,92 @@ QPainterPath PlayerMarkerItem::shape() const {
     return path;
 }
 
-void PlayerMarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+// A change of colours exposes the disc alone: the tags, which do not change, are not drawn again.
+void PlayerMarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    paintDisc(*painter);
+    const QRectF exposed = option->exposedRect;
+    if (exposed.intersects(m_discReach))
+        paintDisc(*painter);
     for (int t = 0; t < kTagCount; ++t)
-        if (m_layout.tags[t].shown)
+        if (m_layout.tags[t].shown && exposed.intersects(m_tagReaches[t]))
             paintTag(*painter, t);
 }
 
+namespace {
+
+// The disc with its outline, filled rather than stroked: the outline is a ring.
+void drawDisc(QPainter& painter, const QRectF& disc, QColor fill, QColor outline) {
+    constexpr qreal width = PlayerMarkerItem::kOutlineWidth;
+    QPainterPath ring;
+    ring.addEllipse(disc);
+    ring.addEllipse(disc.adjusted(width, width, -width, -width));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(disc.adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    painter.setBrush(outline);
+    painter.drawPath(ring);
+}
+
+// The discs of a team share their size and colours: one picture of the disc in device pixels serves every
+// marker that lies on whole device pixels. The last few pictures drawn are kept.
+QPixmap discPicture(int side, QColor fill, QColor outline, qreal scale) {
+    struct Kept {
+        int side;
+        QRgb fill, outline;
+        qreal scale;
+        QPixmap picture;
+    };
+    static std::deque<Kept> kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->side == side && it->fill == fill.rgba() && it->outline == outline.rgba() &&
+            it->scale == scale) {
+            Kept found = *it;
+            kept.erase(it);
+            kept.push_front(found);
+            return found.picture;
+        }
+    QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    drawDisc(painter, QRectF(0, 0, side / scale, side / scale), fill, outline);
+    painter.end();
+    QPixmap picture = QPixmap::fromImage(std::move(drawn));
+    picture.setDevicePixelRatio(scale);
+    constexpr size_t kKeptPictures = 4;
+    kept.push_front({side, fill.rgba(), outline.rgba(), scale, picture});
+    if (kept.size() > kKeptPictures)
+        kept.pop_back();
+    return picture;
+}
+
+bool isWhole(qreal value) {
+    return value == std::round(value);
+}
+
+} // namespace
+
 void PlayerMarkerItem::paintDisc(QPainter& painter) const {
-    const qreal half = kOutlineWidth / 2.0;
-    painter.setPen(QPen(m_outline, kOutlineWidth));
-    painter.setBrush(m_fill);
-    painter.drawEllipse(discRect().adjusted(half, half, -half, -half));
+    const QRectF disc = discRect();
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    const QPointF corner = toDevice.map(disc.topLeft());
+    if (paintsShapes(painter)) {
+        const qreal half = kOutlineWidth / 2.0;
+        painter.setPen(QPen(m_outline, kOutlineWidth));
+        painter.setBrush(m_fill);
+        painter.drawEllipse(disc.adjusted(half, half, -half, -half));
+    } else if (toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale && isWhole(corner.x()) &&
+               isWhole(corner.y()) && isWhole(disc.width() * scale)) {
+        painter.drawPixmap(disc.topLeft(),
+                           discPicture(qRound(disc.width() * scale), m_fill, m_outline, scale));
+    } else {
+        drawDisc(painter, disc, m_fill, m_outline);
+    }
     painter.setPen(m_textColour);
-    drawCentredText(painter, discRect(), m_layout.discText, m_layout.discFontSize);
+    m_discText.draw(painter);
 }
 
 // On screen the box's border is four bands along the inside of its edges, filled rather than stroked (square
@@ -155,7 +245,7 @@ void PlayerMarkerItem::paintTag(QPainter& painter, int tag) const {
         painter.drawRect(box.adjusted(t / 2, t / 2, -t / 2, -t / 2));
     }
     painter.setPen(Qt::black);
-    drawCentredText(painter, box, m_layout.tags[tag].text, m_layout.tagFontSize);
+    m_tagTexts[tag].draw(painter);
 }
 
 // ---- Clicks and drags ----------------------------------------------------------------------------

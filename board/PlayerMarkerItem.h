@@ -12,9 +12,11 @@
 // of the marker lets the press through to whatever lies beneath.
 
 #include <QColor>
+#include <QFont>
 #include <QGraphicsObject>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <array>
 
 class QPainter;
@@ -98,12 +100,24 @@ protected:
 
 private:
     void endDrag();
-    QRectF measuredBounds() const;
+    void measureReaches();
     void paintDisc(QPainter& painter) const;
     void paintTag(QPainter& painter, int tag) const;
 
     int m_slot;
     Layout m_layout;
+    // A text laid out for its font, centred in its box.
+    struct PreparedText {
+        QStaticText text;
+        QFont font;
+        QPointF topLeft;
+        void draw(QPainter& painter) const;
+    };
+    PreparedText m_discText;
+    std::array<PreparedText, kTagCount> m_tagTexts;
+    // What the disc with its text and each shown tag with its text cover, and the whole marker.
+    QRectF m_discReach;
+    std::array<QRectF, kTagCount> m_tagReaches;
     QRectF m_bounds;
     QColor m_fill = QColor::fromRgb(0xDC, 0x14, 0x3C);
     QColor m_outline = Qt::black;
