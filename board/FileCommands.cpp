@@ -101,10 +101,11 @@ void BoardWindow::openTactic() {
 // identity is taken before each read: a change made during the read is taken for a change made after it.
 void BoardWindow::openTacticFile(const QString& fileName) {
     FileIdentity identity;
-    const auto read = [&fileName, &identity] {
+    QStringList unread;
+    const auto read = [&fileName, &identity, &unread] {
         identity = fileIdentity(fileName);
         auto tactic = std::make_unique<Tactic>(shownFileName(QFileInfo(fileName).completeBaseName()));
-        tactic->load(fileName);
+        unread = tactic->load(fileName);
         return tactic;
     };
     auto tactic = read();
@@ -115,6 +116,9 @@ void BoardWindow::openTacticFile(const QString& fileName) {
         tactic = read();
     showTactic(std::move(tactic), QFileInfo(fileName).absoluteFilePath());
     activeFileIdentity = identity;
+    // What of the file's additions could not be read is said before the coach can save over it.
+    if (!unread.isEmpty())
+        reportError(unreadAdditionsMessage(fileName, unread));
 }
 
 void BoardWindow::closeTactic() {

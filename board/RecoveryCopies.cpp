@@ -80,7 +80,7 @@ void RecoveryKeeper::writeNow() {
             m_copy = RecoveryCopy::create(recoveryFolder());
         const Tactic& tactic = *m_window.activeTactic;
         m_copy.write({tactic.name(), m_window.activeFileName, m_window.activeFileIdentity},
-                     encodeLines(tactic.toLines()));
+                     tactic.fileBytes());
     } catch (const RecoveryFolderRefused& refusal) {
         reportRefusedFolder(refusal);
     } catch (const KalvorinError& failure) {
@@ -96,11 +96,12 @@ namespace {
 bool offerCopy(BoardWindow& window, RecoveryCopy& copy) {
     RecoveryLabel label;
     std::unique_ptr<Tactic> tactic;
+    QStringList unread;
     QString reason;
     try {
         label = copy.readLabel();
         auto read = std::make_unique<Tactic>(label.name);
-        read->loadLines(copy.readTacticLines());
+        unread = read->loadBytes(copy.readTacticBytes());
         tactic = std::move(read);
     } catch (const KalvorinError& failure) {
         reason = reasonAfterColon(failure.message());
@@ -133,6 +134,8 @@ bool offerCopy(BoardWindow& window, RecoveryCopy& copy) {
     window.activeFileIdentity = label.fileIdentity;
     window.recovery().adopt(std::move(copy));
     window.forgetStoredState();
+    if (!unread.isEmpty())
+        reportError(unreadAdditionsMessage(label.name, unread));
     return true;
 }
 

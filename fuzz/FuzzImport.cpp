@@ -1,5 +1,6 @@
 // Fuzz target of the tactic-file reader: arbitrary bytes go through the decoding and line splitting of a
-// file read, then into a fresh tactic, exactly as Open reads a file once its bytes are in memory.
+// file read and the reading of its extension block, into a fresh tactic, exactly as Open reads a file once
+// its bytes are in memory.
 //
 // Every input must end in a loaded tactic that holds together and comes back the same when written and read
 // again, or in a failure of the KalvorinError family.
@@ -60,15 +61,30 @@ QStringList keptOf(const Tactic& tactic) {
     return kept;
 }
 
-// A loaded tactic, written and read again, comes back the same.
+// A loaded tactic, written and read again, comes back the same, additions included; the bytes before the
+// NUL are those of the same tactic without its additions.
 void checkRoundTrip(const Tactic& tactic) {
     Tactic again(QStringLiteral("f"));
+    QByteArray written;
     try {
-        again.loadLines(decodeLines(encodeLines(tactic.toLines())));
+        written = tactic.fileBytes();
+    } catch (const FileError&) {
+        // Over the size limit once written: refused on saving, with its message.
+        return;
+    }
+    if (written.contains('\0') == tactic.additions().isEmpty())
+        finding("a tactic with additions is written without a block, or one without with a block");
+    Tactic plain = tactic;
+    plain.setAdditions({});
+    if (written.left(written.indexOf('\0')) != (written.contains('\0') ? plain.fileBytes() : written))
+        finding("the lines before the NUL differ from those of the tactic without its additions");
+    try {
+        if (!again.loadBytes(written).isEmpty())
+            finding("what was written is not all read back");
     } catch (const KalvorinError&) {
         finding("a loaded tactic, written again, does not open");
     }
-    if (keptOf(again) != keptOf(tactic))
+    if (keptOf(again) != keptOf(tactic) || !(again.additions() == tactic.additions()))
         finding("a loaded tactic, written again, opens different");
 }
 
@@ -79,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Tactic tactic(QStringLiteral("f"));
     try {
-        tactic.loadLines(decodeLines(bytes));
+        (void)tactic.loadBytes(bytes);
     } catch (const KalvorinError&) {
         // A refused file: the failure the user is shown.
         return 0;

@@ -251,8 +251,23 @@ QString Tactic::storedFilePath() const {
     return path;
 }
 
-QByteArray Tactic::fileBytes() const {
+bool Tactic::sameContent(const Tactic& other) const {
+    return m_additions == other.m_additions && toLines() == other.toLines();
+}
+
+// The lines are written as for a tactic without additions, so a reader that stops at the NUL reads the
+// same tactic.
+QByteArray Tactic::unlimitedFileBytes() const {
     QByteArray bytes = encodeLines(toLines());
+    if (!m_additions.isEmpty()) {
+        bytes.append('\0');
+        bytes.append(extensionBlockBytes(m_additions));
+    }
+    return bytes;
+}
+
+QByteArray Tactic::fileBytes() const {
+    QByteArray bytes = unlimitedFileBytes();
     // Larger files are refused on opening: such a tactic is not written rather than written for good.
     if (bytes.size() > kMaxFileBytes)
         throw FileError(
@@ -272,21 +287,34 @@ FileIdentity Tactic::saveTo(const QString& fileName) const {
     return saveBytes(fileName, fileBytes());
 }
 
-// A tactic that opens can be saved again: the file Save would write must fit the limit as well. That file
-// holds at most three bytes for each character read and two for each line break, plus the few bytes that a
-// number written in decimal may take over its hexadecimal form, so only a file over about a third of the
-// limit needs the check.
-void Tactic::load(const QString& fileName) {
-    const QStringList lines = readLines(fileName, kMaxFileBytes);
-    loadLines(lines);
-    qint64 characters = 0;
-    for (const QString& line : lines)
-        characters += line.size() + 1;
-    if (3 * characters + 8 * 12 > kMaxFileBytes && encodeLines(toLines()).size() > kMaxFileBytes)
+// A tactic that opens can be saved again: the file Save would write must fit the limit as well. Its lines
+// take at most three bytes for each byte read, plus the few bytes that a number written in decimal may take
+// over its hexadecimal form, so only a file over about a third of the limit or with a block needs the check.
+QStringList Tactic::load(const QString& fileName) {
+    const QByteArray bytes = readFileBytes(fileName, kMaxFileBytes);
+    QStringList unread = loadBytes(bytes);
+    const bool check = 3 * qint64(bytes.size()) + 8 * 12 > kMaxFileBytes || !m_additions.isEmpty();
+    if (check && unlimitedFileBytes().size() > kMaxFileBytes)
         throw FileError(QStringLiteral("Le fichier « %1 » est trop volumineux : la tactique qu'il contient "
                                        "dépasserait %2 octets une fois enregistrée.")
                             .arg(quotedForMessage(fileName))
                             .arg(kMaxFileBytes));
+    return unread;
+}
+
+QStringList Tactic::loadBytes(const QByteArray& bytes) {
+    loadLines(decodeLines(bytes));
+    QStringList unread;
+    m_additions = {};
+    if (const auto after = bytesAfterNul(bytes); after && looksLikeExtensionBlock(*after))
+        m_additions = readExtensionBlock(*after, unread);
+    return unread;
+}
+
+QString unreadAdditionsMessage(const QString& fileName, const QStringList& unread) {
+    return QStringLiteral("Le fichier « %1 » contient des ajouts de Kalvorin qui n'ont pas pu être lus : %2. "
+                          "La tactique s'ouvre sans eux ; l'enregistrer remplacera ce qui n'a pas été lu.")
+        .arg(quotedForMessage(fileName), unread.join(QStringLiteral(" ; ")));
 }
 
 // The player count comes from the marker's line: the first one that follows three colour lines, so that

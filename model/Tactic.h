@@ -5,6 +5,7 @@
 // colour lines, the marker "Commentaire" and the comment lines).
 
 #include "model/Player.h"
+#include "model/TacticAdditions.h"
 #include "platform/TextFile.h"
 
 #include <QString>
@@ -52,6 +53,12 @@ public:
     // Lines first to first + count - 1 of the comment become the given lines; the others are not copied.
     void replaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines);
 
+    // What the file keeps after its lines: the ball, the colours' opacity, the goalkeeper's shirt.
+    const TacticAdditions& additions() const { return m_additions; }
+    void setAdditions(const TacticAdditions& value) { m_additions = value; }
+    // Everything the tactic file keeps is the same.
+    bool sameContent(const Tactic& other) const;
+
     // A new formation with every player placed again; numbers, names and substitutes stay per slot.
     void placeInFormation(const FormationLines& post);
 
@@ -62,9 +69,15 @@ public:
     FileIdentity saveTo(const QString& fileName) const;
     // The lines of the tactic file: a text's line breaks and NULs are written as spaces.
     QStringList toLines() const;
+    // The bytes of the tactic file: its lines, then, when the tactic holds additions, a NUL and the extension
+    // block. Raises when they exceed kMaxFileBytes.
+    QByteArray fileBytes() const;
     // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it. A
-    // counted formation that does not fit the player count is completed at midfield.
-    void load(const QString& fileName);
+    // counted formation that does not fit the player count is completed at midfield. Returns what of the
+    // extension block could not be read (empty when all was), in French.
+    QStringList load(const QString& fileName);
+    // The same, from the bytes of a tactic file.
+    QStringList loadBytes(const QByteArray& bytes);
     // The same, from the lines of a tactic file.
     void loadLines(const QStringList& lines);
 
@@ -77,8 +90,7 @@ public:
 
 private:
     void placePlayers();
-    // The bytes of the tactic file; raises when they exceed kMaxFileBytes.
-    QByteArray fileBytes() const;
+    QByteArray unlimitedFileBytes() const;
 
     int m_playerCount = 0;
     std::vector<Player> m_players;
@@ -86,4 +98,8 @@ private:
     FormationLines m_formation{};
     ColourTexts m_colours;
     QStringList m_comment;
+    TacticAdditions m_additions;
 };
+
+// The message that tells the coach what of a file's additions could not be read, before he saves over it.
+QString unreadAdditionsMessage(const QString& fileName, const QStringList& unread);

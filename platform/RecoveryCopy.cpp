@@ -367,8 +367,8 @@ RecoveryLabel RecoveryCopy::readLabel() const {
 
 // The copy holds what the window held, which may be more than the largest tactic file the program opens (a
 // long comment pasted): it is read back whole, and Enregistrer then deals with it as it would have.
-QStringList RecoveryCopy::readTacticLines() const {
-    return decodeLines(readRegularFile(tacticPath(), std::numeric_limits<qint64>::max(), Links::Refuse));
+QByteArray RecoveryCopy::readTacticBytes() const {
+    return readRegularFile(tacticPath(), std::numeric_limits<qint64>::max(), Links::Refuse);
 }
 
 // The lock file goes last: while the copy's files are removed, no other program can take them. It is removed

@@ -6,7 +6,7 @@
 // - <name>.lock: empty; the program that keeps the copy holds an flock (on Windows LockFileEx) on it for as
 // long as it runs, so the
 //   system lets it go the moment that program ends, however it ends;
-// - <name>.json: what the tactic file does not hold: {"format": 1, "name": the tactic's name, "file": the
+// - <name>.json: what the tactic file does not hold: {"format": 2, "name": the tactic's name, "file": the
 //   file the tactic belongs to, or "" for none, and when that file was seen, "fileIdentity": {"size",
 //   "modified" (nanoseconds since the epoch), "inode"}, each a text of decimal digits}; written before the
 //   first tactic file;
@@ -75,14 +75,15 @@ public:
     void write(const RecoveryLabel& label, const QByteArray& tacticBytes);
     // The label as written; raises KalvorinError with the French reason when it cannot be read.
     RecoveryLabel readLabel() const;
-    // The lines of the tactic file (see readLines), whatever its size: all that was written is given back.
+    // The bytes of the tactic file, whatever its size: all that was written is given back.
     // Raises FileError.
-    QStringList readTacticLines() const;
+    QByteArray readTacticBytes() const;
     // Deletes the copy's files and lets its lock go. Never raises.
     void remove();
 
     // The version of the label that this program writes; a copy of a later version is not read.
-    static constexpr int kFormat = 1;
+    // 2: the tactic file may hold an extension block after a NUL. Copies of format 1 open as well.
+    static constexpr int kFormat = 2;
 
 private:
     RecoveryCopy(QString folder, QString name, qintptr lock);

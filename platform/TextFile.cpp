@@ -322,11 +322,15 @@ QByteArray readRegularFile(const QString& path, qint64 limit, Links links) {
     return bytes;
 }
 
-QStringList readLines(const QString& path, qint64 maxBytes) {
-    const QByteArray bytes = readRegularFile(path, maxBytes + 1, Links::Follow);
+QByteArray readFileBytes(const QString& path, qint64 maxBytes) {
+    QByteArray bytes = readRegularFile(path, maxBytes + 1, Links::Follow);
     if (bytes.size() > maxBytes)
         throw FileError(tooLargeMessage(path, maxBytes));
-    return decodeLines(bytes);
+    return bytes;
+}
+
+QStringList readLines(const QString& path, qint64 maxBytes) {
+    return decodeLines(readFileBytes(path, maxBytes));
 }
 
 #ifdef Q_OS_UNIX

@@ -19,6 +19,8 @@
 // regular file (a folder, a FIFO, a device: refused at once, never waited on), or when the file holds more
 // than maxBytes bytes.
 QStringList readLines(const QString& path, qint64 maxBytes);
+// The same, the file's bytes.
+QByteArray readFileBytes(const QString& path, qint64 maxBytes);
 
 // Whether a read follows a symbolic link at the path itself (links higher up the path are always followed).
 enum class Links { Follow, Refuse };

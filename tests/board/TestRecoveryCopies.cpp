@@ -213,7 +213,7 @@ private slots:
             << good << "Ignorer"
             << "Une copie de récupération ne peut pas être lue : sa description est illisible.";
         QTest::newRow("newer format")
-            << QByteArray(R"({"format": 2, "name": "Plan", "file": ""})") << good << "Ignorer"
+            << QByteArray(R"({"format": 3, "name": "Plan", "file": ""})") << good << "Ignorer"
             << "Une copie de récupération ne peut pas être lue : elle a été écrite par une version plus "
                "récente de Kalvorin.";
     }

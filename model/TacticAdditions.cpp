@@ -1,0 +1,179 @@
+#include "model/TacticAdditions.h"
+
+#include "model/Tactic.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kVersionKey = QStringLiteral("kalvorin");
+const QString kBallKey = QStringLiteral("ball");
+const QString kOpacityKey = QStringLiteral("opacity");
+const QString kGoalkeeperKey = QStringLiteral("goalkeeper");
+const std::array<QString, 3> kColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
+                                         QStringLiteral("text")};
+
+// An integer from first to last, written as a JSON number; nothing for anything else (a fraction, a huge
+// number, a text).
+std::optional<int> integerIn(const QJsonValue& value, int first, int last) {
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::floor(number) || number < first || number > last)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// "#RRGGBB", the way colours are typed.
+std::optional<Argb> colourFromText(const QJsonValue& value) {
+    const QString text = value.toString();
+    if (text.size() != 7 || !text.startsWith(u'#') || !isColorText(text.mid(1)))
+        return std::nullopt;
+    return text.mid(1).toUInt(nullptr, 16);
+}
+
+QString colourText(Argb colour) {
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFFu, 6, 16, QChar(u'0')).toUpper();
+}
+
+Argb withOpacity(Argb colour, int opacity) {
+    return (colour & 0xFFFFFFu) | (static_cast<Argb>(opacity) << 24);
+}
+
+std::optional<PitchPlace> readPlace(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    const auto x = integerIn(object.value(QStringLiteral("x")), 0, 100);
+    const auto y = integerIn(object.value(QStringLiteral("y")), 0, 100);
+    if (!value.isObject() || !x || !y)
+        return std::nullopt;
+    return PitchPlace{*x, *y};
+}
+
+std::optional<std::array<int, 3>> readOpacities(const QJsonValue& value) {
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    std::array<int, 3> opacities{255, 255, 255};
+    for (size_t k = 0; k < kColourKeys.size(); ++k) {
+        if (!object.contains(kColourKeys[k]))
+            continue;
+        const auto opacity = integerIn(object.value(kColourKeys[k]), 0, 255);
+        if (!opacity)
+            return std::nullopt;
+        opacities[k] = *opacity;
+    }
+    return opacities;
+}
+
+std::optional<Argb> readGoalkeeperFill(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    const auto fill = colourFromText(object.value(QStringLiteral("fill")));
+    const QJsonValue opacityValue = object.value(QStringLiteral("opacity"));
+    const auto opacity =
+        opacityValue.isUndefined() ? std::optional<int>(255) : integerIn(opacityValue, 0, 255);
+    if (!value.isObject() || !fill || !opacity)
+        return std::nullopt;
+    return withOpacity(*fill, *opacity);
+}
+
+// A known member's object as read, its unknown members kept, with the known ones set.
+QJsonObject merged(const QJsonObject& kept, const QString& key, const QJsonObject& known) {
+    QJsonObject object = kept.value(key).toObject();
+    for (auto it = known.begin(); it != known.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+} // namespace
+
+// The ball and the goalkeeper's colour are written when set; the opacities when one is not full, or when the
+// block they were read from held them (with members of their own that this version does not know).
+bool TacticAdditions::isEmpty() const {
+    if (ball || goalkeeperFill || opacities != std::array<int, 3>{255, 255, 255})
+        return false;
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it.key() != kVersionKey && it.key() != kBallKey && it.key() != kGoalkeeperKey)
+            return false;
+    return true;
+}
+
+bool operator==(const TacticAdditions& a, const TacticAdditions& b) {
+    const bool empty = a.isEmpty();
+    return empty == b.isEmpty() && (empty || extensionBlockBytes(a) == extensionBlockBytes(b));
+}
+
+QByteArray extensionBlockBytes(const TacticAdditions& additions) {
+    QJsonObject block = additions.kept;
+    block.insert(kVersionKey, kExtensionBlockVersion);
+    block.remove(kBallKey);
+    if (additions.ball)
+        block.insert(kBallKey, merged(additions.kept, kBallKey,
+                                      {{QStringLiteral("x"), additions.ball->xPercent},
+                                       {QStringLiteral("y"), additions.ball->yPercent}}));
+    block.remove(kOpacityKey);
+    if (additions.opacities != std::array<int, 3>{255, 255, 255} || additions.kept.contains(kOpacityKey)) {
+        QJsonObject opacities;
+        for (size_t k = 0; k < kColourKeys.size(); ++k)
+            opacities.insert(kColourKeys[k], additions.opacities[k]);
+        block.insert(kOpacityKey, merged(additions.kept, kOpacityKey, opacities));
+    }
+    block.remove(kGoalkeeperKey);
+    if (additions.goalkeeperFill)
+        block.insert(kGoalkeeperKey, merged(additions.kept, kGoalkeeperKey,
+                                            {{QStringLiteral("fill"), colourText(*additions.goalkeeperFill)},
+                                             {QStringLiteral("opacity"),
+                                              static_cast<int>(*additions.goalkeeperFill >> 24)}}));
+    // Compact JSON escapes every control character, so the block holds no zero byte.
+    return QJsonDocument(block).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QByteArray> bytesAfterNul(const QByteArray& fileBytes) {
+    if (fileBytes.startsWith("\xFF\xFE") || fileBytes.startsWith("\xFE\xFF"))
+        return std::nullopt;
+    const qsizetype nul = fileBytes.indexOf('\0');
+    if (nul < 0)
+        return std::nullopt;
+    return fileBytes.mid(nul + 1);
+}
+
+bool looksLikeExtensionBlock(const QByteArray& bytes) {
+    return bytes.startsWith('{');
+}
+
+TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread) {
+    TacticAdditions additions;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const auto version = integerIn(document.object().value(kVersionKey), 1, std::numeric_limits<int>::max());
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !version) {
+        unread << QStringLiteral(
+            "le bloc des ajouts, endommagé (le ballon, l'opacité des couleurs, la couleur "
+            "du gardien et ce qui s'y ajoute)");
+        return additions;
+    }
+    additions.kept = document.object();
+    if (*version > kExtensionBlockVersion)
+        unread << QStringLiteral("ce qu'une version plus récente de Kalvorin y a ajouté (conservé tel quel)");
+    // A known member that cannot be read is dropped and named.
+    const auto readMember = [&additions, &unread](const QString& key, const QString& what, auto read,
+                                                  auto& into) {
+        if (!additions.kept.contains(key))
+            return;
+        if (auto value = read(additions.kept.value(key)))
+            into = *value;
+        else {
+            additions.kept.remove(key);
+            unread << what;
+        }
+    };
+    readMember(kBallKey, QStringLiteral("le ballon"), readPlace, additions.ball);
+    readMember(kOpacityKey, QStringLiteral("l'opacité des couleurs"), readOpacities, additions.opacities);
+    readMember(kGoalkeeperKey, QStringLiteral("la couleur du gardien"), readGoalkeeperFill,
+               additions.goalkeeperFill);
+    return additions;
+}

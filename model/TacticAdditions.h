@@ -1,0 +1,56 @@
+#pragma once
+
+// What a tactic holds beyond the lines of its file: the ball, the opacity of the team colours and the
+// goalkeeper's shirt. The tactic file keeps them after its last line, behind one NUL byte, as a block of
+// UTF-8 JSON (docs/extension-block.md): a reader that stops at the NUL reads the same tactic without them.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+// A place on the pitch in percent of the pitch picture, as players' places.
+struct PitchPlace {
+    int xPercent = 50;
+    int yPercent = 50;
+    friend bool operator==(const PitchPlace&, const PitchPlace&) = default;
+};
+
+// A colour with its opacity, 0xAARRGGBB (the layout of Qt's QRgb).
+using Argb = quint32;
+
+struct TacticAdditions {
+    // The ball, when it is on the board; by default on the centre spot.
+    std::optional<PitchPlace> ball;
+    // The opacity (0 to 255) of the team colours: disc fill, disc outline, disc text.
+    std::array<int, 3> opacities{255, 255, 255};
+    // The goalkeeper's fill with its opacity; without one he wears the team's fill.
+    std::optional<Argb> goalkeeperFill;
+    // The block as it was read: members this version does not know stay where they were found and are
+    // written back unchanged.
+    QJsonObject kept;
+
+    // Nothing to keep: the file is written without a block.
+    bool isEmpty() const;
+    // The same additions: the same block is written for both.
+    friend bool operator==(const TacticAdditions& a, const TacticAdditions& b);
+};
+
+// The format's version, written in the block's member "kalvorin".
+inline constexpr int kExtensionBlockVersion = 1;
+
+// The block's bytes: compact UTF-8 JSON with no byte-order mark and no zero byte.
+QByteArray extensionBlockBytes(const TacticAdditions& additions);
+
+// The bytes that follow the first NUL of a tactic file, when its encoding can have a block (no byte-order
+// mark or UTF-8's); nothing otherwise. A UTF-16 file has no block: its zero bytes are not NULs.
+std::optional<QByteArray> bytesAfterNul(const QByteArray& fileBytes);
+
+// Whether bytes after the NUL are meant as a block: they begin with "{". Anything else is ignored.
+bool looksLikeExtensionBlock(const QByteArray& bytes);
+
+// Reads a block: what it cannot read (damaged, out of range, of a newer version) is dropped and named, in
+// French, in unread; what it can read is read.
+TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread);
