@@ -104,13 +104,8 @@ void BoardWindow::displayTactic(const QRect& frame) {
             layOutMarker(j, tactic.players()[j], frame);
         markers[j]->setVisible(j < tactic.playerCount());
     }
-    const ColourTexts colors = tactic.colours();
-    for (int k = 1; k <= 3; ++k) {
-        const QRgb color = colourFromHex(colors[k - 1]);
-        colourPicker(k)->setColour(color);
-        // A panel that already held the colour reports no change; the discs take it all the same.
-        applyTeamColour(k, color);
-    }
+    colourDiscs();
+    layOutBall(frame);
     boardView->markersChanged();
 }
 

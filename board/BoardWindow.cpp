@@ -3,6 +3,7 @@
 
 #include "board/BoardWindow.h"
 
+#include "board/BallItem.h"
 #include "board/BoardView.h"
 
 #include "platform/Folders.h"
@@ -31,8 +32,10 @@ constexpr QSize kRestoredSize(1280, 800);
 // The pitch area never gets smaller: the window's minimum size leaves it this much.
 constexpr QSize kPitchAreaMinimum(240, 240);
 const char* const kFirstDiscTexts[11] = {"GB", "DD", "DC", "DC", "DG", "MD", "MC", "MC", "MG", "AC", "AC"};
-const char* const kColourButtonNames[3] = {"fillColourButton", "outlineColourButton", "textColourButton"};
-const char* const kColourPickerNames[3] = {"fillColourPicker", "outlineColourPicker", "textColourPicker"};
+const char* const kColourButtonNames[4] = {"fillColourButton", "outlineColourButton", "textColourButton",
+                                           "goalkeeperColourButton"};
+const char* const kColourPickerNames[4] = {"fillColourPicker", "outlineColourPicker", "textColourPicker",
+                                           "goalkeeperColourPicker"};
 // Drawing order of the markers, the last on top.
 constexpr int kPaintOrder[11] = {0, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8};
 
@@ -112,6 +115,7 @@ void BoardWindow::createBoardArea() {
     // Stacking order of the markers, the last on top.
     for (int z = 0; z < 11; ++z)
         markers[kPaintOrder[z]]->setZValue(z);
+    createBall();
     connect(boardView, &BoardView::resized, this, guarded([this] { refreshBoard(); }));
     columns->addWidget(pitchPanel, 1);
 
@@ -176,14 +180,17 @@ void BoardWindow::createRightPanel() {
     auto* buttons = new QHBoxLayout(colourButtonRow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    const QString buttonNames[3] = {QStringLiteral("Couleur des disques"),
-                                    QStringLiteral("Couleur du contour"), QStringLiteral("Couleur du texte")};
-    ColourButton** colorButtons[3] = {&fillColourButton, &outlineColourButton, &textColourButton};
-    for (int k = 1; k <= 3; ++k) {
+    const QString buttonNames[kColourCount] = {QStringLiteral("Couleur des disques"),
+                                               QStringLiteral("Couleur du contour"),
+                                               QStringLiteral("Couleur du texte"), QStringLiteral("Gardien")};
+    ColourButton** colorButtons[kColourCount] = {&fillColourButton, &outlineColourButton, &textColourButton,
+                                                 &goalkeeperColourButton};
+    for (int k = 1; k <= kColourCount; ++k) {
         auto* button =
             named(new ColourButton(colourButtonRow), QString::fromLatin1(kColourButtonNames[k - 1]));
-        button->setFixedSize(80, 23);
+        button->setFixedSize(k == kGoalkeeperColour ? 60 : 68, 23);
         button->setAccessibleName(buttonNames[k - 1]);
+        button->setToolTip(buttonNames[k - 1]);
         if (k > 1)
             buttons->addStretch(1);
         buttons->addWidget(button);
@@ -192,8 +199,9 @@ void BoardWindow::createRightPanel() {
     }
     column->addWidget(colourButtonRow);
 
-    ColourPicker** colorPanels[3] = {&fillColourPicker, &outlineColourPicker, &textColourPicker};
-    for (int k = 1; k <= 3; ++k) {
+    ColourPicker** colorPanels[kColourCount] = {&fillColourPicker, &outlineColourPicker, &textColourPicker,
+                                                &goalkeeperColourPicker};
+    for (int k = 1; k <= kColourCount; ++k) {
         auto* panel = named(new ColourPicker(tacticPanel), QString::fromLatin1(kColourPickerNames[k - 1]));
         panel->setFixedHeight(150);
         panel->setAccessibleName(buttonNames[k - 1]);
@@ -202,6 +210,13 @@ void BoardWindow::createRightPanel() {
         *colorPanels[k - 1] = panel;
         connect(panel, &ColourPicker::changed, this, guarded([this, k] { applyPickedColour(k); }));
     }
+    colourCodeBox = named(new QLineEdit(tacticPanel), QStringLiteral("colourCodeBox"));
+    colourCodeBox->setPlaceholderText(QStringLiteral("#RRGGBB"));
+    colourCodeBox->setAccessibleName(QStringLiteral("Code de la couleur"));
+    colourCodeBox->setToolTip(QStringLiteral("Tapez une couleur sous la forme #RRGGBB puis Entrée"));
+    colourCodeBox->setVisible(false);
+    addWithMargin(column, colourCodeBox, 2);
+    connect(colourCodeBox, &QLineEdit::returnPressed, this, guarded([this] { applyColourCode(); }));
 
     playerEditor = named(new QWidget(tacticPanel), QStringLiteral("playerEditor"));
     createPlayerEditor(playerEditor);
@@ -273,11 +288,14 @@ void BoardWindow::createMenu() {
     editMenu = named(bar->addMenu(QStringLiteral("&Edition")), QStringLiteral("editMenu"));
     changeFormationAction =
         item(editMenu, QStringLiteral("&Modifier tactique"), QStringLiteral("changeFormationAction"));
+    ballAction = item(editMenu, QStringLiteral("&Ballon"), QStringLiteral("ballAction"));
+    ballAction->setCheckable(true);
 
     connect(newAction, &QAction::triggered, this, guarded([this] { newTactic(); }));
     connect(saveAsAction, &QAction::triggered, this, guarded([this] { saveTacticAs(); }));
     connect(exportAction, &QAction::triggered, this, guarded([this] { exportPicture(); }));
     connect(changeFormationAction, &QAction::triggered, this, guarded([this] { changeFormation(); }));
+    connect(ballAction, &QAction::triggered, this, guarded([this] { toggleBall(); }));
     connect(openAction, &QAction::triggered, this, guarded([this] { openTactic(); }));
     connect(closeAction, &QAction::triggered, this, guarded([this] { closeTactic(); }));
     connect(saveAction, &QAction::triggered, this, guarded([this] { saveTactic(); }));
@@ -295,8 +313,9 @@ void BoardWindow::finishStartUp() {
     fillColourButton->setColour(markers[0]->discFill().rgba());
     outlineColourButton->setColour(markers[0]->discOutline().rgba());
     textColourButton->setColour(markers[0]->discTextColour().rgba());
+    goalkeeperColourButton->setColour(markers[0]->discFill().rgba());
     activeTactic.reset();
-    updateSheetActions();
+    updateTacticActions();
     for (PlayerMarkerItem* marker : markers)
         marker->setVisible(false);
     tacticNameLabel->setVisible(false);

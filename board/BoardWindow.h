@@ -7,8 +7,8 @@
 // markers, comment memo), PlayerEditor.cpp, TeamColours.cpp, FileCommands.cpp (menus, Ctrl+S, the question
 // about unsaved changes), SessionEnd.cpp (the question at logout), Accessibility.cpp (what a screen reader
 // calls a marker), recoveryCopies.cpp (the recovery copy of a modified tactic), Printing.cpp (the match
-// sheet printed, previewed, exported as PDF), MoveMarkers.cpp (players moved by drag and by the arrow keys)
-// and Undo.cpp (the history of changes, Annuler and Rétablir).
+// sheet printed, previewed, exported as PDF), MoveMarkers.cpp (players moved by drag and by the arrow keys),
+// Ball.cpp (the ball) and Undo.cpp (the history of changes, Annuler and Rétablir).
 
 #include "model/Tactic.h"
 #include "platform/TextFile.h"
@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -31,6 +32,7 @@ class QPushButton;
 class QUndoStack;
 class BoardView;
 class PlayerMarkerItem;
+class BallItem;
 class ColourButton;
 class ColourPicker;
 class RecoveryKeeper;
@@ -75,6 +77,8 @@ public:
     // The board, and the marker of each slot.
     BoardView* boardView = nullptr;
     std::array<PlayerMarkerItem*, 11> markers{};
+    // The ball's marker, shown while the tactic on display has a ball (Ball.cpp).
+    BallItem* ballMarker = nullptr;
 
     // Controls, by name.
     QWidget* tacticPanel = nullptr;
@@ -84,9 +88,13 @@ public:
     ColourButton* fillColourButton = nullptr;
     ColourButton* outlineColourButton = nullptr;
     ColourButton* textColourButton = nullptr;
+    ColourButton* goalkeeperColourButton = nullptr;
     ColourPicker* fillColourPicker = nullptr;
     ColourPicker* outlineColourPicker = nullptr;
     ColourPicker* textColourPicker = nullptr;
+    ColourPicker* goalkeeperColourPicker = nullptr;
+    // The open picker's colour as #RRGGBB, where a colour can be typed.
+    QLineEdit* colourCodeBox = nullptr;
     QWidget* playerEditor = nullptr;
     QLabel* numberLabel = nullptr;
     QLineEdit* numberBox = nullptr;
@@ -108,6 +116,7 @@ public:
     QAction* previewAction = nullptr;
     QMenu* editMenu = nullptr;
     QAction* changeFormationAction = nullptr;
+    QAction* ballAction = nullptr;
     QWidget* boardArea = nullptr;
     QWidget* commentPanel = nullptr;
     QWidget* commentBackground = nullptr;
@@ -146,7 +155,8 @@ public:
     // prints; "Aperçu avant impression" shows the pages first. Both are greyed out with no tactic on display.
     void printSheet();
     void previewSheet();
-    void updateSheetActions();
+    // The commands that need a tactic on display are greyed out without one.
+    void updateTacticActions();
     // Prints the sheet; a printer writing a PDF file writes it as every file is written.
     void printMatchSheet(QPrinter& printer);
     // Writes the sheet as a PDF on A4.
@@ -157,9 +167,14 @@ public:
     using PrintChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
     static PrintChooser printDialog;
 
-    // Team colours: k is 1 (disc fill), 2 (disc outline) or 3 (disc text).
+    // Team colours: k is 1 (disc fill), 2 (disc outline), 3 (disc text) or 4 (the goalkeeper's fill).
+    static constexpr int kColourCount = 4;
+    static constexpr int kGoalkeeperColour = 4;
     void showColourPicker(int k);
+    void hideColourPickers();
     void applyPickedColour(int k);
+    // The colour typed in the colour code box, for the open picker; raises when it is not #RRGGBB.
+    void applyColourCode();
 
     // A click on the disc or the disc text of marker n (1 to 11): the player editor opens on that player.
     void markerClicked(int n);
@@ -214,7 +229,16 @@ public:
     enum class PlayerChange { Edit, Drag, Key };
     // What the undo steps put back, refreshing what shows it.
     void applyPlayer(int i, const Player& player);
+    // A colour with its opacity; for the goalkeeper none means the team's fill.
+    void applyColour(int k, std::optional<QRgb> colour);
     void applyColour(int k, const QString& hex);
+    // The ball (Ball.cpp): Edition › Ballon shows or hides it, the mouse and the arrow keys move it, each a
+    // step of the history; the steps put it back through applyBall.
+    void toggleBall();
+    void applyBall(std::optional<PitchPlace> ball);
+    void ballDropped(QPointF discCentre);
+    void ballNudged(int dx, int dy);
+    QString ballPlace() const;
     void applyFormation(const FormationLines& postes, const std::vector<Player>& players);
 
     // Moving players (MoveMarkers.cpp): marker i dropped after a drag with its disc's centre at a point of
@@ -267,7 +291,14 @@ private:
     void showPlayerEditor();
     ColourPicker* colourPicker(int k) const;
     ColourButton* colourButton(int k) const;
-    void applyTeamColour(int k, QRgb color);
+    QRgb tacticColour(int k) const;
+    std::optional<QRgb> storedColour(int k) const;
+    void storeColour(int k, std::optional<QRgb> colour);
+    void colourDiscs();
+    void showColourCode(QRgb colour);
+    void createBall();
+    void layOutBall(const QRect& frame);
+    void changeBall(std::optional<PitchPlace> after, bool byKey);
     void fillCommentBox(const QStringList& lines);
     void commentChanged();
     void commentContentsChanged(int position, int added);
@@ -288,6 +319,8 @@ private:
     // Counts the openings of a colour picker: the changes of one colour while its picker stays open are one
     // step of the history.
     int m_colorPickerOpening = 0;
+    // The picker on display (1 to 4), or 0.
+    int m_openColourPicker = 0;
 };
 
 // The program's main window.

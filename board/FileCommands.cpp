@@ -45,7 +45,7 @@ void BoardWindow::showTactic(std::unique_ptr<Tactic> tactic, const QString& file
     activeTactic = std::move(tactic);
     activeFileName = fileName;
     activeFileIdentity = fileName.isEmpty() ? FileIdentity{} : fileIdentity(fileName);
-    updateSheetActions();
+    updateTacticActions();
     startHistory();
     setModified(false);
     refreshBoard();
@@ -127,11 +127,12 @@ void BoardWindow::closeTactic() {
     activeTactic.reset();
     activeFileName.clear();
     activeFileIdentity = {};
-    updateSheetActions();
+    updateTacticActions();
     startHistory();
     setModified(false);
     for (PlayerMarkerItem* marker : markers)
         marker->setVisible(false);
+    layOutBall(pitchFrame());
     boardView->markersChanged();
     tacticNameLabel->setVisible(false);
     tacticNameLabel->setText(QString());

@@ -4,6 +4,7 @@
 
 #include "board/Undo.h"
 
+#include "board/BallItem.h"
 #include "board/BoardView.h"
 #include "platform/Rounding.h"
 #include "widgets/Application.h"
@@ -35,6 +36,10 @@ void BoardWindow::markerDropped(int i, QPointF discCentre) {
 }
 
 void BoardWindow::markerNudged(int i, int dx, int dy) {
+    if (i == BallItem::kSlot) {
+        ballNudged(dx, dy);
+        return;
+    }
     if (!activeTactic || i >= activeTactic->playerCount())
         return;
     const Player& player = activeTactic->players()[i];

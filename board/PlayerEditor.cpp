@@ -45,8 +45,7 @@ void BoardWindow::markerClicked(int n) {
 }
 
 void BoardWindow::showPlayerEditor() {
-    for (int k = 1; k <= 3; ++k)
-        colourPicker(k)->setVisible(false);
+    hideColourPickers();
     playerEditor->setVisible(true);
     fillPlayerEditor(false);
 }

@@ -93,6 +93,9 @@ signals:
     void liftedChanged(bool lifted);
 
 protected:
+    // The disc and its text, in the item's coordinates.
+    virtual void paintDisc(QPainter& painter) const;
+
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
@@ -101,7 +104,6 @@ protected:
 private:
     void endDrag();
     void measureReaches();
-    void paintDisc(QPainter& painter) const;
     void paintTag(QPainter& painter, int tag) const;
 
     int m_slot;

@@ -61,10 +61,11 @@ void prepareSheetPrinter(QPrinter& printer, const QString& name) {
 
 } // namespace
 
-void BoardWindow::updateSheetActions() {
+void BoardWindow::updateTacticActions() {
     const bool shown = activeTactic != nullptr;
     printAction->setEnabled(shown);
     previewAction->setEnabled(shown);
+    ballAction->setEnabled(shown);
 }
 
 SheetBoard BoardWindow::sheetBoard() const {

@@ -20,7 +20,7 @@ bool samePlayer(const Player& a, const Player& b) {
     return a.toLines() == b.toLines();
 }
 
-const char* const kColorNames[3] = {"des disques", "du contour", "du texte"};
+const char* const kColorNames[4] = {"des disques", "du contour", "du texte", "du gardien"};
 
 // The steps the history keeps, a few hundred bytes each.
 constexpr int kMostSteps = 5000;
@@ -67,8 +67,8 @@ void PlayerChangeCommand::redo() {
     m_form.applyPlayer(m_slot, m_after);
 }
 
-ColourChangeCommand::ColourChangeCommand(BoardWindow& form, int k, const QString& before,
-                                         const QString& after, int opening)
+ColourChangeCommand::ColourChangeCommand(BoardWindow& form, int k, std::optional<QRgb> before,
+                                         std::optional<QRgb> after, int opening)
     : m_form(form), m_colourIndex(k), m_before(before), m_after(after), m_opening(opening) {
     setText(QStringLiteral("la modification de la couleur ") + QLatin1String(kColorNames[k - 1]));
 }
@@ -78,7 +78,7 @@ bool ColourChangeCommand::mergeWith(const QUndoCommand* other) {
     if (next->m_colourIndex != m_colourIndex || next->m_opening != m_opening)
         return false;
     m_after = next->m_after;
-    setObsolete(m_after.compare(m_before, Qt::CaseInsensitive) == 0);
+    setObsolete(m_after == m_before);
     return true;
 }
 
@@ -90,6 +90,30 @@ void ColourChangeCommand::redo() {
     if (std::exchange(m_skipRedo, false))
         return;
     m_form.applyColour(m_colourIndex, m_after);
+}
+
+BallChangeCommand::BallChangeCommand(BoardWindow& form, std::optional<PitchPlace> before,
+                                     std::optional<PitchPlace> after, bool byKey)
+    : m_form(form), m_before(before), m_after(after), m_byKey(byKey) {
+    setText(!before  ? QStringLiteral("l'ajout du ballon")
+            : !after ? QStringLiteral("le retrait du ballon")
+                     : QStringLiteral("le déplacement du ballon"));
+}
+
+bool BallChangeCommand::mergeWith(const QUndoCommand* other) {
+    m_after = static_cast<const BallChangeCommand*>(other)->m_after;
+    setObsolete(m_after == m_before);
+    return true;
+}
+
+void BallChangeCommand::undo() {
+    m_form.applyBall(m_before);
+}
+
+void BallChangeCommand::redo() {
+    if (std::exchange(m_skipRedo, false))
+        return;
+    m_form.applyBall(m_after);
 }
 
 FormationChangeCommand::FormationChangeCommand(BoardWindow& form, const Tactic& before, const Tactic& after)
@@ -192,21 +216,14 @@ void BoardWindow::applyPlayer(int i, const Player& player) {
     if (!activeTactic || i >= activeTactic->playerCount())
         return;
     activeTactic->players()[i] = player;
+    // A new poste may make him the goalkeeper, or no longer.
+    colourDiscs();
     if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
         layOutMarker(i, player, frame);
         boardView->markersChanged();
     }
     if (activeSlot == i)
         followPlayerEditor();
-}
-
-void BoardWindow::applyColour(int k, const QString& hex) {
-    if (!activeTactic)
-        return;
-    activeTactic->setColourText(k - 1, hex);
-    const QRgb color = colourFromHex(hex);
-    colourPicker(k)->setColour(color);
-    applyTeamColour(k, color);
 }
 
 void BoardWindow::applyFormation(const FormationLines& postes, const std::vector<Player>& players) {

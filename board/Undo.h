@@ -9,7 +9,7 @@
 #include <QUndoCommand>
 
 // Where a step stands in the history: those of one kind and the same thing may merge into one.
-enum CommandId { kKeyMoveStep = 1, kColorStep = 2 };
+enum CommandId { kKeyMoveStep = 1, kColorStep = 2, kBallKeyMoveStep = 3 };
 
 // A player slot before and after a change.
 class PlayerChangeCommand : public QUndoCommand {
@@ -32,10 +32,11 @@ private:
     bool m_skipRedo;
 };
 
-// A team colour (k is 1 to 3) before and after a change made in its picker.
+// A team colour (k is 1 to 4) before and after a change made in its picker; the goalkeeper's may be none.
 class ColourChangeCommand : public QUndoCommand {
 public:
-    ColourChangeCommand(BoardWindow& form, int k, const QString& before, const QString& after, int opening);
+    ColourChangeCommand(BoardWindow& form, int k, std::optional<QRgb> before, std::optional<QRgb> after,
+                        int opening);
     int id() const override { return kColorStep; }
     // Successive changes of one colour while its picker stays open are one step.
     bool mergeWith(const QUndoCommand* other) override;
@@ -45,9 +46,28 @@ public:
 private:
     BoardWindow& m_form;
     int m_colourIndex;
-    QString m_before;
-    QString m_after;
+    std::optional<QRgb> m_before;
+    std::optional<QRgb> m_after;
     int m_opening;
+    bool m_skipRedo = true;
+};
+
+// The ball shown, hidden or moved: its place before and after, none when it is not on the board.
+class BallChangeCommand : public QUndoCommand {
+public:
+    BallChangeCommand(BoardWindow& form, std::optional<PitchPlace> before, std::optional<PitchPlace> after,
+                      bool byKey);
+    int id() const override { return m_byKey ? kBallKeyMoveStep : -1; }
+    // Successive moves by the keyboard are one step.
+    bool mergeWith(const QUndoCommand* other) override;
+    void undo() override;
+    void redo() override;
+
+private:
+    BoardWindow& m_form;
+    std::optional<PitchPlace> m_before;
+    std::optional<PitchPlace> m_after;
+    bool m_byKey;
     bool m_skipRedo = true;
 };
 

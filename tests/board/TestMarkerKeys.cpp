@@ -98,7 +98,7 @@ private slots:
     // Tab enters the board at marker 1 after the control before it and leaves it after the last shown marker;
     // Shift+Tab goes the other way.
     void tabMovesThroughTheShownMarkers() {
-        QCOMPARE(walk(8, true), QStringList({"7", "6", "5", "4", "3", "2", "1", "textColourButton"}));
+        QCOMPARE(walk(8, true), QStringList({"7", "6", "5", "4", "3", "2", "1", "goalkeeperColourButton"}));
         QCOMPARE(walk(8, false), QStringList({"1", "2", "3", "4", "5", "6", "7", "commentBox"}));
 
         // A screen reader follows the focus.
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(focusPlace(), QStringLiteral("commentBox"));
         QCOMPARE(boardState()->childCount(), 0);
         walk(1, true);
-        QCOMPARE(focusPlace(), QStringLiteral("textColourButton"));
+        QCOMPARE(focusPlace(), QStringLiteral("goalkeeperColourButton"));
         QCOMPARE(walk(1, false), QStringList{"commentBox"});
     }
 
@@ -284,7 +284,7 @@ private slots:
             return count;
         };
         // The comment memo, in the exported area, shows whether it has the focus: it has not, either time.
-        boardWindow().textColourButton->setFocus();
+        boardWindow().goalkeeperColourButton->setFocus();
         QTRY_COMPARE(ringOnScreen(), 0);
         const QImage without = saveTo(QStringLiteral("sans.png"));
         QVERIFY(!without.isNull());

@@ -72,13 +72,15 @@ private slots:
         QCOMPARE(form.fillColourButton->colours(), qRgb(0, 0x80, 0));
         QCOMPARE(form.activeTactic->colours(), (ColourTexts{"008000", "0000FF", "FFFF00"}));
 
-        // Partly transparent on the board, opaque in the tactic; the next refresh makes it opaque again.
+        // Partly transparent on the board and in the tactic: the colour line holds the colour, the additions
+        // its opacity, and a refresh keeps it.
         form.fillColourPicker->setColour(qRgba(0xFF, 0, 0, 0x80));
-        QCOMPARE(qAlpha(form.markers[3]->discFill().rgba()), 0x80);
+        QCOMPARE(form.markers[3]->discFill().rgba(), qRgba(0xFF, 0, 0, 0x80));
         QCOMPARE(form.activeTactic->colours()[0], QStringLiteral("FF0000"));
+        QCOMPARE(form.activeTactic->additions().opacities, (std::array<int, 3>{0x80, 255, 255}));
         QVERIFY(sizePictureArea(form, 820, 600));
-        QCOMPARE(form.markers[3]->discFill().rgba(), qRgb(0xFF, 0, 0));
-        QCOMPARE(form.fillColourPicker->colours(), qRgb(0xFF, 0, 0));
+        QCOMPARE(form.markers[3]->discFill().rgba(), qRgba(0xFF, 0, 0, 0x80));
+        QCOMPARE(form.fillColourPicker->colours(), qRgba(0xFF, 0, 0, 0x80));
     }
 
     void displayedColoursReachTheBoard() {

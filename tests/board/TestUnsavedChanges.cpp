@@ -166,7 +166,7 @@ private slots:
         QTest::newRow("disc colour") << "colour 1" << true << none;
         QTest::newRow("outline colour") << "colour 2" << true << none;
         QTest::newRow("text colour") << "colour 3" << true << none;
-        QTest::newRow("same colour, other opacity") << "opacity" << false << none;
+        QTest::newRow("same colour, other opacity") << "opacity" << true << none;
         QTest::newRow("comment typed") << "comment" << true << none;
     }
 
