@@ -76,7 +76,8 @@ void checkRoundTrip(const Tactic& tactic) {
         finding("a tactic with additions is written without a block, or one without with a block");
     Tactic plain = tactic;
     plain.setAdditions({});
-    if (written.left(written.indexOf('\0')) != (written.contains('\0') ? plain.fileBytes() : written))
+    const qsizetype nul = written.indexOf('\0');
+    if ((nul < 0 ? written : written.first(nul)) != plain.fileBytes())
         finding("the lines before the NUL differ from those of the tactic without its additions");
     try {
         if (!again.loadBytes(written).isEmpty())
