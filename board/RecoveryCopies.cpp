@@ -80,7 +80,7 @@ void RecoveryKeeper::writeNow() {
             m_copy = RecoveryCopy::create(recoveryFolder());
         const Tactic& tactic = *m_window.activeTactic;
         m_copy.write({tactic.name(), m_window.activeFileName, m_window.activeFileIdentity},
-                     tactic.fileBytes());
+                     tactic.unlimitedFileBytes());
     } catch (const RecoveryFolderRefused& refusal) {
         reportRefusedFolder(refusal);
     } catch (const KalvorinError& failure) {

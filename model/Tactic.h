@@ -72,6 +72,8 @@ public:
     // The bytes of the tactic file: its lines, then, when the tactic holds additions, a NUL and the extension
     // block. Raises when they exceed kMaxFileBytes.
     QByteArray fileBytes() const;
+    // The same bytes whatever their size: for the recovery copy, which keeps all the coach's work.
+    QByteArray unlimitedFileBytes() const;
     // Reads a tactic file into this tactic, step by step: a failure leaves the steps done before it. A
     // counted formation that does not fit the player count is completed at midfield. Returns what of the
     // extension block could not be read (empty when all was), in French.
@@ -90,7 +92,6 @@ public:
 
 private:
     void placePlayers();
-    QByteArray unlimitedFileBytes() const;
 
     int m_playerCount = 0;
     std::vector<Player> m_players;

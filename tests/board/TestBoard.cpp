@@ -117,9 +117,12 @@ private slots:
         QCOMPARE(left(form.tacticPanel), right - 2 - 288);
         // The four colour buttons share the row, the first at its left edge, the goalkeeper's at its right.
         QCOMPARE(left(form.fillColourButton), left(form.tacticPanel));
-        QVERIFY(left(form.outlineColourButton) >= left(form.fillColourButton) + form.fillColourButton->width());
-        QVERIFY(left(form.textColourButton) >= left(form.outlineColourButton) + form.outlineColourButton->width());
-        QVERIFY(left(form.goalkeeperColourButton) >= left(form.textColourButton) + form.textColourButton->width());
+        QVERIFY(left(form.outlineColourButton) >=
+                left(form.fillColourButton) + form.fillColourButton->width());
+        QVERIFY(left(form.textColourButton) >=
+                left(form.outlineColourButton) + form.outlineColourButton->width());
+        QVERIFY(left(form.goalkeeperColourButton) >=
+                left(form.textColourButton) + form.textColourButton->width());
         QCOMPARE(left(form.goalkeeperColourButton) + form.goalkeeperColourButton->width(),
                  left(form.tacticPanel) + 288);
     }

@@ -3,6 +3,8 @@
 
 #include "RecoveryFixture.h"
 
+#include "board/BallItem.h"
+
 class TestRecoveryCopies : public RecoveryTestBase {
     Q_OBJECT
 
@@ -116,7 +118,13 @@ private slots:
         edited.loadLines(decodeLines(fileBytes(kFixtures + "/FivePlayers.tac")));
         edited.players()[2].setName(QStringLiteral("Kanté"));
         edited.setColourText(0, QStringLiteral("123456"));
-        const QByteArray bytes = encodeLines(edited.toLines());
+        // The additions after the NUL come back with the copy.
+        TacticAdditions additions;
+        additions.ball = PitchPlace{40, 60};
+        additions.goalkeeperFill = 0xE020A020u;
+        edited.setAdditions(additions);
+        const QByteArray bytes = edited.fileBytes();
+        QVERIFY(bytes.contains('\0'));
         const QString copy = leaveCopy({QStringLiteral("Plan"), planPath()}, bytes);
 
         BoardWindow form;
@@ -128,6 +136,8 @@ private slots:
             QCOMPARE(seen.defaultButton, QStringLiteral("Récupérer"));
             QVERIFY(form.activeTactic);
             QCOMPARE(displayedBytes(form), bytes);
+            QVERIFY(form.ballMarker->isVisible());
+            QCOMPARE(form.markers[0]->discFill().rgba(), 0xE020A020u);
             QVERIFY(form.isModified());
             QCOMPARE(form.tacticNameLabel->text(), QStringLiteral("Plan"));
             QCOMPARE(form.activeFileName, planPath());

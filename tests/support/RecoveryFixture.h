@@ -125,7 +125,7 @@ protected:
 
     // The bytes Enregistrer would write for the tactic on display.
     static QByteArray displayedBytes(const BoardWindow& form) {
-        return encodeLines(form.activeTactic->toLines());
+        return form.activeTactic->unlimitedFileBytes();
     }
 
     void setUpFixture() {
