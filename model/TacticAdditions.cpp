@@ -156,7 +156,9 @@ TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread)
             "du gardien et ce qui s'y ajoute)");
         return additions;
     }
-    additions.kept = document.object();
+    // Qt's reader drops a byte-order mark that opens a text, which its writer keeps: the block is kept as it
+    // reads back once written, so that it stays the same at every save.
+    additions.kept = QJsonDocument::fromJson(document.toJson(QJsonDocument::Compact)).object();
     if (*version > kExtensionBlockVersion)
         unread << QStringLiteral("ce qu'une version plus récente de Kalvorin y a ajouté (conservé tel quel)");
     // A known member that cannot be read is dropped and named.
