@@ -117,6 +117,7 @@ public:
     QMenu* editMenu = nullptr;
     QAction* changeFormationAction = nullptr;
     QAction* ballAction = nullptr;
+    QAction* opponentsAction = nullptr;
     QWidget* boardArea = nullptr;
     QWidget* commentPanel = nullptr;
     QWidget* commentBackground = nullptr;
@@ -135,6 +136,7 @@ public:
     QWidget* saveAsDialog = nullptr;
     QWidget* exportDialog = nullptr;
     QWidget* formationDialog = nullptr;
+    QWidget* opponentsDialog = nullptr;
 
     // Menu commands.
     void newTactic();
@@ -239,6 +241,15 @@ public:
     void ballDropped(QPointF discCentre);
     void ballNudged(int dx, int dy);
     QString ballPlace() const;
+    // The other team (Opponents.cpp): Edition › Adversaires… opens its dialog, whose OK gives the tactic on
+    // display these opponents as one step of the history (none when empty); the steps put them back through
+    // applyOpponents. Their markers have the slots kFirstOpponentSlot and after.
+    static constexpr int kFirstOpponentSlot = 12;
+    std::array<PlayerMarkerItem*, 11> opponentMarkers{};
+    void changeOpponents(const Opponents& after);
+    void applyOpponents(const Opponents& opponents);
+    // The player of a slot, ours or an opponent, or none.
+    const Player* playerInSlot(int slot) const;
     void applyFormation(const FormationLines& postes, const std::vector<Player>& players);
 
     // Moving players (MoveMarkers.cpp): marker i dropped after a drag with its disc's centre at a point of

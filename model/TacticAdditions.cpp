@@ -15,6 +15,11 @@ const QString kVersionKey = QStringLiteral("kalvorin");
 const QString kBallKey = QStringLiteral("ball");
 const QString kOpacityKey = QStringLiteral("opacity");
 const QString kGoalkeeperKey = QStringLiteral("goalkeeper");
+const QString kOpponentsKey = QStringLiteral("opponents");
+const std::array<QString, 4> kOpponentColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
+                                                 QStringLiteral("text"), QStringLiteral("goalkeeper")};
+const std::array<QString, 5> kPlayerKeys{QStringLiteral("poste"), QStringLiteral("number"),
+                                         QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y")};
 const std::array<QString, 3> kColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
                                          QStringLiteral("text")};
 
@@ -89,15 +94,103 @@ QJsonObject merged(const QJsonObject& kept, const QString& key, const QJsonObjec
     return object;
 }
 
+std::optional<Player> readOpponent(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    const auto x = integerIn(object.value(QStringLiteral("x")), 0, 100);
+    const auto y = integerIn(object.value(QStringLiteral("y")), 0, 100);
+    const QJsonValue number = object.value(QStringLiteral("number"));
+    const auto shirt = number.isUndefined() ? std::optional<int>(0) : integerIn(number, 1, 99);
+    const QJsonValue poste = object.value(QStringLiteral("poste"));
+    const QJsonValue name = object.value(QStringLiteral("name"));
+    if (!value.isObject() || !x || !y || !shirt || !(poste.isUndefined() || poste.isString()) ||
+        !(name.isUndefined() || name.isString()))
+        return std::nullopt;
+    Player player;
+    player.setPosition(poste.toString());
+    if (*shirt != 0)
+        player.setNumber(*shirt);
+    player.setName(name.toString());
+    player.setXPercent(*x);
+    player.setYPercent(*y);
+    return player;
+}
+
+std::optional<Opponents> readOpponents(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    const QJsonArray players = object.value(QStringLiteral("players")).toArray();
+    const QJsonArray formation = object.value(QStringLiteral("formation")).toArray();
+    if (!value.isObject() || players.size() < 5 || players.size() > 11 || formation.size() != 5)
+        return std::nullopt;
+    Opponents opponents;
+    int sum = 1;
+    for (int line = 0; line < 5; ++line) {
+        const auto count = integerIn(formation[line], 0, 10);
+        if (!count)
+            return std::nullopt;
+        opponents.formation[line] = *count;
+        sum += *count;
+    }
+    if (sum != players.size())
+        return std::nullopt;
+    const QJsonObject colours = object.value(QStringLiteral("colours")).toObject();
+    for (size_t k = 0; k < kOpponentColourKeys.size(); ++k) {
+        if (!colours.contains(kOpponentColourKeys[k]))
+            continue;
+        const auto colour = colourFromText(colours.value(kOpponentColourKeys[k]));
+        if (!colour)
+            return std::nullopt;
+        opponents.colours[k] = withOpacity(*colour, 255);
+    }
+    for (const QJsonValue& entry : players) {
+        auto player = readOpponent(entry);
+        if (!player)
+            return std::nullopt;
+        opponents.players.push_back(*player);
+    }
+    return opponents;
+}
+
+QJsonObject opponentsObject(const Opponents& opponents, const QJsonObject& kept) {
+    QJsonObject colours = kept.value(QStringLiteral("colours")).toObject();
+    for (size_t k = 0; k < kOpponentColourKeys.size(); ++k)
+        colours.insert(kOpponentColourKeys[k], colourText(opponents.colours[k]));
+    QJsonArray formation;
+    for (const int count : opponents.formation)
+        formation.append(count);
+    const QJsonArray keptPlayers = kept.value(QStringLiteral("players")).toArray();
+    QJsonArray players;
+    for (size_t i = 0; i < opponents.players.size(); ++i) {
+        const Player& player = opponents.players[i];
+        QJsonObject object = keptPlayers.at(qsizetype(i)).toObject();
+        for (const QString& key : kPlayerKeys)
+            object.remove(key);
+        if (!player.position().isEmpty())
+            object.insert(QStringLiteral("poste"), player.position());
+        if (player.number() != 0)
+            object.insert(QStringLiteral("number"), player.number());
+        if (!player.name().isEmpty())
+            object.insert(QStringLiteral("name"), player.name());
+        object.insert(QStringLiteral("x"), player.xPercent());
+        object.insert(QStringLiteral("y"), player.yPercent());
+        players.append(object);
+    }
+    QJsonObject object = kept;
+    object.insert(QStringLiteral("formation"), formation);
+    object.insert(QStringLiteral("colours"), colours);
+    object.insert(QStringLiteral("players"), players);
+    return object;
+}
+
 } // namespace
 
 // The ball and the goalkeeper's colour are written when set; the opacities when one is not full, or when the
 // block they were read from held them (with members of their own that this version does not know).
 bool TacticAdditions::isEmpty() const {
-    if (ball || goalkeeperFill || opacities != std::array<int, 3>{255, 255, 255})
+    if (ball || goalkeeperFill || opacities != std::array<int, 3>{255, 255, 255} || !opponents.isEmpty())
         return false;
     for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (it.key() != kVersionKey && it.key() != kBallKey && it.key() != kGoalkeeperKey)
+        if (it.key() != kVersionKey && it.key() != kBallKey && it.key() != kGoalkeeperKey &&
+            it.key() != kOpponentsKey)
             return false;
     return true;
 }
@@ -128,6 +221,10 @@ QByteArray extensionBlockBytes(const TacticAdditions& additions) {
                                             {{QStringLiteral("fill"), colourText(*additions.goalkeeperFill)},
                                              {QStringLiteral("opacity"),
                                               static_cast<int>(*additions.goalkeeperFill >> 24)}}));
+    block.remove(kOpponentsKey);
+    if (!additions.opponents.isEmpty())
+        block.insert(kOpponentsKey,
+                     opponentsObject(additions.opponents, additions.kept.value(kOpponentsKey).toObject()));
     // Compact JSON escapes every control character, so the block holds no zero byte.
     return QJsonDocument(block).toJson(QJsonDocument::Compact);
 }
@@ -177,5 +274,6 @@ TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread)
     readMember(kOpacityKey, QStringLiteral("l'opacité des couleurs"), readOpacities, additions.opacities);
     readMember(kGoalkeeperKey, QStringLiteral("la couleur du gardien"), readGoalkeeperFill,
                additions.goalkeeperFill);
+    readMember(kOpponentsKey, QStringLiteral("les adversaires"), readOpponents, additions.opponents);
     return additions;
 }

@@ -4,6 +4,8 @@
 // goalkeeper's shirt. The tactic file keeps them after its last line, behind one NUL byte, as a block of
 // UTF-8 JSON (docs/extension-block.md): a reader that stops at the NUL reads the same tactic without them.
 
+#include "model/Opponents.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -28,6 +30,8 @@ struct TacticAdditions {
     std::array<int, 3> opacities{255, 255, 255};
     // The goalkeeper's fill with its opacity; without one he wears the team's fill.
     std::optional<Argb> goalkeeperFill;
+    // The other team; none when empty.
+    Opponents opponents;
     // The block as it was read: members this version does not know stay where they were found and are
     // written back unchanged.
     QJsonObject kept;
