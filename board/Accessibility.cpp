@@ -17,7 +17,13 @@ QString markerAccessibleName(const QString& discText, const QString& name, const
 }
 
 // Only the tags on display count.
+// An opponent is « Adversaire » and his disc text, then his name when he has one.
 QString BoardWindow::markerName(int i) const {
+    if (i >= kFirstOpponentSlot) {
+        const PlayerMarkerItem::Layout& layout = opponentMarkers[i - kFirstOpponentSlot]->layout();
+        const QString name = layout.tags[0].shown ? u' ' + layout.tags[0].text : QString();
+        return QStringLiteral("Adversaire ") + layout.discText + name;
+    }
     const PlayerMarkerItem::Layout& layout = markers[i]->layout();
     const QString name = layout.tags[0].shown ? layout.tags[0].text : QString();
     QStringList substitutes;

@@ -105,6 +105,7 @@ void BoardWindow::displayTactic(const QRect& frame) {
         markers[j]->setVisible(j < tactic.playerCount());
     }
     colourDiscs();
+    layOutOpponents(frame);
     layOutBall(frame);
     boardView->markersChanged();
 }
@@ -112,6 +113,11 @@ void BoardWindow::displayTactic(const QRect& frame) {
 // The marker is a tenth of the pitch wide, its disc as tall as it is wide, with room under it for four
 // tags; a tag shows only when the starter and every earlier substitute are named.
 void BoardWindow::layOutMarker(int j, const Player& player, const QRect& frame) {
+    layOutMarkerItem(markers[j], player, frame);
+}
+
+// The same for any player's marker, ours or an opponent's.
+void BoardWindow::layOutMarkerItem(PlayerMarkerItem* marker, const Player& player, const QRect& frame) {
     const int w = frame.width();
     const int h = frame.height();
     const float tagFont = roundHalfEven(h * 1.4 / 100.0);
@@ -133,7 +139,6 @@ void BoardWindow::layOutMarker(int j, const Player& player, const QRect& frame) 
         tag.text = shown ? names[t] : QString();
         tag.boxSize = QSizeF(roundHalfEven(tagMetrics.horizontalAdvance(tag.text)) + 10, boxHeight);
     }
-    PlayerMarkerItem* marker = markers[j];
     marker->setLayout(layout);
     const double d = layout.markerSize.width();
     if (!marker->isLifted())

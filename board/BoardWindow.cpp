@@ -115,6 +115,7 @@ void BoardWindow::createBoardArea() {
     // Stacking order of the markers, the last on top.
     for (int z = 0; z < 11; ++z)
         markers[kPaintOrder[z]]->setZValue(z);
+    createOpponentMarkers();
     createBall();
     connect(boardView, &BoardView::resized, this, guarded([this] { refreshBoard(); }));
     columns->addWidget(pitchPanel, 1);
@@ -288,6 +289,7 @@ void BoardWindow::createMenu() {
     editMenu = named(bar->addMenu(QStringLiteral("&Edition")), QStringLiteral("editMenu"));
     changeFormationAction =
         item(editMenu, QStringLiteral("&Modifier tactique"), QStringLiteral("changeFormationAction"));
+    opponentsAction = item(editMenu, QStringLiteral("A&dversaires…"), QStringLiteral("opponentsAction"));
     ballAction = item(editMenu, QStringLiteral("&Ballon"), QStringLiteral("ballAction"));
     ballAction->setCheckable(true);
 
@@ -296,6 +298,7 @@ void BoardWindow::createMenu() {
     connect(exportAction, &QAction::triggered, this, guarded([this] { exportPicture(); }));
     connect(changeFormationAction, &QAction::triggered, this, guarded([this] { changeFormation(); }));
     connect(ballAction, &QAction::triggered, this, guarded([this] { toggleBall(); }));
+    connect(opponentsAction, &QAction::triggered, this, guarded([this] { showOpponentsDialog(); }));
     connect(openAction, &QAction::triggered, this, guarded([this] { openTactic(); }));
     connect(closeAction, &QAction::triggered, this, guarded([this] { closeTactic(); }));
     connect(saveAction, &QAction::triggered, this, guarded([this] { saveTactic(); }));

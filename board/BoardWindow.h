@@ -247,6 +247,7 @@ public:
     static constexpr int kFirstOpponentSlot = 12;
     std::array<PlayerMarkerItem*, 11> opponentMarkers{};
     void changeOpponents(const Opponents& after);
+    void showOpponentsDialog();
     void applyOpponents(const Opponents& opponents);
     // The player of a slot, ours or an opponent, or none.
     const Player* playerInSlot(int slot) const;
@@ -299,6 +300,9 @@ private:
 
     void displayTactic(const QRect& frame);
     void layOutMarker(int j, const Player& player, const QRect& frame);
+    void layOutMarkerItem(PlayerMarkerItem* marker, const Player& player, const QRect& frame);
+    void createOpponentMarkers();
+    void layOutOpponents(const QRect& frame);
     void showPlayerEditor();
     ColourPicker* colourPicker(int k) const;
     ColourButton* colourButton(int k) const;

@@ -132,6 +132,7 @@ void BoardWindow::closeTactic() {
     setModified(false);
     for (PlayerMarkerItem* marker : markers)
         marker->setVisible(false);
+    layOutOpponents(pitchFrame());
     layOutBall(pitchFrame());
     boardView->markersChanged();
     tacticNameLabel->setVisible(false);

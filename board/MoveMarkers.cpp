@@ -25,14 +25,17 @@ void BoardWindow::connectMarkerMoves() {
 // when the drop did not move him.
 void BoardWindow::markerDropped(int i, QPointF discCentre) {
     const QRect frame = pitchFrame();
-    if (frame.isEmpty() || !activeTactic || i >= activeTactic->playerCount())
+    if (frame.isEmpty() || !playerInSlot(i))
         return;
     const int posLat =
         std::clamp(roundHalfEven((discCentre.x() - frame.x()) * 100.0 / frame.width()), 0, 100);
     const int posLon =
         std::clamp(roundHalfEven((discCentre.y() - frame.y()) * 100.0 / frame.height()), 0, 100);
     movePlayer(i, posLat, posLon, PlayerChange::Drag);
-    layOutMarker(i, activeTactic->players()[i], frame);
+    if (i >= kFirstOpponentSlot)
+        layOutOpponents(frame);
+    else
+        layOutMarker(i, activeTactic->players()[i], frame);
 }
 
 void BoardWindow::markerNudged(int i, int dx, int dy) {
@@ -40,15 +43,15 @@ void BoardWindow::markerNudged(int i, int dx, int dy) {
         ballNudged(dx, dy);
         return;
     }
-    if (!activeTactic || i >= activeTactic->playerCount())
+    const Player* player = playerInSlot(i);
+    if (!player)
         return;
-    const Player& player = activeTactic->players()[i];
-    movePlayer(i, std::clamp(player.xPercent() + dx, 0, 100), std::clamp(player.yPercent() + dy, 0, 100),
+    movePlayer(i, std::clamp(player->xPercent() + dx, 0, 100), std::clamp(player->yPercent() + dy, 0, 100),
                PlayerChange::Key);
 }
 
 void BoardWindow::movePlayer(int i, int posLat, int posLon, PlayerChange kind) {
-    const Player& before = activeTactic->players()[i];
+    const Player& before = *playerInSlot(i);
     if (before.xPercent() == posLat && before.yPercent() == posLon)
         return;
     Player after = before;
@@ -58,10 +61,10 @@ void BoardWindow::movePlayer(int i, int posLat, int posLon, PlayerChange kind) {
 }
 
 QString BoardWindow::markerPlace(int i) const {
-    if (!activeTactic || i >= activeTactic->playerCount())
+    const Player* player = playerInSlot(i);
+    if (!player)
         return QString();
-    const Player& player = activeTactic->players()[i];
     return QStringLiteral("à %1 % de la largeur, %2 % de la hauteur")
-        .arg(player.xPercent())
-        .arg(player.yPercent());
+        .arg(player->xPercent())
+        .arg(player->yPercent());
 }

@@ -9,6 +9,7 @@
 #include "platform/IntegerText.h"
 #include "widgets/ColourPicker.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QUndoStack>
@@ -44,16 +45,18 @@ void BoardWindow::markerClicked(int n) {
     showPlayerEditor();
 }
 
+// An opponent has a number, a poste and a name, no substitutes.
 void BoardWindow::showPlayerEditor() {
     hideColourPickers();
+    const bool opponent = activeSlot >= kFirstOpponentSlot;
+    substitutesLabel->setVisible(!opponent);
+    substitutesBox->setVisible(!opponent);
     playerEditor->setVisible(true);
     fillPlayerEditor(false);
 }
 
 const Player* BoardWindow::playerOnDisplay() const {
-    if (!activeTactic || activeSlot < 0 || activeSlot >= activeTactic->playerCount())
-        return nullptr;
-    return &activeTactic->players()[activeSlot];
+    return playerInSlot(activeSlot);
 }
 
 void BoardWindow::followPlayerEditor() {
@@ -95,7 +98,7 @@ Player BoardWindow::playerFromEditor(const Player& before) const {
 
     // A player without a name has no substitutes: the board shows none for him, and the memo is not read.
     QStringList substitutes;
-    if (!player.name().isEmpty()) {
+    if (!player.name().isEmpty() && activeSlot < kFirstOpponentSlot) {
         for (const QString& line : boxLines(substitutesBox))
             if (!line.trimmed().isEmpty())
                 substitutes.append(line);

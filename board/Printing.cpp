@@ -66,6 +66,7 @@ void BoardWindow::updateTacticActions() {
     printAction->setEnabled(shown);
     previewAction->setEnabled(shown);
     ballAction->setEnabled(shown);
+    opponentsAction->setEnabled(shown);
 }
 
 SheetBoard BoardWindow::sheetBoard() const {

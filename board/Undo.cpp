@@ -35,12 +35,36 @@ QString ofPlayer(const Player& player) {
     return QStringLiteral("de ") + player.position();
 }
 
+QString ofOpponent(const Player& player) {
+    if (!player.name().isEmpty())
+        return QStringLiteral("de l'adversaire ") + player.name();
+    if (player.number() != 0)
+        return QStringLiteral("de l'adversaire %1").arg(player.number());
+    return QStringLiteral("de l'adversaire ") + player.position();
+}
+
+OpponentsChangeCommand::OpponentsChangeCommand(BoardWindow& form, const Opponents& before,
+                                               const Opponents& after)
+    : m_form(form), m_before(before), m_after(after) {
+    setText(QStringLiteral("la modification des adversaires"));
+}
+
+void OpponentsChangeCommand::undo() {
+    m_form.applyOpponents(m_before);
+}
+
+void OpponentsChangeCommand::redo() {
+    if (std::exchange(m_skipRedo, false))
+        return;
+    m_form.applyOpponents(m_after);
+}
+
 PlayerChangeCommand::PlayerChangeCommand(BoardWindow& form, int slot, const Player& before,
                                          const Player& after, BoardWindow::PlayerChange kind, bool applied)
     : m_form(form), m_slot(slot), m_before(before), m_after(after), m_kind(kind), m_skipRedo(applied) {
     setText((kind == BoardWindow::PlayerChange::Edit ? QStringLiteral("la modification ")
                                                      : QStringLiteral("le déplacement ")) +
-            ofPlayer(after));
+            (slot >= BoardWindow::kFirstOpponentSlot ? ofOpponent(after) : ofPlayer(after)));
 }
 
 int PlayerChangeCommand::id() const {
@@ -213,14 +237,22 @@ void BoardWindow::recordFormationChange(const Tactic& before) {
 }
 
 void BoardWindow::applyPlayer(int i, const Player& player) {
-    if (!activeTactic || i >= activeTactic->playerCount())
+    if (!playerInSlot(i))
         return;
-    activeTactic->players()[i] = player;
-    // A new poste may make him the goalkeeper, or no longer.
-    colourDiscs();
-    if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
-        layOutMarker(i, player, frame);
+    if (i >= kFirstOpponentSlot) {
+        TacticAdditions additions = activeTactic->additions();
+        additions.opponents.players[i - kFirstOpponentSlot] = player;
+        activeTactic->setAdditions(additions);
+        layOutOpponents(pitchFrame());
         boardView->markersChanged();
+    } else {
+        activeTactic->players()[i] = player;
+        // A new poste may make him the goalkeeper, or no longer.
+        colourDiscs();
+        if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
+            layOutMarker(i, player, frame);
+            boardView->markersChanged();
+        }
     }
     if (activeSlot == i)
         followPlayerEditor();

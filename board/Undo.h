@@ -71,6 +71,20 @@ private:
     bool m_skipRedo = true;
 };
 
+// The other team before and after the opponents' dialog.
+class OpponentsChangeCommand : public QUndoCommand {
+public:
+    OpponentsChangeCommand(BoardWindow& form, const Opponents& before, const Opponents& after);
+    void undo() override;
+    void redo() override;
+
+private:
+    BoardWindow& m_form;
+    Opponents m_before;
+    Opponents m_after;
+    bool m_skipRedo = true;
+};
+
 // The formation and every player before and after Modifier tactique.
 class FormationChangeCommand : public QUndoCommand {
 public:
@@ -87,5 +101,7 @@ private:
     bool m_skipRedo = true;
 };
 
-// How a step names a player: "de Mbappé", "du joueur 10", "de DC".
+// How a step names a player: "de Mbappé", "du joueur 10", "de DC"; an opponent "de l'adversaire Kane",
+// "de l'adversaire 9", "de l'adversaire DC".
 QString ofPlayer(const Player& player);
+QString ofOpponent(const Player& player);
