@@ -321,7 +321,7 @@ void filesOf(BoardWindow& form, const QString& storage) {
             file.write(copyBytes);
         });
     // The copy must be there, holding the tactic, for the figure to count.
-    const bool there = copy.readTacticLines() == form.activeTactic->toLines();
+    const bool there = copy.readTacticBytes() == form.activeTactic->fileBytes();
     const std::string copyDetail =
         formatted("%.3f / %.3f ms, %lld bytes%s", recovery, plainCopy,
                   static_cast<long long>(copyBytes.size()), there ? "" : "; NO COPY WRITTEN");
