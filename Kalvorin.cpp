@@ -5,6 +5,7 @@
 #include "dialogs/ExportDialog.h"
 #include "dialogs/FormationDialog.h"
 #include "dialogs/NewTacticDialog.h"
+#include "dialogs/OpponentsDialog.h"
 #include "dialogs/SaveAsDialog.h"
 #include "widgets/Application.h"
 #include "widgets/Startup.h"
@@ -29,10 +30,12 @@ int main(int argc, char* argv[]) {
     SaveAsDialog saveTactic;
     ExportDialog exportToPicture;
     FormationDialog editTactic;
+    OpponentsDialog editOpponents;
     mainWindow.newTacticDialog = &addTactic;
     mainWindow.saveAsDialog = &saveTactic;
     mainWindow.exportDialog = &exportToPicture;
     mainWindow.formationDialog = &editTactic;
+    mainWindow.opponentsDialog = &editOpponents;
     // What an earlier run left unsaved is offered before anything else goes on display.
     offerRecoveryCopies(mainWindow);
     mainWindow.showMaximized();

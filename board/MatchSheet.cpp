@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,8 +28,11 @@ constexpr int kCellLines = 3;
 constexpr int kCommentLinesBeside = 8;
 // The board never takes less of the page's height than this.
 constexpr qreal kBoardMinimumShare = 0.35;
-// The table's columns, as shares of its width: number, poste, starter, substitutes.
-constexpr std::array<qreal, 4> kColumnShares = {0.08, 0.10, 0.36, 0.46};
+// The tables' columns, as shares of their width. Ours: number, poste, starter, substitutes; the opponents':
+// number, poste, name.
+using ColumnShares = std::vector<qreal>;
+const ColumnShares kLineUpColumns = {0.08, 0.10, 0.36, 0.46};
+const ColumnShares kOpponentColumns = {0.08, 0.10, 0.82};
 const QColor kHeaderFill(0xE6, 0xE6, 0xE6);
 const QColor kRuleColour(0x80, 0x80, 0x80);
 
@@ -93,8 +96,12 @@ private:
     std::unique_ptr<QTextLayout> m_layout;
 };
 
-// The cells of the table's rows: number, poste, starter, substitutes.
-using RowTexts = std::array<QString, 4>;
+// The cells of a table's row, one text a column.
+using RowTexts = std::vector<QString>;
+
+QString numberText(const Player& player) {
+    return player.number() != 0 ? QString::number(player.number()) : QString();
+}
 
 std::vector<RowTexts> lineUp(const Tactic& tactic) {
     std::vector<RowTexts> rows;
@@ -104,9 +111,16 @@ std::vector<RowTexts> lineUp(const Tactic& tactic) {
         for (const QString& name : {player.substitute1(), player.substitute2(), player.substitute3()})
             if (!name.isEmpty())
                 substitutes << name;
-        rows.push_back({player.number() != 0 ? QString::number(player.number()) : QString(),
-                        player.position(), player.name(), substitutes.join(QStringLiteral(", "))});
+        rows.push_back(
+            {numberText(player), player.position(), player.name(), substitutes.join(QStringLiteral(", "))});
     }
+    return rows;
+}
+
+std::vector<RowTexts> opponentRows(const Opponents& opponents) {
+    std::vector<RowTexts> rows;
+    for (const Player& player : opponents.players)
+        rows.push_back({numberText(player), player.position(), player.name()});
     return rows;
 }
 
@@ -131,22 +145,24 @@ public:
         if (hasComment)
             for (const QString& line : comment)
                 commentLines.emplace_back(line, fontOf(kBodySize), &m_device, m_width);
-        const std::vector<RowTexts> rows = lineUp(tactic);
-        std::vector<std::vector<Paragraph>> cells;
-        for (const RowTexts& row : rows)
-            cells.push_back(cellParagraphs(row, fontOf(kTableSize)));
-        const std::vector<Paragraph> header =
-            cellParagraphs({QStringLiteral("N°"), QStringLiteral("Poste"), QStringLiteral("Titulaire"),
-                            QStringLiteral("Remplaçants")},
-                           fontOf(kTableSize, true));
+        const Table ours(*this, QStringLiteral("Composition"), kLineUpColumns,
+                         {QStringLiteral("N°"), QStringLiteral("Poste"), QStringLiteral("Titulaire"),
+                          QStringLiteral("Remplaçants")},
+                         lineUp(tactic));
+        const Opponents& opponents = tactic.additions().opponents;
+        std::optional<Table> theirs;
+        if (!opponents.isEmpty())
+            theirs.emplace(*this, QStringLiteral("Adversaires"), kOpponentColumns,
+                           RowTexts{QStringLiteral("N°"), QStringLiteral("Poste"), QStringLiteral("Nom")},
+                           opponentRows(opponents));
         const Paragraph commentHeading(QStringLiteral("Commentaire"), fontOf(kHeadingSize, true), &m_device,
                                        m_width);
-        const Paragraph tableHeading(QStringLiteral("Composition"), fontOf(kHeadingSize, true), &m_device,
-                                     m_width);
 
-        // The board takes what the rest of the first page leaves, as wide as the page allows at most.
-        qreal rest = title.heightOf() + points(kGap) + tableHeading.heightOf() + rowHeight(header);
-        for (const auto& row : cells)
+        // The board takes what the rest of the first page leaves, as wide as the page allows at most. The
+        // opponents' table is not counted: it goes where our line-up leaves room, on a further page if need
+        // be, and the board stays as large as without it.
+        qreal rest = title.heightOf() + points(kGap) + ours.heading.heightOf() + rowHeight(ours.header);
+        for (const Cells& row : ours.rows)
             rest += rowHeight(row);
         if (hasComment) {
             rest += points(kGap) + commentHeading.heightOf();
@@ -191,48 +207,79 @@ public:
             m_top += points(kGap);
         }
 
-        const qreal first = cells.empty() ? 0 : rowHeight(cells.front());
-        room(tableHeading.heightOf() + rowHeight(header) + first);
-        draw(tableHeading, QPointF(0, m_top));
-        m_top += tableHeading.heightOf();
-        drawRow(header, true);
-        for (const auto& row : cells) {
-            if (m_top + rowHeight(row) > m_height) {
-                newPage();
-                drawRow(header, true);
-            }
-            drawRow(row, false);
+        drawTable(ours);
+        if (theirs) {
+            m_top += points(kGap);
+            drawTable(*theirs);
         }
         return putPages(pages);
     }
 
 private:
-    std::vector<Paragraph> cellParagraphs(const RowTexts& texts, const QFont& font) const {
-        std::vector<Paragraph> cells;
+    using Cells = std::vector<Paragraph>;
+
+    // A table under its heading: a header row, then a row for each player. Its cells are laid out once, for
+    // the width of their columns.
+    struct Table {
+        Table(const SheetPainter& sheet, const QString& title, const ColumnShares& columns,
+              const RowTexts& headerTexts, const std::vector<RowTexts>& rowTexts)
+            : shares(columns), heading(title, fontOf(kHeadingSize, true), &sheet.m_device, sheet.m_width),
+              header(sheet.cellParagraphs(headerTexts, columns, fontOf(kTableSize, true))) {
+            for (const RowTexts& row : rowTexts)
+                rows.push_back(sheet.cellParagraphs(row, columns, fontOf(kTableSize)));
+        }
+
+        const ColumnShares& shares;
+        Paragraph heading;
+        Cells header;
+        std::vector<Cells> rows;
+    };
+
+    // The heading starts a new page unless the header and the first row fit under it; a row that does not
+    // fit goes on a new page under the header again.
+    void drawTable(const Table& table) {
+        const qreal first = table.rows.empty() ? 0 : rowHeight(table.rows.front());
+        room(table.heading.heightOf() + rowHeight(table.header) + first);
+        draw(table.heading, QPointF(0, m_top));
+        m_top += table.heading.heightOf();
+        drawRow(table.header, table.shares, true);
+        for (const Cells& row : table.rows) {
+            if (m_top + rowHeight(row) > m_height) {
+                newPage();
+                drawRow(table.header, table.shares, true);
+            }
+            drawRow(row, table.shares, false);
+        }
+    }
+
+    Cells cellParagraphs(const RowTexts& texts, const ColumnShares& shares, const QFont& font) const {
+        Cells cells;
         for (std::size_t c = 0; c < texts.size(); ++c)
-            cells.emplace_back(texts[c], font, &m_device, columnWidth(c) - 2 * points(kCellPadding),
+            cells.emplace_back(texts[c], font, &m_device, columnWidth(shares, c) - 2 * points(kCellPadding),
                                kCellLines);
         return cells;
     }
 
-    qreal columnWidth(std::size_t column) const { return m_width * kColumnShares[column]; }
+    qreal columnWidth(const ColumnShares& shares, std::size_t column) const {
+        return m_width * shares[column];
+    }
 
-    qreal rowHeight(const std::vector<Paragraph>& row) const {
+    qreal rowHeight(const Cells& row) const {
         qreal height = 0;
         for (const Paragraph& cell : row)
             height = std::max(height, cell.heightOf());
         return height + 2 * points(kCellPadding);
     }
 
-    void drawRow(const std::vector<Paragraph>& row, bool header) {
+    void drawRow(const Cells& row, const ColumnShares& shares, bool header) {
         const qreal height = rowHeight(row);
         std::vector<QRectF> cells;
         std::vector<QPointF> texts;
         qreal x = 0;
         for (std::size_t c = 0; c < row.size(); ++c) {
-            cells.emplace_back(x, m_top, columnWidth(c), height);
+            cells.emplace_back(x, m_top, columnWidth(shares, c), height);
             texts.emplace_back(x + points(kCellPadding), m_top + points(kCellPadding));
-            x += columnWidth(c);
+            x += columnWidth(shares, c);
         }
         const QPen rule(kRuleColour, points(kRule));
         draw([&row, header, rule, cells = std::move(cells), texts = std::move(texts)](QPainter& painter) {

@@ -3,8 +3,9 @@
 // The match sheet of a tactic, for the printer and for PDF: one portrait page laid out for the page in use,
 // holding the tactic's name as its title, the board (the pitch and the markers as the screen shows them,
 // drawn as shapes and text), the comment under "Commentaire" and the line-up table "Composition" (number,
-// poste, starter and substitutes of each slot). Long names wrap, and elide past three lines in their
-// column; a comment too long for the page goes on over further pages, as does the table after it.
+// poste, starter and substitutes of each slot), then, when the tactic has opponents, their table
+// "Adversaires" (number, poste and name of each). Long names wrap, and elide past three lines in their
+// column; a comment too long for the page goes on over further pages, as do the tables after it.
 
 #include <QPageLayout>
 #include <QPageRanges>

@@ -256,6 +256,39 @@ private slots:
         hasEveryText(pdfText(pdf));
     }
 
+    // The opponents' table "Adversaires" follows ours with each one's poste and name; a tactic without
+    // opponents has none.
+    void opponentsUnderOurLineUp_data() {
+        QTest::addColumn<bool>("withOpponents");
+        QTest::newRow("seven opponents") << true;
+        QTest::newRow("no opponents") << false;
+    }
+
+    void opponentsUnderOurLineUp() {
+        QFETCH(bool, withOpponents);
+        showElevenPlayers(threeLines());
+        Opponents opponents = placedOpponents(7, {2, 0, 2, 0, 2}, 11, {4, 0, 4, 0, 2}, Opponents{}.colours);
+        const QStringList names = {"Ondřej Vávra", "Kaï Oberholzer", "", "Søren Ølgaard"};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            opponents.players[size_t(i)].setName(names[i]);
+        if (withOpponents)
+            m_main->changeOpponents(opponents);
+        saveTo(QStringLiteral("Adversaires.pdf"));
+        QCOMPARE(m_errors, QStringList());
+        const QString text = pdfText(m_out + QStringLiteral("/Adversaires.pdf"));
+        hasEveryText(text);
+        QCOMPARE(text.contains(QStringLiteral("Adversaires")), withOpponents);
+        for (const QString& name : names)
+            if (!name.isEmpty())
+                QVERIFY2(text.contains(name) == withOpponents, qPrintable(name + u'\n' + text));
+        if (withOpponents) {
+            QVERIFY(text.indexOf(QStringLiteral("Adversaires")) >
+                    text.indexOf(QStringLiteral("Composition")));
+            // The board may show the name too; the table's row comes after the heading.
+            QVERIFY(text.lastIndexOf(names[0]) > text.indexOf(QStringLiteral("Adversaires")));
+        }
+    }
+
     // The SVG picture holds the board area as shapes and text; drawn back at its size it looks like the
     // raster picture of the same board.
     void svgMatchesTheRasterExport() {
