@@ -14,13 +14,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <numeric>
 #include <utility>
 
 OpponentsDialog* opponentsDialog = nullptr;
 
 OpponentsDialog::ColourChooser OpponentsDialog::colourDialog = [](QWidget* parent, const QColor& initial,
                                                                   const QString& title) {
-    return QColorDialog::getColor(initial, parent, title, QColorDialog::ShowAlphaChannel);
+    return QColorDialog::getColor(initial, parent, title);
 };
 
 namespace {
@@ -113,20 +114,26 @@ void OpponentsDialog::chooseColour(int k) {
     ColourButton* button = colourButtons[static_cast<std::size_t>(k - 1)];
     const QColor chosen =
         colourDialog(this, QColor::fromRgba(button->colours()), QString::fromUtf8(kColourTexts[k - 1]));
+    // The opponents' colours are kept opaque, as "#RRGGBB".
     if (chosen.isValid())
-        button->setColour(chosen.rgba());
+        button->setColour(chosen.rgb());
 }
 
 void OpponentsDialog::confirm() {
     const auto count = integerFromText(opponentCountBox->text());
     if (!count)
         throw KalvorinError(QStringLiteral("Veuillez entrer un nombre de joueurs"));
+    // Checked as Nouveau checks a new tactic, with its messages; 0 is none.
+    if (*count != 0 && (*count < 5 || *count > 11))
+        throw KalvorinError(QStringLiteral("Il vous faut entre 5 et 11 joueurs"));
     // With no opponents the line boxes are not read: there is no one to put in them.
     const FormationLines formation =
         *count == 0 ? FormationLines{}
                     : readFormation({defendersBox, defensiveMidfieldersBox, midfieldersBox,
                                      attackingMidfieldersBox, attackersBox});
     // The tactic may have been closed in the main window while this window stayed open.
+    if (*count != 0 && 1 + std::accumulate(formation.begin(), formation.end(), qint64(0)) != *count)
+        throw KalvorinError(QStringLiteral("Le nombre de joueurs n'est pas bon"));
     const Tactic& tactic = mainBoardWindow->requireTactic();
     const Opponents& current = tactic.additions().opponents;
     Opponents after;

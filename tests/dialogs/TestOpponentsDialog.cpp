@@ -224,9 +224,9 @@ private slots:
             << "11" << QStringList{"3", "2", "2", "2", "1"} << 11 << QString();
         QTest::newRow("empty line boxes count 0")
             << "5" << QStringList{"", "", "4", "", ""} << 5 << QString();
-        const QString range = QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11.");
+        const QString range = QStringLiteral("Il vous faut entre 5 et 11 joueurs.");
         QTest::newRow("wrong sum") << "11" << QStringList{"4", "0", "4", "0", "1"} << -1
-                                   << QStringLiteral("le nombre de joueurs ne correspond pas.");
+                                   << QStringLiteral("Le nombre de joueurs n'est pas bon.");
         QTest::newRow("four") << "4" << QStringList{"2", "0", "1", "0", "0"} << -1 << range;
         QTest::newRow("twelve") << "12" << QStringList{"4", "0", "4", "0", "3"} << -1 << range;
         QTest::newRow("negative") << "-5" << QStringList{"2", "0", "1", "0", "1"} << -1 << range;
@@ -295,7 +295,7 @@ private slots:
         QTest::addColumn<QColor>("chosen");
         QTest::newRow("disc fill") << 1 << QColor(0xFA, 0x80, 0x72);
         QTest::newRow("outline") << 2 << QColor(0x20, 0x20, 0x20);
-        QTest::newRow("text, half transparent") << 3 << QColor(0xFF, 0xFF, 0x00, 0x80);
+        QTest::newRow("text, its opacity dropped") << 3 << QColor(0xFF, 0xFF, 0x00, 0x80);
         QTest::newRow("goalkeeper") << 4 << QColor(0x00, 0xC8, 0x00);
         QTest::newRow("cancelled") << 2 << QColor();
     }
@@ -317,8 +317,9 @@ private slots:
         QVERIFY(m_dialog->isHidden());
 
         Opponents expected = before;
+        // Kept opaque, as the file keeps them.
         if (chosen.isValid())
-            expected.colours[std::size_t(swatch - 1)] = chosen.rgba();
+            expected.colours[std::size_t(swatch - 1)] = chosen.rgb();
         QCOMPARE(describe(opponentsOnDisplay()), describe(expected));
         QCOMPARE(opponentsOnDisplay().players[3].xPercent(), 33);
         QCOMPARE(opponentsOnDisplay().players[3].name(), QStringLiteral("Adversaire 4"));
