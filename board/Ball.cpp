@@ -39,9 +39,7 @@ void BoardWindow::layOutBall(const QRect& frame) {
         const double d = roundHalfEven(frame.width() * 5 / 100.0);
         ballMarker->setLayout(BallItem::layoutOfDiameter(d));
         if (!ballMarker->isLifted())
-            ballMarker->setPos(
-                QPointF(roundHalfEven(frame.width() * ball->xPercent / 100.0 + frame.x() - d / 2),
-                        roundHalfEven(frame.height() * ball->yPercent / 100.0 + frame.y() - d / 2)));
+            ballMarker->setPos(markerCorner(frame, ball->xPercent, ball->yPercent, d));
     }
     ballMarker->setVisible(ball.has_value());
 }
@@ -78,9 +76,7 @@ void BoardWindow::ballDropped(QPointF discCentre) {
     const QRect frame = pitchFrame();
     if (frame.isEmpty() || !activeTactic || !activeTactic->additions().ball)
         return;
-    const int x = std::clamp(roundHalfEven((discCentre.x() - frame.x()) * 100.0 / frame.width()), 0, 100);
-    const int y = std::clamp(roundHalfEven((discCentre.y() - frame.y()) * 100.0 / frame.height()), 0, 100);
-    changeBall(PitchPlace{x, y}, false);
+    changeBall(placeInFrame(discCentre, frame), false);
     layOutBall(frame);
 }
 

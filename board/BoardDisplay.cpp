@@ -116,6 +116,11 @@ void BoardWindow::layOutMarker(int j, const Player& player, const QRect& frame) 
     layOutMarkerItem(markers[j], player, frame);
 }
 
+QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double discWidth) {
+    return QPointF(roundHalfEven(frame.width() * xPercent / 100.0 + frame.x() - discWidth / 2),
+                   roundHalfEven(frame.height() * yPercent / 100.0 + frame.y() - discWidth / 2));
+}
+
 // The same for any player's marker, ours or an opponent's.
 void BoardWindow::layOutMarkerItem(PlayerMarkerItem* marker, const Player& player, const QRect& frame) {
     const int w = frame.width();
@@ -142,8 +147,7 @@ void BoardWindow::layOutMarkerItem(PlayerMarkerItem* marker, const Player& playe
     marker->setLayout(layout);
     const double d = layout.markerSize.width();
     if (!marker->isLifted())
-        marker->setPos(QPointF(roundHalfEven(w * player.xPercent() / 100.0 + frame.x() - d / 2),
-                               roundHalfEven(h * player.yPercent() / 100.0 + frame.y() - d / 2)));
+        marker->setPos(markerCorner(frame, player.xPercent(), player.yPercent(), d));
 }
 
 // A memo that already shows the comment keeps its cursor and its own undo history.

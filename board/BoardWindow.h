@@ -53,6 +53,12 @@ QString hexFromColour(QRgb value);
 // "10 Mbappé, remplaçants Coman, Dembélé" ("remplaçant" for one).
 QString markerAccessibleName(const QString& discText, const QString& name, const QStringList& substitutes);
 
+// The place in whole percentages of the pitch frame nearest a point of the board (the centre of a dropped
+// disc), each held within 0 to 100.
+PitchPlace placeInFrame(QPointF point, const QRect& frame);
+// Where a marker whose disc is discWidth wide stands for a place: its top left corner, in whole pixels.
+QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double discWidth);
+
 // The window's place when it is not maximised, on a screen whose free area is available: 1280 x 800, or
 // 90 % of the free area when that is smaller, never below the window's minimum; centred on the free area,
 // or from its top left corner when it does not fit.

@@ -12,6 +12,11 @@
 #include <QUndoStack>
 #include <algorithm>
 
+PitchPlace placeInFrame(QPointF point, const QRect& frame) {
+    return {std::clamp(roundHalfEven((point.x() - frame.x()) * 100.0 / frame.width()), 0, 100),
+            std::clamp(roundHalfEven((point.y() - frame.y()) * 100.0 / frame.height()), 0, 100)};
+}
+
 void BoardWindow::connectMarkerMoves() {
     for (PlayerMarkerItem* marker : markers)
         connect(marker, &PlayerMarkerItem::dropped, this,
@@ -27,11 +32,8 @@ void BoardWindow::markerDropped(int i, QPointF discCentre) {
     const QRect frame = pitchFrame();
     if (frame.isEmpty() || !playerInSlot(i))
         return;
-    const int posLat =
-        std::clamp(roundHalfEven((discCentre.x() - frame.x()) * 100.0 / frame.width()), 0, 100);
-    const int posLon =
-        std::clamp(roundHalfEven((discCentre.y() - frame.y()) * 100.0 / frame.height()), 0, 100);
-    movePlayer(i, posLat, posLon, PlayerChange::Drag);
+    const PitchPlace place = placeInFrame(discCentre, frame);
+    movePlayer(i, place.xPercent, place.yPercent, PlayerChange::Drag);
     if (i >= kFirstOpponentSlot)
         layOutOpponents(frame);
     else
