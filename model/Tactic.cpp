@@ -124,6 +124,34 @@ FormationLines completedFormation(FormationLines counted, int players) {
     return counted;
 }
 
+PitchPlace placeOf(const Player& player) {
+    return {player.xPercent(), player.yPercent()};
+}
+
+std::vector<PitchPlace> placesOf(std::span<const Player> players) {
+    std::vector<PitchPlace> places;
+    places.reserve(players.size());
+    for (const Player& player : players)
+        places.push_back(placeOf(player));
+    return places;
+}
+
+// A phase fits the tactic when it has a name and one place in the pitch for each player and each opponent.
+void checkPhaseFits(const Phase& phase, std::size_t players, std::size_t opponents) {
+    checkPhaseName(phase.name);
+    if (phase.ours.size() != players || phase.opponents.size() != opponents)
+        throw KalvorinError(
+            QStringLiteral("Les places de la phase « %1 » ne correspondent pas aux joueurs de la tactique.")
+                .arg(quotedForMessage(phase.name)));
+    const auto inPitch = [](const PitchPlace& p) {
+        return p.xPercent >= 0 && p.xPercent <= 100 && p.yPercent >= 0 && p.yPercent <= 100;
+    };
+    const bool ballInPitch = !phase.ball || inPitch(*phase.ball);
+    if (!ballInPitch || !std::all_of(phase.ours.begin(), phase.ours.end(), inPitch) ||
+        !std::all_of(phase.opponents.begin(), phase.opponents.end(), inPitch))
+        throw KalvorinError(QStringLiteral("la position doit être comprise entre 0 et 100"));
+}
+
 bool isStorableName(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
            !name.contains(u'\\') && !name.contains(QChar(u'\0'));
@@ -154,6 +182,24 @@ void Tactic::setPlayerCount(int value) {
     if (value < 5 || value > 11)
         throw KalvorinError(QStringLiteral("Le nombre de joueurs doit être compris entre 5 et 11"));
     m_playerCount = value;
+    fitPhases();
+}
+
+void Tactic::setAdditions(const TacticAdditions& value) {
+    m_additions = value;
+    fitPhases();
+}
+
+// A slot beyond the table (while a count grows, before the table does) stands on the centre spot until it is
+// placed.
+void Tactic::fitPhases() {
+    std::vector<Phase>& later = m_additions.phases.later;
+    if (later.empty())
+        return;
+    std::vector<PitchPlace> ours =
+        placesOf(players().first(std::min<std::size_t>(m_playerCount, m_players.size())));
+    ours.resize(static_cast<std::size_t>(m_playerCount));
+    fitLaterPhases(later, ours, placesOf(m_additions.opponents.players));
 }
 
 // Each count is checked before it is added: one above 10 can never fit, and no sum can overflow.
@@ -198,6 +244,87 @@ void Tactic::placeInFormation(const FormationLines& post) {
     Tactic edited = *this;
     edited.setFormation(post);
     edited.placePlayers();
+    *this = std::move(edited);
+}
+
+std::vector<Phase> Tactic::phases() const {
+    std::vector<Phase> all{phase(0)};
+    const std::vector<Phase>& later = m_additions.phases.later;
+    all.insert(all.end(), later.begin(), later.end());
+    return all;
+}
+
+Phase Tactic::phase(int index) const {
+    if (index < 0 || index >= phaseCount())
+        throw KalvorinError(QStringLiteral("Cette phase n'existe pas."));
+    if (index > 0)
+        return m_additions.phases.later[static_cast<std::size_t>(index - 1)];
+    return {m_additions.phases.firstName, placesOf(players().first(m_playerCount)),
+            placesOf(m_additions.opponents.players), m_additions.ball, m_additions.phases.firstKept};
+}
+
+// Every phase is checked before the first one is written into the players.
+void Tactic::setPhases(const std::vector<Phase>& value) {
+    if (value.empty())
+        throw KalvorinError(QStringLiteral("Une tactique garde au moins une phase."));
+    if (value.size() > kMostPhases)
+        throw KalvorinError(QStringLiteral("Une tactique a au plus %1 phases.").arg(kMostPhases));
+    std::vector<Player>& opponents = m_additions.opponents.players;
+    for (const Phase& phase : value)
+        checkPhaseFits(phase, static_cast<std::size_t>(m_playerCount), opponents.size());
+    const Phase& first = value.front();
+    for (std::size_t i = 0; i < first.ours.size(); ++i) {
+        m_players[i].setXPercent(first.ours[i].xPercent);
+        m_players[i].setYPercent(first.ours[i].yPercent);
+    }
+    for (std::size_t i = 0; i < first.opponents.size(); ++i) {
+        opponents[i].setXPercent(first.opponents[i].xPercent);
+        opponents[i].setYPercent(first.opponents[i].yPercent);
+    }
+    m_additions.ball = first.ball;
+    m_additions.phases.firstName = first.name;
+    m_additions.phases.firstKept = first.kept;
+    m_additions.phases.later.assign(value.begin() + 1, value.end());
+}
+
+void Tactic::setPhase(int index, const Phase& value) {
+    std::vector<Phase> all = phases();
+    if (index < 0 || index >= phaseCount())
+        throw KalvorinError(QStringLiteral("Cette phase n'existe pas."));
+    all[static_cast<std::size_t>(index)] = value;
+    setPhases(all);
+}
+
+Opponents Tactic::opponentsInPhase(int index) const {
+    const Phase shown = phase(index);
+    Opponents opponents = m_additions.opponents;
+    for (std::size_t i = 0; i < opponents.players.size(); ++i) {
+        opponents.players[i].setXPercent(shown.opponents[i].xPercent);
+        opponents.players[i].setYPercent(shown.opponents[i].yPercent);
+    }
+    return opponents;
+}
+
+// Worked on a copy, as placeInFormation.
+void Tactic::changeFormation(int current, int count, const FormationLines& post) {
+    std::vector<Phase> all = phases();
+    Tactic edited = *this;
+    edited.setPlayerCount(count);
+    if (edited.m_players.size() < static_cast<std::size_t>(count))
+        edited.m_players.resize(static_cast<std::size_t>(count));
+    edited.setFormation(post);
+    edited.placePlayers();
+    placeTeamAgain(all, current, Team::Ours, placesOf(edited.players().first(count)));
+    edited.setPhases(all);
+    *this = std::move(edited);
+}
+
+void Tactic::changeOpponents(int current, const Opponents& after) {
+    std::vector<Phase> all = phases();
+    placeTeamAgain(all, current, Team::Opponents, placesOf(after.players));
+    Tactic edited = *this;
+    edited.m_additions.opponents = after;
+    edited.setPhases(all);
     *this = std::move(edited);
 }
 
@@ -305,9 +432,10 @@ QStringList Tactic::load(const QString& fileName) {
 QStringList Tactic::loadBytes(const QByteArray& bytes) {
     loadLines(decodeLines(bytes));
     QStringList unread;
-    m_additions = {};
+    TacticAdditions additions;
     if (const auto after = bytesAfterNul(bytes); after && looksLikeExtensionBlock(*after))
-        m_additions = readExtensionBlock(*after, unread);
+        additions = readExtensionBlock(*after, unread);
+    setAdditions(additions);
     return unread;
 }
 

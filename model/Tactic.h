@@ -31,6 +31,8 @@ public:
     Tactic(const QString& FN, int nb, const FormationLines& post);
 
     int playerCount() const { return m_playerCount; }
+    // The later phases follow: a player added stands at his place in the first phase, one removed leaves
+    // every phase.
     void setPlayerCount(int value);
 
     // The player table: slots 0 to playerCount() - 1 are in use.
@@ -53,14 +55,39 @@ public:
     // Lines first to first + count - 1 of the comment become the given lines; the others are not copied.
     void replaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines);
 
-    // What the file keeps after its lines: the ball, the colours' opacity, the goalkeeper's shirt.
+    // What the file keeps after its lines: the ball, the colours' opacity, the goalkeeper's shirt, the
+    // opponents, the phases.
     const TacticAdditions& additions() const { return m_additions; }
-    void setAdditions(const TacticAdditions& value) { m_additions = value; }
+    // The later phases are made to fit the players and the opponents, as setPlayerCount does.
+    void setAdditions(const TacticAdditions& value);
     // Everything the tactic file keeps is the same.
     bool sameContent(const Tactic& other) const;
 
-    // A new formation with every player placed again; numbers, names and substitutes stay per slot.
+    // A new formation with every player placed again in the first phase; numbers, names and substitutes
+    // stay per slot.
     void placeInFormation(const FormationLines& post);
+
+    // The phases of play, one or more. The first phase's places are the players' (the lines of the file),
+    // the opponents' and the ball's of additions(); a change to those is a change to the first phase.
+    int phaseCount() const { return 1 + static_cast<int>(m_additions.phases.later.size()); }
+    std::vector<Phase> phases() const;
+    Phase phase(int index) const;
+    // Every phase at once, as the functions of Phases.h leave them (added, removed, renamed, moved), or one;
+    // raises when there are none or more than kMostPhases, or when a phase has no name or not one place in
+    // the pitch per player and per opponent.
+    void setPhases(const std::vector<Phase>& value);
+    void setPhase(int index, const Phase& value);
+    // The opponents as they stand in phase index.
+    Opponents opponentsInPhase(int index) const;
+
+    // count players in the formation post (raises as the constructor does): placed by it in phase current;
+    // in the other phases a player who stays keeps his place, a new one takes his place in the formation, a
+    // removed one leaves. Postes change in every phase; numbers, names and substitutes stay per slot.
+    void changeFormation(int current, int count, const FormationLines& post);
+    // The other team becomes after, whose places are those of phase current (opponentsInPhase gives them);
+    // in the other phases an opponent who stays keeps his place, a new one takes his place in after, a
+    // removed one leaves.
+    void changeOpponents(int current, const Opponents& after);
 
     // Writes the tactic file named after the tactic into the storage folder; returns the identity of the file
     // written.
@@ -92,6 +119,8 @@ public:
 
 private:
     void placePlayers();
+    // The later phases made to hold one place per player and per opponent.
+    void fitPhases();
 
     int m_playerCount = 0;
     std::vector<Player> m_players;

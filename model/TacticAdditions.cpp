@@ -16,6 +16,9 @@ const QString kBallKey = QStringLiteral("ball");
 const QString kOpacityKey = QStringLiteral("opacity");
 const QString kGoalkeeperKey = QStringLiteral("goalkeeper");
 const QString kOpponentsKey = QStringLiteral("opponents");
+const QString kPhasesKey = QStringLiteral("phases");
+const QString kNameKey = QStringLiteral("name");
+const QString kPlayersKey = QStringLiteral("players");
 const std::array<QString, 4> kOpponentColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
                                                  QStringLiteral("text"), QStringLiteral("goalkeeper")};
 const std::array<QString, 5> kPlayerKeys{QStringLiteral("poste"), QStringLiteral("number"),
@@ -181,16 +184,108 @@ QJsonObject opponentsObject(const Opponents& opponents, const QJsonObject& kept)
     return object;
 }
 
+// An array of places, each an object with "x" and "y"; none when missing.
+std::optional<std::vector<PitchPlace>> readPlaces(const QJsonValue& value) {
+    if (value.isUndefined())
+        return std::vector<PitchPlace>();
+    if (!value.isArray())
+        return std::nullopt;
+    std::vector<PitchPlace> places;
+    for (const QJsonValue& entry : value.toArray()) {
+        const auto place = readPlace(entry);
+        if (!place)
+            return std::nullopt;
+        places.push_back(*place);
+    }
+    return places;
+}
+
+// The first phase holds its name alone: its places are the lines', the opponents' and the ball's.
+QJsonObject withoutPlaces(QJsonObject object) {
+    object.remove(kPlayersKey);
+    object.remove(kOpponentsKey);
+    object.remove(kBallKey);
+    return object;
+}
+
+std::optional<StoredPhases> readPhases(const QJsonValue& value) {
+    const QJsonArray entries = value.toArray();
+    if (!value.isArray() || entries.isEmpty() || entries.size() > kMostPhases)
+        return std::nullopt;
+    StoredPhases phases;
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const QJsonObject object = entries[k].toObject();
+        const QJsonValue name = object.value(kNameKey);
+        if (!entries[k].isObject() || !name.isString() || name.toString().trimmed().isEmpty())
+            return std::nullopt;
+        if (k == 0) {
+            phases.firstName = name.toString();
+            phases.firstKept = withoutPlaces(object);
+            continue;
+        }
+        Phase phase;
+        phase.name = name.toString();
+        phase.kept = object;
+        const auto ours = readPlaces(object.value(kPlayersKey));
+        const auto opponents = readPlaces(object.value(kOpponentsKey));
+        const QJsonValue ball = object.value(kBallKey);
+        if (!ball.isUndefined())
+            phase.ball = readPlace(ball);
+        if (!ours || !opponents || (!ball.isUndefined() && !phase.ball))
+            return std::nullopt;
+        phase.ours = *ours;
+        phase.opponents = *opponents;
+        phases.later.push_back(std::move(phase));
+    }
+    return phases;
+}
+
+QJsonObject placeObject(const PitchPlace& place, QJsonObject kept) {
+    kept.insert(QStringLiteral("x"), place.xPercent);
+    kept.insert(QStringLiteral("y"), place.yPercent);
+    return kept;
+}
+
+// Each place with the members kept at its index.
+QJsonArray placesArray(const std::vector<PitchPlace>& places, const QJsonArray& kept) {
+    QJsonArray array;
+    for (size_t i = 0; i < places.size(); ++i)
+        array.append(placeObject(places[i], kept.at(qsizetype(i)).toObject()));
+    return array;
+}
+
+QJsonArray phasesArray(const StoredPhases& phases) {
+    QJsonObject first = withoutPlaces(phases.firstKept);
+    first.insert(kNameKey, phases.firstName);
+    QJsonArray array{first};
+    for (const Phase& phase : phases.later) {
+        QJsonObject object = phase.kept;
+        object.insert(kNameKey, phase.name);
+        object.insert(kPlayersKey, placesArray(phase.ours, phase.kept.value(kPlayersKey).toArray()));
+        object.remove(kOpponentsKey);
+        if (!phase.opponents.empty())
+            object.insert(kOpponentsKey,
+                          placesArray(phase.opponents, phase.kept.value(kOpponentsKey).toArray()));
+        object.remove(kBallKey);
+        if (phase.ball)
+            object.insert(kBallKey, placeObject(*phase.ball, phase.kept.value(kBallKey).toObject()));
+        array.append(object);
+    }
+    return array;
+}
+
 } // namespace
 
-// The ball and the goalkeeper's colour are written when set; the opacities when one is not full, or when the
-// block they were read from held them (with members of their own that this version does not know).
+// The ball and the goalkeeper's colour are written when set, the phases when there is more than one or the
+// first is not named by default; the opacities when one is not full, or when the block they were read from
+// held them (with members of their own that this version does not know).
 bool TacticAdditions::isEmpty() const {
-    if (ball || goalkeeperFill || opacities != std::array<int, 3>{255, 255, 255} || !opponents.isEmpty())
+    if (ball || goalkeeperFill || opacities != std::array<int, 3>{255, 255, 255} || !opponents.isEmpty() ||
+        !phases.isDefault())
         return false;
     for (auto it = kept.begin(); it != kept.end(); ++it)
         if (it.key() != kVersionKey && it.key() != kBallKey && it.key() != kGoalkeeperKey &&
-            it.key() != kOpponentsKey)
+            it.key() != kOpponentsKey && it.key() != kPhasesKey)
             return false;
     return true;
 }
@@ -225,6 +320,9 @@ QByteArray extensionBlockBytes(const TacticAdditions& additions) {
     if (!additions.opponents.isEmpty())
         block.insert(kOpponentsKey,
                      opponentsObject(additions.opponents, additions.kept.value(kOpponentsKey).toObject()));
+    block.remove(kPhasesKey);
+    if (!additions.phases.isDefault())
+        block.insert(kPhasesKey, phasesArray(additions.phases));
     // Compact JSON escapes every control character, so the block holds no zero byte.
     return QJsonDocument(block).toJson(QJsonDocument::Compact);
 }
@@ -275,5 +373,6 @@ TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread)
     readMember(kGoalkeeperKey, QStringLiteral("la couleur du gardien"), readGoalkeeperFill,
                additions.goalkeeperFill);
     readMember(kOpponentsKey, QStringLiteral("les adversaires"), readOpponents, additions.opponents);
+    readMember(kPhasesKey, QStringLiteral("les phases"), readPhases, additions.phases);
     return additions;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-// What a tactic holds beyond the lines of its file: the ball, the opacity of the team colours and the
-// goalkeeper's shirt. The tactic file keeps them after its last line, behind one NUL byte, as a block of
-// UTF-8 JSON (docs/extension-block.md): a reader that stops at the NUL reads the same tactic without them.
+// What a tactic holds beyond the lines of its file: the ball, the opacity of the team colours, the
+// goalkeeper's shirt, the opponents and the phases after the first. The tactic file keeps them after its last
+// line, behind one NUL byte, as a block of UTF-8 JSON (docs/extension-block.md): a reader that stops at the
+// NUL reads the same tactic without them.
 
 #include "model/Opponents.h"
+#include "model/Phases.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -13,25 +15,36 @@
 #include <array>
 #include <optional>
 
-// A place on the pitch in percent of the pitch picture, as players' places.
-struct PitchPlace {
-    int xPercent = 50;
-    int yPercent = 50;
-    friend bool operator==(const PitchPlace&, const PitchPlace&) = default;
+// The phases as the file keeps them. The first phase's places are kept once, where a file without phases
+// has them: our players' in the players' lines, the opponents' and the ball's in the members "opponents"
+// and "ball" (TacticAdditions::opponents and ::ball); of the first phase only its name is kept here.
+struct StoredPhases {
+    QString firstName = defaultPhaseName(1);
+    // The first phase's object as read; places in it are not its places and are not written back.
+    QJsonObject firstKept;
+    // The phases after the first, in their order, each with one place per player and per opponent.
+    std::vector<Phase> later;
+
+    // One phase with its default name: the file holds no member "phases".
+    bool isDefault() const {
+        return later.empty() && firstName == defaultPhaseName(1) && firstKept.isEmpty();
+    }
 };
 
 // A colour with its opacity, 0xAARRGGBB (the layout of Qt's QRgb).
 using Argb = quint32;
 
 struct TacticAdditions {
-    // The ball, when it is on the board; by default on the centre spot.
+    // The ball in the first phase, when it is on the board; by default on the centre spot.
     std::optional<PitchPlace> ball;
     // The opacity (0 to 255) of the team colours: disc fill, disc outline, disc text.
     std::array<int, 3> opacities{255, 255, 255};
     // The goalkeeper's fill with its opacity; without one he wears the team's fill.
     std::optional<Argb> goalkeeperFill;
-    // The other team; none when empty.
+    // The other team, at their places in the first phase; none when empty.
     Opponents opponents;
+    // The phases; Tactic::phases gives them whole.
+    StoredPhases phases;
     // The block as it was read: members this version does not know stay where they were found and are
     // written back unchanged.
     QJsonObject kept;
@@ -56,5 +69,6 @@ std::optional<QByteArray> bytesAfterNul(const QByteArray& fileBytes);
 bool looksLikeExtensionBlock(const QByteArray& bytes);
 
 // Reads a block: what it cannot read (damaged, out of range, of a newer version) is dropped and named, in
-// French, in unread; what it can read is read.
+// French, in unread; what it can read is read. The later phases hold the places as the block has them:
+// Tactic::setAdditions fits them to the players.
 TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread);

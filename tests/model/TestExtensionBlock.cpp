@@ -236,10 +236,10 @@ private slots:
 
         row("newer version: unknown members kept as they were",
             json("{'kalvorin':2,'ball':{'x':10,'y':20,'spin':{'a':[1,2.5,null,'\\u00e9\\u0000']}},"
-                 "'staff':[{'x':40,'y':30,'name':'Équipe B'}],'phases':{'2':true},'équipe':-0.25}"),
+                 "'staff':[{'x':40,'y':30,'name':'Équipe B'}],'drawings':{'2':true},'équipe':-0.25}"),
             {kNewer}, QStringLiteral("ball 10,20; opacity 255,255,255; goalkeeper none"),
             json("{'kalvorin':1,'ball':{'x':10,'y':20,'spin':{'a':[1,2.5,null,'é\\u0000']}},"
-                 "'staff':[{'x':40,'y':30,'name':'Équipe B'}],'phases':{'2':true},'équipe':-0.25}"));
+                 "'staff':[{'x':40,'y':30,'name':'Équipe B'}],'drawings':{'2':true},'équipe':-0.25}"));
         row("duplicate keys: the last one counts",
             json("{'kalvorin':2,'ball':{'x':1,'y':2},'ball':{'x':3,'y':4},'kalvorin':1}"), {},
             QStringLiteral("ball 3,4; opacity 255,255,255; goalkeeper none"),
@@ -439,6 +439,7 @@ private slots:
         QTest::newRow("valid") << QStringLiteral("fuzz-seed-block.tac") << QStringList();
         QTest::newRow("damaged") << QStringLiteral("fuzz-seed-block-damaged.tac") << QStringList{kDamaged};
         QTest::newRow("newer") << QStringLiteral("fuzz-seed-block-newer.tac") << QStringList{kNewer};
+        QTest::newRow("phases") << QStringLiteral("fuzz-seed-block-phases.tac") << QStringList();
     }
 
     void fuzzSeedsWithABlock() {
