@@ -26,14 +26,14 @@ void BoardWindow::createBall() {
     ballMarker->setVisible(false);
     ballMarker->setZValue(kBallZ);
     boardView->addMarker(
-        ballMarker, [] { return QStringLiteral("Ballon"); }, [this] { return ballPlace(); });
+        ballMarker, [] { return QStringLiteral("Ballon"); }, [this] { return markerPlace(BallItem::kSlot); });
     connect(ballMarker, &PlayerMarkerItem::dropped, this,
-            [this](int, QPointF centre) { guarded([&] { ballDropped(centre); })(); });
+            [this](int, QPointF centre) { guarded([&] { markerDropped(BallItem::kSlot, centre); })(); });
 }
 
 // Half as wide as a player's disc, centred on its place.
 void BoardWindow::layOutBall(const QRect& frame) {
-    const std::optional<PitchPlace> ball = activeTactic ? activeTactic->additions().ball : std::nullopt;
+    const std::optional<PitchPlace> ball = placeOfSlot(BallItem::kSlot);
     ballAction->setChecked(ball.has_value());
     if (ball && !frame.isEmpty()) {
         const double d = roundHalfEven(frame.width() * 5 / 100.0);
@@ -49,48 +49,6 @@ void BoardWindow::toggleBall() {
         ballAction->setChecked(false);
         return;
     }
-    const bool shown = activeTactic->additions().ball.has_value();
-    changeBall(shown ? std::nullopt : std::optional<PitchPlace>(PitchPlace{}), false);
-}
-
-void BoardWindow::changeBall(std::optional<PitchPlace> after, bool byKey) {
-    const std::optional<PitchPlace> before = activeTactic->additions().ball;
-    if (before == after)
-        return;
-    applyBall(after);
-    undoStack->push(new BallChangeCommand(*this, before, after, byKey));
-}
-
-void BoardWindow::applyBall(std::optional<PitchPlace> ball) {
-    if (!activeTactic)
-        return;
-    TacticAdditions additions = activeTactic->additions();
-    additions.ball = ball;
-    activeTactic->setAdditions(additions);
-    layOutBall(pitchFrame());
-    boardView->markersChanged();
-}
-
-// As a player's drop: the nearest whole percentages of the frame, held within 0 to 100.
-void BoardWindow::ballDropped(QPointF discCentre) {
-    const QRect frame = pitchFrame();
-    if (frame.isEmpty() || !activeTactic || !activeTactic->additions().ball)
-        return;
-    changeBall(placeInFrame(discCentre, frame), false);
-    layOutBall(frame);
-}
-
-void BoardWindow::ballNudged(int dx, int dy) {
-    if (!activeTactic || !activeTactic->additions().ball)
-        return;
-    const PitchPlace ball = *activeTactic->additions().ball;
-    changeBall(PitchPlace{std::clamp(ball.xPercent + dx, 0, 100), std::clamp(ball.yPercent + dy, 0, 100)},
-               true);
-}
-
-QString BoardWindow::ballPlace() const {
-    if (!activeTactic || !activeTactic->additions().ball)
-        return QString();
-    const PitchPlace ball = *activeTactic->additions().ball;
-    return QStringLiteral("à %1 % de la largeur, %2 % de la hauteur").arg(ball.xPercent).arg(ball.yPercent);
+    const bool shown = placeOfSlot(BallItem::kSlot).has_value();
+    changePlace(BallItem::kSlot, shown ? std::nullopt : std::optional<PitchPlace>(PitchPlace{}), false);
 }

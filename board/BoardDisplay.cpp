@@ -99,9 +99,10 @@ QRect BoardWindow::pitchFrame() const {
 void BoardWindow::displayTactic(const QRect& frame) {
     const Tactic& tactic = *activeTactic;
     fillCommentBox(tactic.comment());
+    const Phase shown = shownPhase();
     for (int j = 0; j < 11; ++j) {
         if (j < tactic.playerCount())
-            layOutMarker(j, tactic.players()[j], frame);
+            layOutMarker(j, tactic.players()[j], shown.ours[j], frame);
         markers[j]->setVisible(j < tactic.playerCount());
     }
     colourDiscs();
@@ -112,8 +113,8 @@ void BoardWindow::displayTactic(const QRect& frame) {
 
 // The marker is a tenth of the pitch wide, its disc as tall as it is wide, with room under it for four
 // tags; a tag shows only when the starter and every earlier substitute are named.
-void BoardWindow::layOutMarker(int j, const Player& player, const QRect& frame) {
-    layOutMarkerItem(markers[j], player, frame);
+void BoardWindow::layOutMarker(int j, const Player& player, PitchPlace place, const QRect& frame) {
+    layOutMarkerItem(markers[j], player, place, frame);
 }
 
 QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double discWidth) {
@@ -122,7 +123,8 @@ QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double disc
 }
 
 // The same for any player's marker, ours or an opponent's.
-void BoardWindow::layOutMarkerItem(PlayerMarkerItem* marker, const Player& player, const QRect& frame) {
+void BoardWindow::layOutMarkerItem(PlayerMarkerItem* marker, const Player& player, PitchPlace place,
+                                   const QRect& frame) {
     const int w = frame.width();
     const int h = frame.height();
     const float tagFont = roundHalfEven(h * 1.4 / 100.0);
@@ -147,7 +149,7 @@ void BoardWindow::layOutMarkerItem(PlayerMarkerItem* marker, const Player& playe
     marker->setLayout(layout);
     const double d = layout.markerSize.width();
     if (!marker->isLifted())
-        marker->setPos(markerCorner(frame, player.xPercent(), player.yPercent(), d));
+        marker->setPos(markerCorner(frame, place.xPercent, place.yPercent, d));
 }
 
 // A memo that already shows the comment keeps its cursor and its own undo history.

@@ -5,6 +5,7 @@
 
 #include "board/BallItem.h"
 #include "board/BoardView.h"
+#include "board/PhaseStrip.h"
 
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
@@ -62,11 +63,20 @@ BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     createBoardArea();
-    row->addWidget(boardArea, 1);
+    // The phases under the board and the comment, outside the area that pictures show (PhaseCommands.cpp).
+    phaseStrip = named(new PhaseStrip(central), QStringLiteral("phaseStrip"));
+    phaseStrip->setVisible(false);
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    left->addWidget(boardArea, 1);
+    left->addWidget(phaseStrip);
+    row->addLayout(left, 1);
     createRightPanel();
     addWithMargin(row, tacticPanel, 2);
     setCentralWidget(central);
     createMenu();
+    createPhaseControls();
     createHistory();
     connectMarkerMoves();
 
@@ -118,6 +128,7 @@ void BoardWindow::createBoardArea() {
     createOpponentMarkers();
     createBall();
     connect(boardView, &BoardView::resized, this, guarded([this] { refreshBoard(); }));
+
     columns->addWidget(pitchPanel, 1);
 
     commentPanel = named(new QWidget(boardArea), QStringLiteral("commentPanel"));

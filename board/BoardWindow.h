@@ -8,7 +8,8 @@
 // about unsaved changes), SessionEnd.cpp (the question at logout), Accessibility.cpp (what a screen reader
 // calls a marker), recoveryCopies.cpp (the recovery copy of a modified tactic), Printing.cpp (the match
 // sheet printed, previewed, exported as PDF), MoveMarkers.cpp (players moved by drag and by the arrow keys),
-// Ball.cpp (the ball) and Undo.cpp (the history of changes, Annuler and Rétablir).
+// Ball.cpp (the ball), Opponents.cpp (the other team), PhaseCommands.cpp (the phases, their menu and strip)
+// and Undo.cpp (the history of changes, Annuler and Rétablir).
 
 #include "model/Tactic.h"
 #include "platform/TextFile.h"
@@ -32,6 +33,7 @@ class QPushButton;
 class QUndoStack;
 class BoardView;
 class PlayerMarkerItem;
+class PhaseStrip;
 class BallItem;
 class ColourButton;
 class ColourPicker;
@@ -230,40 +232,82 @@ public:
     // The tactic on display holds changes that its file lacks and that no step takes back (a recovered
     // tactic): no state of the history is the stored one, and the tactic stays modified until it is saved.
     void forgetStoredState();
-    // After Modifier tactique changed the tactic from before: a step of the history, and the board
-    // refreshed, whatever follows.
-    void recordFormationChange(const Tactic& before);
-    // How a player was changed: by the player editor, a drag or an arrow key.
-    enum class PlayerChange { Edit, Drag, Key };
+    // The teams and the phases as a step of the history keeps them: all the tactic holds but its name, its
+    // colours and its comment; and the phase on display.
+    struct TeamsState {
+        FormationLines formation;
+        std::vector<Player> players;
+        TacticAdditions additions;
+        int phase = 0;
+    };
+    TeamsState teamsState() const;
+    // After a change of the teams or the phases from before (a new formation, the opponents, a phase added,
+    // removed, renamed or moved): a step of the history named text, and the board refreshed, whatever
+    // follows.
+    void recordTeamsChange(const QString& text, const TeamsState& before);
     // What the undo steps put back, refreshing what shows it.
+    void applyTeams(const TeamsState& state);
     void applyPlayer(int i, const Player& player);
     // A colour with its opacity; for the goalkeeper none means the team's fill.
     void applyColour(int k, std::optional<QRgb> colour);
     void applyColour(int k, const QString& hex);
-    // The ball (Ball.cpp): Edition › Ballon shows or hides it, the mouse and the arrow keys move it, each a
-    // step of the history; the steps put it back through applyBall.
+    // The ball (Ball.cpp): Edition › Ballon shows or hides it in the phase on display, the mouse and the
+    // arrow keys move it, each a step of the history.
     void toggleBall();
-    void applyBall(std::optional<PitchPlace> ball);
-    void ballDropped(QPointF discCentre);
-    void ballNudged(int dx, int dy);
-    QString ballPlace() const;
     // The other team (Opponents.cpp): Edition › Adversaires… opens its dialog, whose OK gives the tactic on
     // display these opponents as one step of the history (none when empty); the steps put them back through
     // applyOpponents. Their markers have the slots kFirstOpponentSlot and after.
     static constexpr int kFirstOpponentSlot = 12;
     std::array<PlayerMarkerItem*, 11> opponentMarkers{};
+    // after stands as the opponents of the phase on display (Tactic::opponentsInPhase gives them).
     void changeOpponents(const Opponents& after);
     void showOpponentsDialog();
-    void applyOpponents(const Opponents& opponents);
     // The player of a slot, ours or an opponent, or none.
     const Player* playerInSlot(int slot) const;
-    void applyFormation(const FormationLines& postes, const std::vector<Player>& players);
+    // Modifier tactique: every player placed by the formation in the phase on display
+    // (Tactic::changeFormation).
+    void placeInFormation(const FormationLines& formation);
 
     // Moving players (MoveMarkers.cpp): marker i dropped after a drag with its disc's centre at a point of
     // the board, or moved by dx and dy percent from the keyboard; its place as a screen reader hears it.
+    // Slots are our players' (0 to 10), the ball's (BallItem::kSlot) and the opponents'.
     void markerDropped(int i, QPointF discCentre);
     void markerNudged(int i, int dx, int dy);
     QString markerPlace(int i) const;
+    // Where slot i stands in the phase on display; none for a slot with no one in it, or no ball.
+    std::optional<PitchPlace> placeOfSlot(int i) const;
+    // Slot i takes this place in the phase on display, as one step of the history when it changes.
+    void changePlace(int i, std::optional<PitchPlace> after, bool byKey);
+    // What the steps put back: the board shows phase.
+    void applyPlace(int phase, int i, std::optional<PitchPlace> place);
+
+    // The phases (PhaseCommands.cpp): the one the board shows, the Phases menu and the strip under the board.
+    // Choosing a phase is no change to the tactic; adding, removing, renaming and moving one are steps of the
+    // history.
+    int currentPhase = 0;
+    PhaseStrip* phaseStrip = nullptr;
+    QMenu* phaseMenu = nullptr;
+    QAction* addPhaseAction = nullptr;
+    QAction* removePhaseAction = nullptr;
+    QAction* renamePhaseAction = nullptr;
+    QAction* previousPhaseAction = nullptr;
+    QAction* nextPhaseAction = nullptr;
+    QAction* phaseEarlierAction = nullptr;
+    QAction* phaseLaterAction = nullptr;
+    // The phase on display; the first one with no tactic.
+    Phase shownPhase() const;
+    // Shows phase index (held within the phases): the board, the strip, the menu; screen readers hear its
+    // name.
+    void showPhase(int index);
+    void addPhase();
+    void removePhase();
+    void renamePhase();
+    // Moves the phase on display step places later (earlier when negative), or the phase at from to to.
+    void movePhaseBy(int step);
+    void movePhase(int from, int to);
+    // The dialog that asks for a phase's new name; tests replace it. Returns none on cancel.
+    using PhaseNameChooser = std::function<std::optional<QString>(QWidget* parent, const QString& name)>;
+    static PhaseNameChooser phaseNameDialog;
 
     // The file-open dialog; tests replace it. Returns the chosen file, or empty on cancel.
     using FileChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
@@ -295,7 +339,14 @@ private:
     // The player as "Modifier" would store him from the boxes; raises when a box cannot be stored.
     Player playerFromEditor(const Player& before) const;
     // Where slot i's player goes: a step of the history when it changes.
-    void movePlayer(int i, int posLat, int posLon, PlayerChange kind);
+    void createPhaseControls();
+    // The strip, the menu's items and the board's accessible name after a change of the phases.
+    void updatePhaseControls();
+    // Changes the phases with change, as one step of the history named text; the board then shows phase
+    // shown.
+    void changePhases(const QString& text, const std::function<int(std::vector<Phase>&)>& change);
+    // Lays out the marker of slot i where it stands in the phase on display.
+    void layOutSlot(int i);
     void createRightPanel();
     void createPlayerEditor(QWidget* parent);
     void createMenu();
@@ -305,8 +356,9 @@ private:
     QString markerName(int i) const;
 
     void displayTactic(const QRect& frame);
-    void layOutMarker(int j, const Player& player, const QRect& frame);
-    void layOutMarkerItem(PlayerMarkerItem* marker, const Player& player, const QRect& frame);
+    void layOutMarker(int j, const Player& player, PitchPlace place, const QRect& frame);
+    void layOutMarkerItem(PlayerMarkerItem* marker, const Player& player, PitchPlace place,
+                          const QRect& frame);
     void createOpponentMarkers();
     void layOutOpponents(const QRect& frame);
     void showPlayerEditor();
@@ -319,7 +371,6 @@ private:
     void showColourCode(QRgb colour);
     void createBall();
     void layOutBall(const QRect& frame);
-    void changeBall(std::optional<PitchPlace> after, bool byKey);
     void fillCommentBox(const QStringList& lines);
     void commentChanged();
     void commentContentsChanged(int position, int added);

@@ -45,6 +45,8 @@ void BoardWindow::showTactic(std::unique_ptr<Tactic> tactic, const QString& file
     activeTactic = std::move(tactic);
     activeFileName = fileName;
     activeFileIdentity = fileName.isEmpty() ? FileIdentity{} : fileIdentity(fileName);
+    // A tactic opens on its first phase.
+    currentPhase = 0;
     updateTacticActions();
     startHistory();
     setModified(false);
@@ -127,6 +129,7 @@ void BoardWindow::closeTactic() {
     activeTactic.reset();
     activeFileName.clear();
     activeFileIdentity = {};
+    currentPhase = 0;
     updateTacticActions();
     startHistory();
     setModified(false);
@@ -221,6 +224,13 @@ void BoardWindow::exportPicture() {
 void BoardWindow::changeFormation() {
     requireTactic();
     showDialog(formationDialog);
+}
+
+void BoardWindow::placeInFormation(const FormationLines& formation) {
+    Tactic& tactic = requireTactic();
+    const TeamsState before = teamsState();
+    tactic.changeFormation(currentPhase, tactic.playerCount(), formation);
+    recordTeamsChange(QStringLiteral("la modification de la formation"), before);
 }
 
 void BoardWindow::showDialog(QWidget* dialog) {

@@ -30,43 +30,95 @@ void BoardWindow::connectMarkerMoves() {
 // when the drop did not move him.
 void BoardWindow::markerDropped(int i, QPointF discCentre) {
     const QRect frame = pitchFrame();
-    if (frame.isEmpty() || !playerInSlot(i))
+    if (frame.isEmpty() || !placeOfSlot(i))
         return;
-    const PitchPlace place = placeInFrame(discCentre, frame);
-    movePlayer(i, place.xPercent, place.yPercent, PlayerChange::Drag);
-    if (i >= kFirstOpponentSlot)
-        layOutOpponents(frame);
-    else
-        layOutMarker(i, activeTactic->players()[i], frame);
+    changePlace(i, placeInFrame(discCentre, frame), false);
+    layOutSlot(i);
 }
 
 void BoardWindow::markerNudged(int i, int dx, int dy) {
-    if (i == BallItem::kSlot) {
-        ballNudged(dx, dy);
+    const std::optional<PitchPlace> place = placeOfSlot(i);
+    if (!place)
         return;
-    }
-    const Player* player = playerInSlot(i);
-    if (!player)
-        return;
-    movePlayer(i, std::clamp(player->xPercent() + dx, 0, 100), std::clamp(player->yPercent() + dy, 0, 100),
-               PlayerChange::Key);
+    changePlace(
+        i, PitchPlace{std::clamp(place->xPercent + dx, 0, 100), std::clamp(place->yPercent + dy, 0, 100)},
+        true);
 }
 
-void BoardWindow::movePlayer(int i, int posLat, int posLon, PlayerChange kind) {
-    const Player& before = *playerInSlot(i);
-    if (before.xPercent() == posLat && before.yPercent() == posLon)
+std::optional<PitchPlace> BoardWindow::placeOfSlot(int i) const {
+    if (!activeTactic)
+        return std::nullopt;
+    const Phase shown = shownPhase();
+    if (i == BallItem::kSlot)
+        return shown.ball;
+    const auto in = [](const std::vector<PitchPlace>& places, int k) {
+        return k >= 0 && k < int(places.size()) ? std::optional(places[std::size_t(k)]) : std::nullopt;
+    };
+    return i >= kFirstOpponentSlot ? in(shown.opponents, i - kFirstOpponentSlot) : in(shown.ours, i);
+}
+
+namespace {
+
+QString moveText(const BoardWindow& form, int i, std::optional<PitchPlace> before,
+                 std::optional<PitchPlace> after) {
+    if (i == BallItem::kSlot)
+        return !before  ? QStringLiteral("l'ajout du ballon")
+               : !after ? QStringLiteral("le retrait du ballon")
+                        : QStringLiteral("le déplacement du ballon");
+    const Player& player = *form.playerInSlot(i);
+    return QStringLiteral("le déplacement ") +
+           (i >= BoardWindow::kFirstOpponentSlot ? ofOpponent(player) : ofPlayer(player));
+}
+
+} // namespace
+
+void BoardWindow::changePlace(int i, std::optional<PitchPlace> after, bool byKey) {
+    const std::optional<PitchPlace> before = placeOfSlot(i);
+    if (before == after)
         return;
-    Player after = before;
-    after.setXPercent(posLat);
-    after.setYPercent(posLon);
-    undoStack->push(new PlayerChangeCommand(*this, i, before, after, kind, false));
+    QString text = moveText(*this, i, before, after);
+    if (activeTactic->phaseCount() > 1)
+        text += u' ' + inPhase(shownPhase().name);
+    applyPlace(currentPhase, i, after);
+    undoStack->push(new PlaceChangeCommand(*this, currentPhase, i, before, after, byKey, text));
+}
+
+void BoardWindow::applyPlace(int phase, int i, std::optional<PitchPlace> place) {
+    if (!activeTactic || phase >= activeTactic->phaseCount() || (i != BallItem::kSlot && !place))
+        return;
+    Phase changed = activeTactic->phase(phase);
+    if (i == BallItem::kSlot)
+        changed.ball = place;
+    else if (i >= kFirstOpponentSlot)
+        changed.opponents.at(std::size_t(i - kFirstOpponentSlot)) = *place;
+    else
+        changed.ours.at(std::size_t(i)) = *place;
+    activeTactic->setPhase(phase, changed);
+    if (phase != currentPhase) {
+        showPhase(phase);
+        return;
+    }
+    layOutSlot(i);
+    if (activeSlot == i)
+        followPlayerEditor();
+}
+
+void BoardWindow::layOutSlot(int i) {
+    const QRect frame = pitchFrame();
+    if (i == BallItem::kSlot)
+        layOutBall(frame);
+    else if (i >= kFirstOpponentSlot)
+        layOutOpponents(frame);
+    else if (!frame.isEmpty() && i < activeTactic->playerCount())
+        layOutMarker(i, activeTactic->players()[i], shownPhase().ours[std::size_t(i)], frame);
+    boardView->markersChanged();
 }
 
 QString BoardWindow::markerPlace(int i) const {
-    const Player* player = playerInSlot(i);
-    if (!player)
+    const std::optional<PitchPlace> place = placeOfSlot(i);
+    if (!place)
         return QString();
     return QStringLiteral("à %1 % de la largeur, %2 % de la hauteur")
-        .arg(player->xPercent())
-        .arg(player->yPercent());
+        .arg(place->xPercent)
+        .arg(place->yPercent);
 }

@@ -52,12 +52,13 @@ const Player* BoardWindow::playerInSlot(int slot) const {
 
 void BoardWindow::layOutOpponents(const QRect& frame) {
     const Opponents* opponents = activeTactic ? &activeTactic->additions().opponents : nullptr;
-    const int count = opponents ? int(opponents->players.size()) : 0;
+    const int count = opponents && !frame.isEmpty() ? int(opponents->players.size()) : 0;
+    const Phase shown = shownPhase();
     for (int i = 0; i < 11; ++i) {
         PlayerMarkerItem* marker = opponentMarkers[i];
         if (i < count) {
             const Player& player = opponents->players[i];
-            layOutMarkerItem(marker, player, frame);
+            layOutMarkerItem(marker, player, shown.opponents[i], frame);
             const bool goalkeeper = player.position() == QStringLiteral("GB");
             marker->setDiscColours(QColor::fromRgba(opponents->colours[goalkeeper ? 3 : 0]),
                                    QColor::fromRgba(opponents->colours[1]),
@@ -69,25 +70,11 @@ void BoardWindow::layOutOpponents(const QRect& frame) {
 
 void BoardWindow::changeOpponents(const Opponents& after) {
     Tactic& tactic = requireTactic();
-    const Opponents before = tactic.additions().opponents;
-    if (before == after)
+    if (tactic.opponentsInPhase(currentPhase) == after)
         return;
-    applyOpponents(after);
-    undoStack->push(new OpponentsChangeCommand(*this, before, after));
-}
-
-void BoardWindow::applyOpponents(const Opponents& opponents) {
-    if (!activeTactic)
-        return;
-    TacticAdditions additions = activeTactic->additions();
-    additions.opponents = opponents;
-    activeTactic->setAdditions(additions);
-    // The editor on an opponent who is gone closes.
-    if (isOpponentSlot(activeSlot) && !playerInSlot(activeSlot))
-        playerEditor->setVisible(false);
-    layOutOpponents(pitchFrame());
-    boardView->markersChanged();
-    followPlayerEditor();
+    const TeamsState before = teamsState();
+    tactic.changeOpponents(currentPhase, after);
+    recordTeamsChange(QStringLiteral("la modification des adversaires"), before);
 }
 
 void BoardWindow::showOpponentsDialog() {

@@ -119,6 +119,6 @@ void BoardWindow::applyPlayerEdits() {
     const Player after = playerFromEditor(before);
     // The step puts the player in the tactic and lays out his marker from it.
     if (after.toLines() != before.toLines())
-        undoStack->push(new PlayerChangeCommand(*this, activeSlot, before, after, PlayerChange::Edit, false));
+        undoStack->push(new PlayerChangeCommand(*this, activeSlot, before, after));
     fillPlayerEditor(false);
 }

@@ -67,6 +67,7 @@ void BoardWindow::updateTacticActions() {
     previewAction->setEnabled(shown);
     ballAction->setEnabled(shown);
     opponentsAction->setEnabled(shown);
+    updatePhaseControls();
 }
 
 SheetBoard BoardWindow::sheetBoard() const {

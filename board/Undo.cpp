@@ -16,10 +16,6 @@
 
 namespace {
 
-bool samePlayer(const Player& a, const Player& b) {
-    return a.toLines() == b.toLines();
-}
-
 const char* const kColorNames[4] = {"des disques", "du contour", "du texte", "du gardien"};
 
 // The steps the history keeps, a few hundred bytes each.
@@ -43,42 +39,15 @@ QString ofOpponent(const Player& player) {
     return QStringLiteral("de l'adversaire ") + player.position();
 }
 
-OpponentsChangeCommand::OpponentsChangeCommand(BoardWindow& form, const Opponents& before,
-                                               const Opponents& after)
-    : m_form(form), m_before(before), m_after(after) {
-    setText(QStringLiteral("la modification des adversaires"));
-}
-
-void OpponentsChangeCommand::undo() {
-    m_form.applyOpponents(m_before);
-}
-
-void OpponentsChangeCommand::redo() {
-    if (std::exchange(m_skipRedo, false))
-        return;
-    m_form.applyOpponents(m_after);
+QString inPhase(const QString& name) {
+    return QStringLiteral("dans « %1 »").arg(name);
 }
 
 PlayerChangeCommand::PlayerChangeCommand(BoardWindow& form, int slot, const Player& before,
-                                         const Player& after, BoardWindow::PlayerChange kind, bool applied)
-    : m_form(form), m_slot(slot), m_before(before), m_after(after), m_kind(kind), m_skipRedo(applied) {
-    setText((kind == BoardWindow::PlayerChange::Edit ? QStringLiteral("la modification ")
-                                                     : QStringLiteral("le déplacement ")) +
+                                         const Player& after)
+    : m_form(form), m_slot(slot), m_before(before), m_after(after) {
+    setText(QStringLiteral("la modification ") +
             (slot >= BoardWindow::kFirstOpponentSlot ? ofOpponent(after) : ofPlayer(after)));
-}
-
-int PlayerChangeCommand::id() const {
-    return m_kind == BoardWindow::PlayerChange::Key ? kKeyMoveStep : -1;
-}
-
-bool PlayerChangeCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const PlayerChangeCommand*>(other);
-    if (next->m_slot != m_slot)
-        return false;
-    m_after = next->m_after;
-    // Moved back where it was: no step at all.
-    setObsolete(samePlayer(m_before, m_after));
-    return true;
 }
 
 void PlayerChangeCommand::undo() {
@@ -86,9 +55,34 @@ void PlayerChangeCommand::undo() {
 }
 
 void PlayerChangeCommand::redo() {
+    m_form.applyPlayer(m_slot, m_after);
+}
+
+PlaceChangeCommand::PlaceChangeCommand(BoardWindow& form, int phase, int slot,
+                                       std::optional<PitchPlace> before, std::optional<PitchPlace> after,
+                                       bool byKey, const QString& text)
+    : m_form(form), m_phase(phase), m_slot(slot), m_before(before), m_after(after), m_byKey(byKey) {
+    setText(text);
+}
+
+bool PlaceChangeCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const PlaceChangeCommand*>(other);
+    if (next->m_slot != m_slot || next->m_phase != m_phase)
+        return false;
+    m_after = next->m_after;
+    // Moved back where it was: no step at all.
+    setObsolete(m_after == m_before);
+    return true;
+}
+
+void PlaceChangeCommand::undo() {
+    m_form.applyPlace(m_phase, m_slot, m_before);
+}
+
+void PlaceChangeCommand::redo() {
     if (std::exchange(m_skipRedo, false))
         return;
-    m_form.applyPlayer(m_slot, m_after);
+    m_form.applyPlace(m_phase, m_slot, m_after);
 }
 
 ColourChangeCommand::ColourChangeCommand(BoardWindow& form, int k, std::optional<QRgb> before,
@@ -116,45 +110,21 @@ void ColourChangeCommand::redo() {
     m_form.applyColour(m_colourIndex, m_after);
 }
 
-BallChangeCommand::BallChangeCommand(BoardWindow& form, std::optional<PitchPlace> before,
-                                     std::optional<PitchPlace> after, bool byKey)
-    : m_form(form), m_before(before), m_after(after), m_byKey(byKey) {
-    setText(!before  ? QStringLiteral("l'ajout du ballon")
-            : !after ? QStringLiteral("le retrait du ballon")
-                     : QStringLiteral("le déplacement du ballon"));
+TeamsChangeCommand::TeamsChangeCommand(BoardWindow& form, const QString& text,
+                                       const BoardWindow::TeamsState& before,
+                                       const BoardWindow::TeamsState& after)
+    : m_form(form), m_before(before), m_after(after) {
+    setText(text);
 }
 
-bool BallChangeCommand::mergeWith(const QUndoCommand* other) {
-    m_after = static_cast<const BallChangeCommand*>(other)->m_after;
-    setObsolete(m_after == m_before);
-    return true;
+void TeamsChangeCommand::undo() {
+    m_form.applyTeams(m_before);
 }
 
-void BallChangeCommand::undo() {
-    m_form.applyBall(m_before);
-}
-
-void BallChangeCommand::redo() {
+void TeamsChangeCommand::redo() {
     if (std::exchange(m_skipRedo, false))
         return;
-    m_form.applyBall(m_after);
-}
-
-FormationChangeCommand::FormationChangeCommand(BoardWindow& form, const Tactic& before, const Tactic& after)
-    : m_form(form), m_postesBefore(before.formation()), m_postesAfter(after.formation()),
-      m_before(before.players().begin(), before.players().end()),
-      m_after(after.players().begin(), after.players().end()) {
-    setText(QStringLiteral("la modification de la formation"));
-}
-
-void FormationChangeCommand::undo() {
-    m_form.applyFormation(m_postesBefore, m_before);
-}
-
-void FormationChangeCommand::redo() {
-    if (std::exchange(m_skipRedo, false))
-        return;
-    m_form.applyFormation(m_postesAfter, m_after);
+    m_form.applyTeams(m_after);
 }
 
 // ---- The main window's side ----------------------------------------------------------------------
@@ -224,16 +194,42 @@ void BoardWindow::forgetStoredState() {
     historyChanged();
 }
 
-void BoardWindow::recordFormationChange(const Tactic& before) {
+BoardWindow::TeamsState BoardWindow::teamsState() const {
+    const Tactic& tactic = *activeTactic;
+    return {tactic.formation(),
+            {tactic.players().begin(), tactic.players().end()},
+            tactic.additions(),
+            currentPhase};
+}
+
+void BoardWindow::recordTeamsChange(const QString& text, const TeamsState& before) {
     // The board shows the tactic as it now is, also when the step could not be recorded.
     try {
-        if (before.toLines() != activeTactic->toLines())
-            undoStack->push(new FormationChangeCommand(*this, before, *activeTactic));
+        const TeamsState after = teamsState();
+        if (after.formation != before.formation || after.additions != before.additions ||
+            !std::equal(after.players.begin(), after.players.end(), before.players.begin(),
+                        before.players.end(),
+                        [](const Player& a, const Player& b) { return a.toLines() == b.toLines(); }) ||
+            after.phase != before.phase)
+            undoStack->push(new TeamsChangeCommand(*this, text, before, after));
     } catch (...) {
-        refreshBoard();
+        showPhase(currentPhase);
         throw;
     }
-    refreshBoard();
+    showPhase(currentPhase);
+}
+
+void BoardWindow::applyTeams(const TeamsState& state) {
+    if (!activeTactic || state.players.size() != activeTactic->players().size())
+        return;
+    Tactic& tactic = *activeTactic;
+    tactic.setFormation(state.formation);
+    std::copy(state.players.begin(), state.players.end(), tactic.players().begin());
+    tactic.setAdditions(state.additions);
+    // An opponent the editor showed may be gone.
+    if (activeSlot >= kFirstOpponentSlot && !playerInSlot(activeSlot))
+        playerEditor->setVisible(false);
+    showPhase(state.phase);
 }
 
 void BoardWindow::applyPlayer(int i, const Player& player) {
@@ -243,25 +239,12 @@ void BoardWindow::applyPlayer(int i, const Player& player) {
         TacticAdditions additions = activeTactic->additions();
         additions.opponents.players[i - kFirstOpponentSlot] = player;
         activeTactic->setAdditions(additions);
-        layOutOpponents(pitchFrame());
-        boardView->markersChanged();
     } else {
         activeTactic->players()[i] = player;
         // A new poste may make him the goalkeeper, or no longer.
         colourDiscs();
-        if (const QRect frame = pitchFrame(); !frame.isEmpty()) {
-            layOutMarker(i, player, frame);
-            boardView->markersChanged();
-        }
     }
+    layOutSlot(i);
     if (activeSlot == i)
         followPlayerEditor();
-}
-
-void BoardWindow::applyFormation(const FormationLines& postes, const std::vector<Player>& players) {
-    if (!activeTactic || players.size() != activeTactic->players().size())
-        return;
-    activeTactic->setFormation(postes);
-    std::copy(players.begin(), players.end(), activeTactic->players().begin());
-    refreshBoard();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The steps of the history of the tactic on display, one per change a coach makes: a player applied by the
-// player editor or moved, a team colour, a new formation. Each keeps the values before and after, and puts
+// player editor, a player, an opponent or the ball moved, a team colour, a new formation, the opponents, the
+// phases. Each keeps the values before and after, and puts
 // back one or the other through the main window, which refreshes whatever shows them.
 
 #include "board/BoardWindow.h"
@@ -9,17 +10,12 @@
 #include <QUndoCommand>
 
 // Where a step stands in the history: those of one kind and the same thing may merge into one.
-enum CommandId { kKeyMoveStep = 1, kColorStep = 2, kBallKeyMoveStep = 3 };
+enum CommandId { kKeyMoveStep = 1, kColorStep = 2 };
 
-// A player slot before and after a change.
+// A player slot before and after the player editor changed it; pushed, it makes the change.
 class PlayerChangeCommand : public QUndoCommand {
 public:
-    // applied: the change is already made; the first redo then does nothing.
-    PlayerChangeCommand(BoardWindow& form, int slot, const Player& before, const Player& after,
-                        BoardWindow::PlayerChange kind, bool applied);
-    int id() const override;
-    // Successive moves of one marker by the keyboard are one step.
-    bool mergeWith(const QUndoCommand* other) override;
+    PlayerChangeCommand(BoardWindow& form, int slot, const Player& before, const Player& after);
     void undo() override;
     void redo() override;
 
@@ -28,8 +24,28 @@ private:
     int m_slot;
     Player m_before;
     Player m_after;
-    BoardWindow::PlayerChange m_kind;
-    bool m_skipRedo;
+};
+
+// The place of one thing in one phase before and after a move: a player, an opponent or the ball (slots as
+// BoardWindow::placeOfSlot), none for a ball not on the board. Undone or redone, the board shows that phase.
+class PlaceChangeCommand : public QUndoCommand {
+public:
+    PlaceChangeCommand(BoardWindow& form, int phase, int slot, std::optional<PitchPlace> before,
+                       std::optional<PitchPlace> after, bool byKey, const QString& text);
+    int id() const override { return m_byKey ? kKeyMoveStep : -1; }
+    // Successive moves of one thing in one phase by the keyboard are one step.
+    bool mergeWith(const QUndoCommand* other) override;
+    void undo() override;
+    void redo() override;
+
+private:
+    BoardWindow& m_form;
+    int m_phase;
+    int m_slot;
+    std::optional<PitchPlace> m_before;
+    std::optional<PitchPlace> m_after;
+    bool m_byKey;
+    bool m_skipRedo = true;
 };
 
 // A team colour (k is 1 to 4) before and after a change made in its picker; the goalkeeper's may be none.
@@ -52,52 +68,19 @@ private:
     bool m_skipRedo = true;
 };
 
-// The ball shown, hidden or moved: its place before and after, none when it is not on the board.
-class BallChangeCommand : public QUndoCommand {
+// The teams and the phases before and after a change to several of them at once: a new formation, the
+// opponents' dialog, a phase added, removed, renamed or moved.
+class TeamsChangeCommand : public QUndoCommand {
 public:
-    BallChangeCommand(BoardWindow& form, std::optional<PitchPlace> before, std::optional<PitchPlace> after,
-                      bool byKey);
-    int id() const override { return m_byKey ? kBallKeyMoveStep : -1; }
-    // Successive moves by the keyboard are one step.
-    bool mergeWith(const QUndoCommand* other) override;
+    TeamsChangeCommand(BoardWindow& form, const QString& text, const BoardWindow::TeamsState& before,
+                       const BoardWindow::TeamsState& after);
     void undo() override;
     void redo() override;
 
 private:
     BoardWindow& m_form;
-    std::optional<PitchPlace> m_before;
-    std::optional<PitchPlace> m_after;
-    bool m_byKey;
-    bool m_skipRedo = true;
-};
-
-// The other team before and after the opponents' dialog.
-class OpponentsChangeCommand : public QUndoCommand {
-public:
-    OpponentsChangeCommand(BoardWindow& form, const Opponents& before, const Opponents& after);
-    void undo() override;
-    void redo() override;
-
-private:
-    BoardWindow& m_form;
-    Opponents m_before;
-    Opponents m_after;
-    bool m_skipRedo = true;
-};
-
-// The formation and every player before and after Modifier tactique.
-class FormationChangeCommand : public QUndoCommand {
-public:
-    FormationChangeCommand(BoardWindow& form, const Tactic& before, const Tactic& after);
-    void undo() override;
-    void redo() override;
-
-private:
-    BoardWindow& m_form;
-    FormationLines m_postesBefore;
-    FormationLines m_postesAfter;
-    std::vector<Player> m_before;
-    std::vector<Player> m_after;
+    BoardWindow::TeamsState m_before;
+    BoardWindow::TeamsState m_after;
     bool m_skipRedo = true;
 };
 
@@ -105,3 +88,5 @@ private:
 // "de l'adversaire 9", "de l'adversaire DC".
 QString ofPlayer(const Player& player);
 QString ofOpponent(const Player& player);
+// How a step names a phase: « dans « Pressing » ».
+QString inPhase(const QString& name);

@@ -41,12 +41,9 @@ void FormationDialog::confirm() {
     const FormationLines formation = readFormation(
         {defendersBox, defensiveMidfieldersBox, midfieldersBox, attackingMidfieldersBox, attackersBox});
     // The tactic may have been closed in the main window while this window stayed open.
-    Tactic& tactic = mainBoardWindow->requireTactic();
-    const Tactic before = tactic;
-    tactic.placeInFormation(formation);
     // The board shows the new formation, a step of the history, before it is stored: a failed write leaves
     // it on the board and in memory, unsaved.
-    mainBoardWindow->recordFormationChange(before);
+    mainBoardWindow->placeInFormation(formation);
     mainBoardWindow->storeTactic();
     close();
 }

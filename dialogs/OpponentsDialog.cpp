@@ -135,7 +135,8 @@ void OpponentsDialog::confirm() {
     if (*count != 0 && 1 + std::accumulate(formation.begin(), formation.end(), qint64(0)) != *count)
         throw KalvorinError(QStringLiteral("Le nombre de joueurs n'est pas bon"));
     const Tactic& tactic = mainBoardWindow->requireTactic();
-    const Opponents& current = tactic.additions().opponents;
+    // As they stand on the board, in the phase on display.
+    const Opponents current = tactic.opponentsInPhase(mainBoardWindow->currentPhase);
     Opponents after;
     if (*count == 0) {
         // None: the tactic goes back to having no opponents at all.

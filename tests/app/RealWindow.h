@@ -110,8 +110,9 @@ protected:
     QImage m_screen;
     QRect m_window; // the main window on the screen
     QString m_windowId;
-    int m_top = -1; // of the picture area, under the menu bar, in the window
-    QRect m_frame;  // where the pitch picture is drawn, in the window
+    int m_top = -1;    // of the picture area, under the menu bar, in the window
+    int m_bottom = -1; // its last row, above the phase strip
+    QRect m_frame;     // where the pitch picture is drawn, in the window
 
     QImage screenOf() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
@@ -132,7 +133,7 @@ protected:
                 count += test(m_screen.pixel(x, y));
         return count;
     }
-    QRect pitchArea() const { return QRect(0, m_top, areaWidth(), m_window.height() - m_top); }
+    QRect pitchArea() const { return QRect(0, m_top, areaWidth(), m_bottom + 1 - m_top); }
 
     void startProgram(QProcess& program, const QTemporaryDir& home, const QStringList& arguments) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -169,8 +170,13 @@ protected:
                     m_top = y;
             if (m_top < 0)
                 return false;
+            m_bottom = -1;
+            for (int y = m_window.height() - 1; y > m_top && m_bottom < 0; --y)
+                if (isWhite(m_screen.pixel(m_window.x() + 2, m_window.y() + y)) &&
+                    isWhite(m_screen.pixel(m_window.x() + 2, m_window.y() + y - 1)))
+                    m_bottom = y;
             const int W = areaWidth();
-            const int H = m_window.height() - m_top;
+            const int H = m_bottom + 1 - m_top;
             if (W > 351) {
                 const int drawnWidth = int(std::nearbyint(2000.0 * H / 3027));
                 m_frame = QRect((W - drawnWidth) / 2, m_top, drawnWidth, H);

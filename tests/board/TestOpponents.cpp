@@ -164,8 +164,7 @@ private slots:
         first.showTactic(std::make_unique<Tactic>(name));
         first.changeOpponents(opponentsFor(*first.activeTactic, 11, {4, 0, 4, 0, 2}));
         const Tactic before = *first.activeTactic;
-        first.activeTactic->placeInFormation({3, 0, 5, 0, 2});
-        first.recordFormationChange(before);
+        first.placeInFormation({3, 0, 5, 0, 2});
         QCOMPARE(first.activeTactic->additions().opponents, before.additions().opponents);
         first.saveAction->trigger();
         QVERIFY(m_errors.isEmpty());

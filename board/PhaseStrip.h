@@ -1,0 +1,31 @@
+#pragma once
+
+// The strip under the board: one tab per phase, in their order, the phase on display marked. A click or the
+// arrow keys choose a phase; a tab dragged along the strip moves its phase, reported once it is dropped.
+
+#include <QTabBar>
+
+class PhaseStrip : public QTabBar {
+    Q_OBJECT
+
+public:
+    explicit PhaseStrip(QWidget* parent = nullptr);
+
+    // Shows these names with the tab of current marked, without reporting a choice.
+    void showPhases(const QStringList& names, int current);
+
+signals:
+    void phaseChosen(int index);
+    // The tab of phase from was dragged to place to.
+    void phaseDragged(int from, int to);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_filling = false;
+    // The tab under the left button while it is down, and where a drag took it; -1 for none.
+    int m_pressedTab = -1;
+    int m_draggedTo = -1;
+};
