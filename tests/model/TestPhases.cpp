@@ -354,7 +354,7 @@ private slots:
     void unknownMembersStayWithTheirPhase() {
         const QByteArray bytes =
             fivePlayers() + '\0' +
-            json("{'kalvorin':1,'phases':[{'name':'A','tempo':3},{'name':'B','drawings':[1,2],"
+            json("{'kalvorin':1,'phases':[{'name':'A','tempo':3},{'name':'B','marks':[1,2],"
                  "'players':[{'x':1,'y':2,'arrow':true}],'ball':{'x':5,'y':6,'spin':1}}]}");
         Tactic tactic(QStringLiteral("t"));
         QCOMPARE(tactic.loadBytes(bytes), QStringList());
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(written[1].toObject().value(QStringLiteral("name")), QJsonValue(QStringLiteral("Phase 3")));
         QVERIFY(!written[1].toObject().contains(QStringLiteral("tempo")));
         const QJsonObject b = written[2].toObject();
-        QCOMPARE(b.value(QStringLiteral("drawings")), QJsonValue(QJsonArray{1, 2}));
+        QCOMPARE(b.value(QStringLiteral("marks")), QJsonValue(QJsonArray{1, 2}));
         QCOMPARE(b.value(QStringLiteral("players")).toArray()[0].toObject().value(QStringLiteral("arrow")),
                  QJsonValue(true));
         QCOMPARE(b.value(QStringLiteral("ball")).toObject().value(QStringLiteral("spin")), QJsonValue(1));
@@ -378,7 +378,7 @@ private slots:
         const QByteArray moved = tactic.fileBytes();
         written = blockOf(moved).value(QStringLiteral("phases")).toArray();
         QCOMPARE(written[0].toObject().keys(),
-                 (QStringList{QStringLiteral("drawings"), QStringLiteral("name")}));
+                 (QStringList{QStringLiteral("marks"), QStringLiteral("name")}));
         QCOMPARE(blockOf(moved).value(QStringLiteral("ball")).toObject().value(QStringLiteral("x")),
                  QJsonValue(5));
         QCOMPARE(tactic.players()[0].xPercent(), 1);
