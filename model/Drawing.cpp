@@ -4,7 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/Rounding.h"
 
-#include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace {
@@ -20,9 +20,11 @@ bool inRange(const PitchPoint& point, double low, double high) {
     return point.x >= low && point.x <= high && point.y >= low && point.y <= high;
 }
 
+// A value far beyond any place is left as it is, for drawingFault to refuse.
 void roundPoint(PitchPoint& point) {
-    point.x = roundHalfEven(point.x * 100) / 100.0;
-    point.y = roundHalfEven(point.y * 100) / 100.0;
+    for (double* value : {&point.x, &point.y})
+        if (std::abs(*value) < 1e6)
+            *value = roundHalfEven(*value * 100) / 100.0;
 }
 
 // Every place an item has, to be checked or rounded alike; the control point apart.
