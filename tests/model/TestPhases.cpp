@@ -31,21 +31,6 @@ const QString kNone = QStringLiteral("(none)");
 
 const FormationLines kOurs{2, 0, 3, 0, 1}; // seven players
 
-// JSON written with ' for ", to be read in the tests.
-QByteArray json(const char* text) {
-    return QByteArray(text).replace('\'', '"');
-}
-
-QByteArray fivePlayers() {
-    return readBytes(QStringLiteral(KALVORIN_TEST_DATA "/FivePlayers.tac"));
-}
-
-// The block after the file's NUL, as an object; empty without one.
-QJsonObject blockOf(const QByteArray& bytes) {
-    const qsizetype nul = bytes.indexOf('\0');
-    return nul < 0 ? QJsonObject() : QJsonDocument::fromJson(bytes.mid(nul + 1)).object();
-}
-
 QString placesText(const std::vector<PitchPlace>& places) {
     QStringList texts;
     for (const PitchPlace& place : places)
@@ -200,13 +185,6 @@ private slots:
             additions.ball = PitchPlace{40, 60};
             additions.opponents = placedOpponents(7, {2, 0, 3, 0, 1}, 11, t.formation(), Opponents().colours);
             t.setAdditions(additions);
-        };
-        const auto onPhases = [](std::function<void(std::vector<Phase>&)> change) {
-            return Edit([change](Tactic& t) {
-                std::vector<Phase> all = t.phases();
-                change(all);
-                t.setPhases(all);
-            });
         };
         const Edit addedAndRemoved = onPhases([](std::vector<Phase>& all) {
             addPhase(all, 0);
