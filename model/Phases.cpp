@@ -43,6 +43,8 @@ int addPhase(std::vector<Phase>& phases, int current) {
     Phase copy = phases[current];
     copy.name = newPhaseName(phases);
     copy.kept = {};
+    for (DrawnItem& item : copy.drawings)
+        item.kept = {};
     phases.insert(phases.begin() + current + 1, std::move(copy));
     return current + 1;
 }
@@ -86,6 +88,7 @@ void placeTeamAgain(std::vector<Phase>& phases, int current, Team team,
             places = placed;
         else
             fitted(places, placed);
+        fitDrawings(phases[k]);
     }
 }
 
@@ -94,5 +97,6 @@ void fitLaterPhases(std::vector<Phase>& later, const std::vector<PitchPlace>& ou
     for (Phase& phase : later) {
         fitted(phase.ours, ours);
         fitted(phase.opponents, opponents);
+        fitDrawings(phase);
     }
 }

@@ -9,6 +9,8 @@
 // nothing of the players themselves. Each checks what it is given before it changes anything: a refusal
 // raises KalvorinError with its French message and leaves the list as it was.
 
+#include "model/Drawing.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -32,10 +34,13 @@ struct Phase {
     // The phase's object as the file held it: the members this version does not know are written back
     // unchanged (docs/extension-block.md).
     QJsonObject kept;
+    // What the coach drew on it, in the order it is drawn (the last on top).
+    std::vector<DrawnItem> drawings;
 
-    // The same phase on the board: name and places. The kept members are not compared.
+    // The same phase on the board: name, places and drawings. The kept members are not compared.
     friend bool operator==(const Phase& a, const Phase& b) {
-        return a.name == b.name && a.ours == b.ours && a.opponents == b.opponents && a.ball == b.ball;
+        return a.name == b.name && a.ours == b.ours && a.opponents == b.opponents && a.ball == b.ball &&
+               a.drawings == b.drawings;
     }
 };
 
@@ -50,8 +55,9 @@ QString defaultPhaseName(int number);
 // number after it that no phase is named after already.
 QString newPhaseName(const std::vector<Phase>& phases);
 
-// A copy of phase current, named newPhaseName, right after it; returns its index. Members of the copied
-// phase that this version does not know are not copied. Refused when there are kMostPhases already.
+// A copy of phase current, named newPhaseName, right after it, with its drawings; returns its index.
+// Members of the copied phase and of its drawings that this version does not know are not copied. Refused
+// when there are kMostPhases already.
 int addPhase(std::vector<Phase>& phases, int current);
 
 // Removes phase index; the last phase left is never removed. Returns the phase to show next: the one that
@@ -68,13 +74,14 @@ enum class Team { Ours, Opponents };
 
 // One team placed again (a new formation, more or fewer players): in phase current every player takes his
 // place in placed; in the other phases a player who stays keeps his place, a new one takes his place in
-// placed and one who is gone is removed.
+// placed and one who is gone is removed. The drawings follow (fitDrawings): an arrow's end attached to a
+// player who is gone stays where he was.
 void placeTeamAgain(std::vector<Phase>& phases, int current, Team team,
                     const std::vector<PitchPlace>& placed);
 
 // Later phases made to hold as many places as the first phase: a missing player stands at his place in the
 // first phase, an extra one is dropped (a file written by a version that changed the number of players
-// without knowing of the phases).
+// without knowing of the phases). Their drawings follow (fitDrawings).
 void fitLaterPhases(std::vector<Phase>& later, const std::vector<PitchPlace>& ours,
                     const std::vector<PitchPlace>& opponents);
 

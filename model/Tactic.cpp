@@ -136,9 +136,11 @@ std::vector<PitchPlace> placesOf(std::span<const Player> players) {
     return places;
 }
 
-// A phase fits the tactic when it has a name and one place in the pitch for each player and each opponent.
+// A phase fits the tactic when it has a name, one place in the pitch for each player and each opponent, and
+// drawings that can be kept.
 void checkPhaseFits(const Phase& phase, std::size_t players, std::size_t opponents) {
     checkPhaseName(phase.name);
+    checkDrawings(phase.drawings);
     if (phase.ours.size() != players || phase.opponents.size() != opponents)
         throw KalvorinError(
             QStringLiteral("Les places de la phase « %1 » ne correspondent pas aux joueurs de la tactique.")
@@ -193,13 +195,21 @@ void Tactic::setAdditions(const TacticAdditions& value) {
 // A slot beyond the table (while a count grows, before the table does) stands on the centre spot until it is
 // placed.
 void Tactic::fitPhases() {
-    std::vector<Phase>& later = m_additions.phases.later;
-    if (later.empty())
+    StoredPhases& stored = m_additions.phases;
+    if (stored.later.empty() && stored.firstDrawings.empty())
         return;
     std::vector<PitchPlace> ours =
         placesOf(players().first(std::min<std::size_t>(m_playerCount, m_players.size())));
     ours.resize(static_cast<std::size_t>(m_playerCount));
-    fitLaterPhases(later, ours, placesOf(m_additions.opponents.players));
+    Phase first{stored.firstName,
+                std::move(ours),
+                placesOf(m_additions.opponents.players),
+                m_additions.ball,
+                {},
+                std::move(stored.firstDrawings)};
+    fitDrawings(first);
+    stored.firstDrawings = std::move(first.drawings);
+    fitLaterPhases(stored.later, first.ours, first.opponents);
 }
 
 // Each count is checked before it is added: one above 10 can never fit, and no sum can overflow.
@@ -259,11 +269,16 @@ Phase Tactic::phase(int index) const {
         throw KalvorinError(QStringLiteral("Cette phase n'existe pas."));
     if (index > 0)
         return m_additions.phases.later[static_cast<std::size_t>(index - 1)];
-    return {m_additions.phases.firstName, placesOf(players().first(m_playerCount)),
-            placesOf(m_additions.opponents.players), m_additions.ball, m_additions.phases.firstKept};
+    return {m_additions.phases.firstName,
+            placesOf(players().first(m_playerCount)),
+            placesOf(m_additions.opponents.players),
+            m_additions.ball,
+            m_additions.phases.firstKept,
+            m_additions.phases.firstDrawings};
 }
 
-// Every phase is checked before the first one is written into the players.
+// Every phase is checked before the first one is written into the players; the drawings are then fitted to
+// the places (fitDrawings).
 void Tactic::setPhases(const std::vector<Phase>& value) {
     if (value.empty())
         throw KalvorinError(QStringLiteral("Une tactique garde au moins une phase."));
@@ -284,7 +299,9 @@ void Tactic::setPhases(const std::vector<Phase>& value) {
     m_additions.ball = first.ball;
     m_additions.phases.firstName = first.name;
     m_additions.phases.firstKept = first.kept;
+    m_additions.phases.firstDrawings = first.drawings;
     m_additions.phases.later.assign(value.begin() + 1, value.end());
+    fitPhases();
 }
 
 void Tactic::setPhase(int index, const Phase& value) {

@@ -56,9 +56,11 @@ public:
     void replaceCommentLines(qsizetype first, qsizetype count, const QStringList& lines);
 
     // What the file keeps after its lines: the ball, the colours' opacity, the goalkeeper's shirt, the
-    // opponents, the phases.
+    // opponents, the phases, the drawings and the arrows' look.
     const TacticAdditions& additions() const { return m_additions; }
-    // The later phases are made to fit the players and the opponents, as setPlayerCount does.
+    // The later phases are made to fit the players and the opponents, as setPlayerCount does; the drawings of
+    // every phase are fitted to its places (fitDrawings): an end attached to an opponent or a ball that is
+    // gone stays where it was.
     void setAdditions(const TacticAdditions& value);
     // Everything the tactic file keeps is the same.
     bool sameContent(const Tactic& other) const;
@@ -73,8 +75,9 @@ public:
     std::vector<Phase> phases() const;
     Phase phase(int index) const;
     // Every phase at once, as the functions of Phases.h leave them (added, removed, renamed, moved), or one;
-    // raises when there are none or more than kMostPhases, or when a phase has no name or not one place in
-    // the pitch per player and per opponent.
+    // raises when there are none or more than kMostPhases, or when a phase has no name, not one place in
+    // the pitch per player and per opponent, or drawings that checkDrawings refuses. The drawings are then
+    // fitted to the places (fitDrawings).
     void setPhases(const std::vector<Phase>& value);
     void setPhase(int index, const Phase& value);
     // The opponents as they stand in phase index.
@@ -119,7 +122,8 @@ public:
 
 private:
     void placePlayers();
-    // The later phases made to hold one place per player and per opponent.
+    // The later phases made to hold one place per player and per opponent, and every phase's drawings made
+    // to fit its places.
     void fitPhases();
 
     int m_playerCount = 0;

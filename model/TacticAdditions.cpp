@@ -1,12 +1,13 @@
 #include "model/TacticAdditions.h"
 
+#include "model/BlockValues.h"
+#include "model/DrawingBlock.h"
 #include "model/Tactic.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -19,39 +20,14 @@ const QString kOpponentsKey = QStringLiteral("opponents");
 const QString kPhasesKey = QStringLiteral("phases");
 const QString kNameKey = QStringLiteral("name");
 const QString kPlayersKey = QStringLiteral("players");
+const QString kDrawingsKey = QStringLiteral("drawings");
+const QString kStylesKey = QStringLiteral("drawingStyles");
 const std::array<QString, 4> kOpponentColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
                                                  QStringLiteral("text"), QStringLiteral("goalkeeper")};
 const std::array<QString, 5> kPlayerKeys{QStringLiteral("poste"), QStringLiteral("number"),
                                          QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y")};
 const std::array<QString, 3> kColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
                                          QStringLiteral("text")};
-
-// An integer from first to last, written as a JSON number; nothing for anything else (a fraction, a huge
-// number, a text).
-std::optional<int> integerIn(const QJsonValue& value, int first, int last) {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number) || number < first || number > last)
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
-// "#RRGGBB", the way colours are typed.
-std::optional<Argb> colourFromText(const QJsonValue& value) {
-    const QString text = value.toString();
-    if (text.size() != 7 || !text.startsWith(u'#') || !isColorText(text.mid(1)))
-        return std::nullopt;
-    return text.mid(1).toUInt(nullptr, 16);
-}
-
-QString colourText(Argb colour) {
-    return QStringLiteral("#%1").arg(colour & 0xFFFFFFu, 6, 16, QChar(u'0')).toUpper();
-}
-
-Argb withOpacity(Argb colour, int opacity) {
-    return (colour & 0xFFFFFFu) | (static_cast<Argb>(opacity) << 24);
-}
 
 std::optional<PitchPlace> readPlace(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
@@ -79,22 +55,11 @@ std::optional<std::array<int, 3>> readOpacities(const QJsonValue& value) {
 }
 
 std::optional<Argb> readGoalkeeperFill(const QJsonValue& value) {
-    const QJsonObject object = value.toObject();
-    const auto fill = colourFromText(object.value(QStringLiteral("fill")));
-    const QJsonValue opacityValue = object.value(QStringLiteral("opacity"));
-    const auto opacity =
-        opacityValue.isUndefined() ? std::optional<int>(255) : integerIn(opacityValue, 0, 255);
-    if (!value.isObject() || !fill || !opacity)
+    std::optional<Argb> fill;
+    if (!value.isObject() ||
+        !readColour(value.toObject(), QStringLiteral("fill"), QStringLiteral("opacity"), fill))
         return std::nullopt;
-    return withOpacity(*fill, *opacity);
-}
-
-// A known member's object as read, its unknown members kept, with the known ones set.
-QJsonObject merged(const QJsonObject& kept, const QString& key, const QJsonObject& known) {
-    QJsonObject object = kept.value(key).toObject();
-    for (auto it = known.begin(); it != known.end(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
+    return fill;
 }
 
 std::optional<Player> readOpponent(const QJsonValue& value) {
@@ -200,15 +165,18 @@ std::optional<std::vector<PitchPlace>> readPlaces(const QJsonValue& value) {
     return places;
 }
 
-// The first phase holds its name alone: its places are the lines', the opponents' and the ball's.
-QJsonObject withoutPlaces(QJsonObject object) {
+// The first phase's object keeps its name and the members this version does not know: its places are the
+// lines', the opponents' and the ball's, its drawings StoredPhases::firstDrawings.
+QJsonObject keptOfFirst(QJsonObject object) {
     object.remove(kPlayersKey);
     object.remove(kOpponentsKey);
     object.remove(kBallKey);
+    object.remove(kDrawingsKey);
     return object;
 }
 
-std::optional<StoredPhases> readPhases(const QJsonValue& value) {
+// Drawings that cannot be read are dropped with drawingsDropped set; the phases are read without them.
+std::optional<StoredPhases> readPhases(const QJsonValue& value, bool& drawingsDropped) {
     const QJsonArray entries = value.toArray();
     if (!value.isArray() || entries.isEmpty() || entries.size() > kMostPhases)
         return std::nullopt;
@@ -220,7 +188,8 @@ std::optional<StoredPhases> readPhases(const QJsonValue& value) {
             return std::nullopt;
         if (k == 0) {
             phases.firstName = name.toString();
-            phases.firstKept = withoutPlaces(object);
+            phases.firstKept = keptOfFirst(object);
+            phases.firstDrawings = readDrawings(object.value(kDrawingsKey), drawingsDropped);
             continue;
         }
         Phase phase;
@@ -235,6 +204,7 @@ std::optional<StoredPhases> readPhases(const QJsonValue& value) {
             return std::nullopt;
         phase.ours = *ours;
         phase.opponents = *opponents;
+        phase.drawings = readDrawings(object.value(kDrawingsKey), drawingsDropped);
         phases.later.push_back(std::move(phase));
     }
     return phases;
@@ -254,10 +224,18 @@ QJsonArray placesArray(const std::vector<PitchPlace>& places, const QJsonArray& 
     return array;
 }
 
+// The member "drawings", written when something is drawn.
+QJsonObject withDrawings(QJsonObject object, const std::vector<DrawnItem>& items) {
+    object.remove(kDrawingsKey);
+    if (!items.empty())
+        object.insert(kDrawingsKey, drawingsArray(items));
+    return object;
+}
+
 QJsonArray phasesArray(const StoredPhases& phases) {
-    QJsonObject first = withoutPlaces(phases.firstKept);
+    QJsonObject first = keptOfFirst(phases.firstKept);
     first.insert(kNameKey, phases.firstName);
-    QJsonArray array{first};
+    QJsonArray array{withDrawings(first, phases.firstDrawings)};
     for (const Phase& phase : phases.later) {
         QJsonObject object = phase.kept;
         object.insert(kNameKey, phase.name);
@@ -269,19 +247,20 @@ QJsonArray phasesArray(const StoredPhases& phases) {
         object.remove(kBallKey);
         if (phase.ball)
             object.insert(kBallKey, placeObject(*phase.ball, phase.kept.value(kBallKey).toObject()));
-        array.append(object);
+        array.append(withDrawings(object, phase.drawings));
     }
     return array;
 }
 
 } // namespace
 
-// The ball and the goalkeeper's colour are written when set, the phases when there is more than one or the
-// first is not named by default; the opacities when one is not full, or when the block they were read from
-// held them (with members of their own that this version does not know).
+// The ball and the goalkeeper's colour are written when set, the phases when there is more than one, the
+// first is not named by default or has drawings; the opacities and the arrows' look when one differs from
+// its default, or when the block they were read from held them (with members of their own that this version
+// does not know).
 bool TacticAdditions::isEmpty() const {
     if (ball || goalkeeperFill || opacities != std::array<int, 3>{255, 255, 255} || !opponents.isEmpty() ||
-        !phases.isDefault())
+        !phases.isDefault() || drawingStyles != DrawingStyles())
         return false;
     for (auto it = kept.begin(); it != kept.end(); ++it)
         if (it.key() != kVersionKey && it.key() != kBallKey && it.key() != kGoalkeeperKey &&
@@ -323,6 +302,10 @@ QByteArray extensionBlockBytes(const TacticAdditions& additions) {
     block.remove(kPhasesKey);
     if (!additions.phases.isDefault())
         block.insert(kPhasesKey, phasesArray(additions.phases));
+    block.remove(kStylesKey);
+    if (additions.drawingStyles != DrawingStyles() || additions.kept.contains(kStylesKey))
+        block.insert(kStylesKey,
+                     stylesObject(additions.drawingStyles, additions.kept.value(kStylesKey).toObject()));
     // Compact JSON escapes every control character, so the block holds no zero byte.
     return QJsonDocument(block).toJson(QJsonDocument::Compact);
 }
@@ -373,6 +356,13 @@ TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread)
     readMember(kGoalkeeperKey, QStringLiteral("la couleur du gardien"), readGoalkeeperFill,
                additions.goalkeeperFill);
     readMember(kOpponentsKey, QStringLiteral("les adversaires"), readOpponents, additions.opponents);
-    readMember(kPhasesKey, QStringLiteral("les phases"), readPhases, additions.phases);
+    bool drawingsDropped = false;
+    readMember(
+        kPhasesKey, QStringLiteral("les phases"),
+        [&drawingsDropped](const QJsonValue& value) { return readPhases(value, drawingsDropped); },
+        additions.phases);
+    if (drawingsDropped && additions.kept.contains(kPhasesKey))
+        unread << QStringLiteral("des dessins");
+    readMember(kStylesKey, QStringLiteral("l'apparence des flèches"), readStyles, additions.drawingStyles);
     return additions;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // What a tactic holds beyond the lines of its file: the ball, the opacity of the team colours, the
-// goalkeeper's shirt, the opponents and the phases after the first. The tactic file keeps them after its last
-// line, behind one NUL byte, as a block of UTF-8 JSON (docs/extension-block.md): a reader that stops at the
-// NUL reads the same tactic without them.
+// goalkeeper's shirt, the opponents, the phases after the first, the drawings and the arrows' look. The
+// tactic file keeps them after its last line, behind one NUL byte, as a block of UTF-8 JSON
+// (docs/extension-block.md): a reader that stops at the NUL reads the same tactic without them.
 
 #include "model/Opponents.h"
 #include "model/Phases.h"
@@ -17,22 +17,22 @@
 
 // The phases as the file keeps them. The first phase's places are kept once, where a file without phases
 // has them: our players' in the players' lines, the opponents' and the ball's in the members "opponents"
-// and "ball" (TacticAdditions::opponents and ::ball); of the first phase only its name is kept here.
+// and "ball" (TacticAdditions::opponents and ::ball); of the first phase only its name and drawings are
+// kept here.
 struct StoredPhases {
     QString firstName = defaultPhaseName(1);
     // The first phase's object as read; places in it are not its places and are not written back.
     QJsonObject firstKept;
+    std::vector<DrawnItem> firstDrawings;
     // The phases after the first, in their order, each with one place per player and per opponent.
     std::vector<Phase> later;
 
-    // One phase with its default name: the file holds no member "phases".
+    // One phase with its default name and nothing drawn: the file holds no member "phases".
     bool isDefault() const {
-        return later.empty() && firstName == defaultPhaseName(1) && firstKept.isEmpty();
+        return later.empty() && firstName == defaultPhaseName(1) && firstKept.isEmpty() &&
+               firstDrawings.empty();
     }
 };
-
-// A colour with its opacity, 0xAARRGGBB (the layout of Qt's QRgb).
-using Argb = quint32;
 
 struct TacticAdditions {
     // The ball in the first phase, when it is on the board; by default on the centre spot.
@@ -45,6 +45,8 @@ struct TacticAdditions {
     Opponents opponents;
     // The phases; Tactic::phases gives them whole.
     StoredPhases phases;
+    // The look of the arrows; only the kinds that differ from their default are written.
+    DrawingStyles drawingStyles;
     // The block as it was read: members this version does not know stay where they were found and are
     // written back unchanged.
     QJsonObject kept;
@@ -69,6 +71,7 @@ std::optional<QByteArray> bytesAfterNul(const QByteArray& fileBytes);
 bool looksLikeExtensionBlock(const QByteArray& bytes);
 
 // Reads a block: what it cannot read (damaged, out of range, of a newer version) is dropped and named, in
-// French, in unread; what it can read is read. The later phases hold the places as the block has them:
-// Tactic::setAdditions fits them to the players.
+// French, in unread; what it can read is read. The later phases hold the places as the block has them, and
+// the drawings' ends stay attached to whatever slot they name: Tactic::setAdditions fits them to the
+// players.
 TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread);

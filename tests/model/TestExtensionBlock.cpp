@@ -35,22 +35,6 @@ const QString kGoalkeeper = QStringLiteral("la couleur du gardien");
 
 const QString kData = QStringLiteral(KALVORIN_TEST_DATA);
 
-QByteArray fivePlayers() {
-    return readBytes(kData + QStringLiteral("/FivePlayers.tac"));
-}
-
-// A file that opens under sanitizers or on a loaded machine still opens in well under a second.
-qint64 readBudgetMs() {
-    bool ok = false;
-    const int scale = qEnvironmentVariableIntValue("KALVORIN_TEST_TIME_SCALE", &ok);
-    return 500 * (ok && scale > 0 ? scale : 1);
-}
-
-// JSON written with ' for ", to be read in the tests.
-QByteArray json(const char* text) {
-    return QByteArray(text).replace('\'', '"');
-}
-
 // head, then item as many times as fits in size bytes with tail, then tail.
 QByteArray grown(const QByteArray& head, const QByteArray& item, const QByteArray& tail, qsizetype size) {
     QByteArray bytes = head;
@@ -440,6 +424,7 @@ private slots:
         QTest::newRow("damaged") << QStringLiteral("fuzz-seed-block-damaged.tac") << QStringList{kDamaged};
         QTest::newRow("newer") << QStringLiteral("fuzz-seed-block-newer.tac") << QStringList{kNewer};
         QTest::newRow("phases") << QStringLiteral("fuzz-seed-block-phases.tac") << QStringList();
+        QTest::newRow("drawings") << QStringLiteral("fuzz-seed-block-drawings.tac") << QStringList();
     }
 
     void fuzzSeedsWithABlock() {

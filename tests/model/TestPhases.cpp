@@ -31,21 +31,6 @@ const QString kNone = QStringLiteral("(none)");
 
 const FormationLines kOurs{2, 0, 3, 0, 1}; // seven players
 
-// JSON written with ' for ", to be read in the tests.
-QByteArray json(const char* text) {
-    return QByteArray(text).replace('\'', '"');
-}
-
-QByteArray fivePlayers() {
-    return readBytes(QStringLiteral(KALVORIN_TEST_DATA "/FivePlayers.tac"));
-}
-
-// The block after the file's NUL, as an object; empty without one.
-QJsonObject blockOf(const QByteArray& bytes) {
-    const qsizetype nul = bytes.indexOf('\0');
-    return nul < 0 ? QJsonObject() : QJsonDocument::fromJson(bytes.mid(nul + 1)).object();
-}
-
 QString placesText(const std::vector<PitchPlace>& places) {
     QStringList texts;
     for (const PitchPlace& place : places)
@@ -201,13 +186,6 @@ private slots:
             additions.opponents = placedOpponents(7, {2, 0, 3, 0, 1}, 11, t.formation(), Opponents().colours);
             t.setAdditions(additions);
         };
-        const auto onPhases = [](std::function<void(std::vector<Phase>&)> change) {
-            return Edit([change](Tactic& t) {
-                std::vector<Phase> all = t.phases();
-                change(all);
-                t.setPhases(all);
-            });
-        };
         const Edit addedAndRemoved = onPhases([](std::vector<Phase>& all) {
             addPhase(all, 0);
             removePhase(all, 1);
@@ -354,7 +332,7 @@ private slots:
     void unknownMembersStayWithTheirPhase() {
         const QByteArray bytes =
             fivePlayers() + '\0' +
-            json("{'kalvorin':1,'phases':[{'name':'A','tempo':3},{'name':'B','drawings':[1,2],"
+            json("{'kalvorin':1,'phases':[{'name':'A','tempo':3},{'name':'B','marks':[1,2],"
                  "'players':[{'x':1,'y':2,'arrow':true}],'ball':{'x':5,'y':6,'spin':1}}]}");
         Tactic tactic(QStringLiteral("t"));
         QCOMPARE(tactic.loadBytes(bytes), QStringList());
@@ -367,7 +345,7 @@ private slots:
         QCOMPARE(written[1].toObject().value(QStringLiteral("name")), QJsonValue(QStringLiteral("Phase 3")));
         QVERIFY(!written[1].toObject().contains(QStringLiteral("tempo")));
         const QJsonObject b = written[2].toObject();
-        QCOMPARE(b.value(QStringLiteral("drawings")), QJsonValue(QJsonArray{1, 2}));
+        QCOMPARE(b.value(QStringLiteral("marks")), QJsonValue(QJsonArray{1, 2}));
         QCOMPARE(b.value(QStringLiteral("players")).toArray()[0].toObject().value(QStringLiteral("arrow")),
                  QJsonValue(true));
         QCOMPARE(b.value(QStringLiteral("ball")).toObject().value(QStringLiteral("spin")), QJsonValue(1));
@@ -378,7 +356,7 @@ private slots:
         const QByteArray moved = tactic.fileBytes();
         written = blockOf(moved).value(QStringLiteral("phases")).toArray();
         QCOMPARE(written[0].toObject().keys(),
-                 (QStringList{QStringLiteral("drawings"), QStringLiteral("name")}));
+                 (QStringList{QStringLiteral("marks"), QStringLiteral("name")}));
         QCOMPARE(blockOf(moved).value(QStringLiteral("ball")).toObject().value(QStringLiteral("x")),
                  QJsonValue(5));
         QCOMPARE(tactic.players()[0].xPercent(), 1);
