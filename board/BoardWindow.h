@@ -172,7 +172,7 @@ public:
     // Writes the sheet as a PDF on A4.
     void exportMatchSheet(const QString& path);
     // The board as the sheet draws it: the pitch frame with the markers as the screen shows them.
-    SheetBoard sheetBoard() const;
+    SheetBoard sheetBoard();
     // The print dialog; tests replace it. True when the user chose to print.
     using PrintChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
     static PrintChooser printDialog;

@@ -28,6 +28,8 @@ constexpr int kCellLines = 3;
 constexpr int kCommentLinesBeside = 8;
 // The board never takes less of the page's height than this.
 constexpr qreal kBoardMinimumShare = 0.35;
+// The smaller boards of the later phases, side by side.
+constexpr int kPhaseColumns = 3;
 // The tables' columns, as shares of their width. Ours: number, poste, starter, substitutes; the opponents':
 // number, poste, name.
 using ColumnShares = std::vector<qreal>;
@@ -187,7 +189,7 @@ public:
                 painter.save();
                 // Tags reach beside the pitch as on screen, within the page's margins.
                 painter.setClipRect(QRectF(0, boardRect.top(), width, boardRect.height()));
-                board.paint(painter, boardRect);
+                board.paint(painter, boardRect, 0);
                 painter.restore();
             });
         }
@@ -212,11 +214,50 @@ public:
             m_top += points(kGap);
             drawTable(*theirs);
         }
+
+        // Laid out here, as the tables are, to be drawn when the pages are put on the device.
+        std::vector<Paragraph> phaseNames;
+        const qreal phaseWidth = (m_width - (kPhaseColumns - 1) * points(kGap)) / kPhaseColumns;
+        if (board.paint && !board.size.isEmpty()) {
+            phaseNames.reserve(static_cast<std::size_t>(tactic.phaseCount()));
+            for (int k = 1; k < tactic.phaseCount(); ++k)
+                phaseNames.emplace_back(tactic.phase(k).name, fontOf(kBodySize, true), &m_device, phaseWidth,
+                                        1);
+        }
+        drawPhaseBoards(phaseNames, board, phaseWidth, aspect);
         return putPages(pages);
     }
 
 private:
     using Cells = std::vector<Paragraph>;
+
+    // The phases after the first, each a smaller board under its name, kPhaseColumns to a row; a row that
+    // does not fit goes on a new page.
+    void drawPhaseBoards(const std::vector<Paragraph>& names, const SheetBoard& board, qreal width,
+                         qreal aspect) {
+        const qreal height = width * aspect;
+        qreal rowHeight = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::size_t column = i % kPhaseColumns;
+            if (column == 0) {
+                m_top += i == 0 ? points(kGap) : rowHeight;
+                rowHeight = names[i].heightOf() + height + points(kGap);
+                room(rowHeight - points(kGap));
+            }
+            const qreal x = static_cast<qreal>(column) * (width + points(kGap));
+            draw(names[i], QPointF(x, m_top));
+            const QRectF boardRect(x, m_top + names[i].heightOf(), width, height);
+            const int phase = static_cast<int>(i) + 1;
+            draw([&board, boardRect, phase](QPainter& painter) {
+                painter.save();
+                painter.setClipRect(boardRect);
+                board.paint(painter, boardRect, phase);
+                painter.restore();
+            });
+        }
+        if (!names.empty())
+            m_top += rowHeight;
+    }
 
     // A table under its heading: a header row, then a row for each player. Its cells are laid out once, for
     // the width of their columns.

@@ -4,8 +4,10 @@
 // holding the tactic's name as its title, the board (the pitch and the markers as the screen shows them,
 // drawn as shapes and text), the comment under "Commentaire" and the line-up table "Composition" (number,
 // poste, starter and substitutes of each slot), then, when the tactic has opponents, their table
-// "Adversaires" (number, poste and name of each). Long names wrap, and elide past three lines in their
-// column; a comment too long for the page goes on over further pages, as do the tables after it.
+// "Adversaires" (number, poste and name of each); then, when the tactic has more than one phase, every phase
+// after the first as a smaller board under its name, several to a page (the first board shows the first).
+// Long names wrap, and elide past three lines in their column; a comment too long for the page goes on over
+// further pages, as do the tables after it.
 
 #include <QPageLayout>
 #include <QPageRanges>
@@ -17,10 +19,11 @@ class QPagedPaintDevice;
 class QPainter;
 class Tactic;
 
-// The board as the sheet draws it: its proportions, and what draws it into a rectangle of the page.
+// The board as the sheet draws it: its proportions, and what draws it, as it stands in a phase, into a
+// rectangle of the page.
 struct SheetBoard {
     QSizeF size;
-    std::function<void(QPainter& painter, const QRectF& target)> paint;
+    std::function<void(QPainter& painter, const QRectF& target, int phase)> paint;
 };
 
 // The page of an exported sheet: A4, portrait, margins of 15 mm.

@@ -1,6 +1,7 @@
 #include "board/PhaseStrip.h"
 
 #include <QMouseEvent>
+#include <utility>
 
 PhaseStrip::PhaseStrip(QWidget* parent) : QTabBar(parent) {
     setAccessibleName(QStringLiteral("Phases"));
@@ -24,10 +25,7 @@ PhaseStrip::PhaseStrip(QWidget* parent) : QTabBar(parent) {
         if (!m_filling && m_pressedTab < 0 && index >= 0)
             emit phaseChosen(index);
     });
-    connect(this, &QTabBar::tabMoved, this, [this](int, int to) {
-        if (m_pressedTab >= 0)
-            m_draggedTo = to;
-    });
+    connect(this, &QTabBar::tabMoved, this, [this] { m_moved = m_pressedTab >= 0; });
 }
 
 // Tabs are renamed in place rather than made again: a tab still sliding after a drag keeps its place.
@@ -41,6 +39,8 @@ void PhaseStrip::showPhases(const QStringList& names, int current) {
         else
             addTab(names[i]);
         setTabToolTip(int(i), names[i]);
+        // A dragged tab is found again by its phase's index: the tabs it passes are moved one by one.
+        setTabData(int(i), int(i));
     }
     setCurrentIndex(current);
     m_filling = false;
@@ -48,8 +48,9 @@ void PhaseStrip::showPhases(const QStringList& names, int current) {
 
 void PhaseStrip::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        m_pressedTab = tabAt(event->position().toPoint());
-        m_draggedTo = -1;
+        const int tab = tabAt(event->position().toPoint());
+        m_pressedTab = tab >= 0 ? tabData(tab).toInt() : -1;
+        m_moved = false;
     }
     QTabBar::mousePressEvent(event);
 }
@@ -58,11 +59,11 @@ void PhaseStrip::mouseReleaseEvent(QMouseEvent* event) {
     QTabBar::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || m_pressedTab < 0)
         return;
-    const int from = m_pressedTab;
-    const int to = m_draggedTo;
-    m_pressedTab = -1;
-    m_draggedTo = -1;
-    if (to >= 0 && to != from)
+    const int from = std::exchange(m_pressedTab, -1);
+    int to = 0;
+    while (to < count() && tabData(to).toInt() != from)
+        ++to;
+    if (std::exchange(m_moved, false) && to < count() && to != from)
         emit phaseDragged(from, to);
     else if (currentIndex() >= 0)
         emit phaseChosen(currentIndex());

@@ -25,7 +25,7 @@ protected:
 
 private:
     bool m_filling = false;
-    // The tab under the left button while it is down, and where a drag took it; -1 for none.
+    // The phase of the tab under the left button while it is down, -1 for none; whether tabs moved since.
     int m_pressedTab = -1;
-    int m_draggedTo = -1;
+    bool m_moved = false;
 };

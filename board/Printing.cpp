@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <algorithm>
 
 BoardWindow::PrintChooser BoardWindow::printDialog = [](QWidget* parent, QPrinter& printer) {
@@ -70,10 +71,23 @@ void BoardWindow::updateTacticActions() {
     updatePhaseControls();
 }
 
-SheetBoard BoardWindow::sheetBoard() const {
+// Another phase is laid out on the board for the time of its drawing only: the screen never shows it.
+SheetBoard BoardWindow::sheetBoard() {
     const QRectF source = pitchFrame();
     BoardScene* scene = boardView->boardScene();
-    return {source.size(), [scene, source](QPainter& painter, const QRectF& target) {
+    return {source.size(), [this, scene, source](QPainter& painter, const QRectF& target, int phase) {
+                const auto layOut = [this](int k) {
+                    currentPhase = k;
+                    if (const QRect frame = pitchFrame(); activeTactic && !frame.isEmpty())
+                        displayTactic(frame);
+                };
+                const int shown = currentPhase;
+                if (phase != shown)
+                    layOut(phase);
+                const auto back = qScopeGuard([&] {
+                    if (phase != shown)
+                        layOut(shown);
+                });
                 const UncachedPainting shapes(scene);
                 scene->render(&painter, target, source, Qt::IgnoreAspectRatio);
             }};
