@@ -4,6 +4,7 @@
 
 #include "board/BoardWindow.h"
 
+#include "board/BoardDrawings.h"
 #include "board/BoardView.h"
 #include "platform/Rounding.h"
 #include "widgets/ColourPicker.h"
@@ -108,6 +109,7 @@ void BoardWindow::displayTactic(const QRect& frame) {
     colourDiscs();
     layOutOpponents(frame);
     layOutBall(frame);
+    drawings->layOut(frame);
     boardView->markersChanged();
 }
 

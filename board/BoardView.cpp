@@ -223,6 +223,12 @@ void BoardView::drawForeground(QPainter* painter, const QRectF&) {
 // A press on a disc gives it the keyboard focus, as in a drawing program: the arrow keys then move it, and
 // a text box no longer holds the keys of the window's commands.
 void BoardView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && drawingPointer) {
+        setFocus(Qt::MouseFocusReason);
+        m_drawingPressed = true;
+        drawingPointer(QEvent::MouseButtonPress, mapToScene(event->position().toPoint()));
+        return;
+    }
     if (event->button() == Qt::LeftButton && focusPolicy() != Qt::NoFocus) {
         const QPointF point = mapToScene(event->position().toPoint());
         if (auto* marker = dynamic_cast<PlayerMarkerItem*>(m_scene->itemAt(point, QTransform()));
@@ -230,6 +236,24 @@ void BoardView::mousePressEvent(QMouseEvent* event) {
             focusMarker(marker);
     }
     QGraphicsView::mousePressEvent(event);
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_drawingPressed && drawingPointer) {
+        drawingPointer(QEvent::MouseMove, mapToScene(event->position().toPoint()));
+        return;
+    }
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void BoardView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_drawingPressed && event->button() == Qt::LeftButton) {
+        m_drawingPressed = false;
+        if (drawingPointer)
+            drawingPointer(QEvent::MouseButtonRelease, mapToScene(event->position().toPoint()));
+        return;
+    }
+    QGraphicsView::mouseReleaseEvent(event);
 }
 
 void BoardView::keyPressEvent(QKeyEvent* event) {

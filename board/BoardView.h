@@ -13,6 +13,7 @@
 #include "board/PlayerMarkerItem.h"
 #include "widgets/Pitch.h"
 
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <functional>
@@ -78,6 +79,10 @@ public:
     // board.
     const std::vector<std::pair<const PlayerMarkerItem*, QString>>& toldNames() const { return m_toldNames; }
 
+    // While a drawing tool is chosen, the left button draws: its press, moves and release, at points of the
+    // scene, go here and to nothing on the board. Empty in Sélection.
+    std::function<void(QEvent::Type type, QPointF point)> drawingPointer;
+
     // The marker being dragged, or none; puts it back, as Escape does.
     PlayerMarkerItem* liftedMarker() const;
     // The button is held on a disc: lifted already, or not yet past the drag distance.
@@ -93,6 +98,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -115,6 +122,7 @@ private:
     std::vector<PlayerMarkerItem*> m_markers;
     std::vector<Names> m_names;
     int m_current = -1;
+    bool m_drawingPressed = false;
     // The names screen readers were last told, once one asked for the board.
     bool m_watchingNames = false;
     std::vector<std::pair<const PlayerMarkerItem*, QString>> m_toldNames;

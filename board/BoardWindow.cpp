@@ -4,6 +4,7 @@
 #include "board/BoardWindow.h"
 
 #include "board/BallItem.h"
+#include "board/BoardDrawings.h"
 #include "board/BoardView.h"
 #include "board/PhaseStrip.h"
 
@@ -77,6 +78,7 @@ BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     createMenu();
     createPhaseControls();
+    drawings = new BoardDrawings(*this);
     createHistory();
     connectMarkerMoves();
 

@@ -34,6 +34,7 @@ class QUndoStack;
 class BoardView;
 class PlayerMarkerItem;
 class PhaseStrip;
+class BoardDrawings;
 class BallItem;
 class ColourButton;
 class ColourPicker;
@@ -285,6 +286,8 @@ public:
     // Choosing a phase is no change to the tactic; adding, removing, renaming and moving one are steps of the
     // history.
     int currentPhase = 0;
+    // What is drawn on the phases, its tools and its steps (BoardDrawings.h).
+    BoardDrawings* drawings = nullptr;
     PhaseStrip* phaseStrip = nullptr;
     QMenu* phaseMenu = nullptr;
     QAction* addPhaseAction = nullptr;

@@ -321,9 +321,12 @@ void paintDrawnItem(QPainter& painter, const DrawnItem& item, const Phase& phase
     } else if (const auto* label = std::get_if<TextLabel>(&item.shape)) {
         const QFont font = labelFont(frame);
         const QPainterPath glyphs = labelGlyphs(*label, frame, font);
-        painter.strokePath(glyphs, QPen(QColor(0, 0, 0, 190), labelOutlineWidth(font), Qt::SolidLine,
-                                        Qt::RoundCap, Qt::RoundJoin));
-        painter.fillPath(glyphs, QColor::fromRgba(label->colour.value_or(0xFFFFFFFFu)));
+        // An edge that stands out from the letters: light around dark ones, dark around light ones.
+        const QColor ink = QColor::fromRgba(label->colour.value_or(kDefaultLabelColour));
+        const QColor edge = ink.lightness() < 128 ? QColor(255, 255, 255, 200) : QColor(0, 0, 0, 190);
+        painter.strokePath(glyphs,
+                           QPen(edge, labelOutlineWidth(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(glyphs, ink);
     } else if (const auto* cone = std::get_if<Cone>(&item.shape)) {
         const QPainterPath body = closedPolygon(conePolygon(*cone, frame));
         painter.fillPath(body, kConeOrange);

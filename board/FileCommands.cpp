@@ -3,6 +3,7 @@
 
 #include "board/BoardWindow.h"
 
+#include "board/BoardDrawings.h"
 #include "board/BoardView.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
@@ -137,6 +138,7 @@ void BoardWindow::closeTactic() {
         marker->setVisible(false);
     layOutOpponents(pitchFrame());
     layOutBall(pitchFrame());
+    drawings->layOut(pitchFrame());
     boardView->markersChanged();
     tacticNameLabel->setVisible(false);
     tacticNameLabel->setText(QString());

@@ -5,6 +5,7 @@
 #include "board/Undo.h"
 
 #include "board/BallItem.h"
+#include "board/BoardDrawings.h"
 #include "board/BoardView.h"
 #include "platform/Rounding.h"
 #include "widgets/Application.h"
@@ -111,6 +112,8 @@ void BoardWindow::layOutSlot(int i) {
         layOutOpponents(frame);
     else if (!frame.isEmpty() && i < activeTactic->playerCount())
         layOutMarker(i, activeTactic->players()[i], shownPhase().ours[std::size_t(i)], frame);
+    // Arrows attached to him follow.
+    drawings->layOut(frame);
     boardView->markersChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include "board/Undo.h"
 
+#include "board/BoardDrawings.h"
 #include "board/BoardView.h"
 #include "widgets/Application.h"
 #include "widgets/ColourPicker.h"
@@ -108,6 +109,22 @@ void ColourChangeCommand::redo() {
     if (std::exchange(m_skipRedo, false))
         return;
     m_form.applyColour(m_colourIndex, m_after);
+}
+
+DrawingsChangeCommand::DrawingsChangeCommand(BoardWindow& form, int phase, const std::vector<DrawnItem>& before,
+                                             const std::vector<DrawnItem>& after, const QString& text)
+    : m_form(form), m_phase(phase), m_before(before), m_after(after) {
+    setText(text);
+}
+
+void DrawingsChangeCommand::undo() {
+    m_form.drawings->apply(m_phase, m_before);
+}
+
+void DrawingsChangeCommand::redo() {
+    if (std::exchange(m_skipRedo, false))
+        return;
+    m_form.drawings->apply(m_phase, m_after);
 }
 
 TeamsChangeCommand::TeamsChangeCommand(BoardWindow& form, const QString& text,

@@ -68,6 +68,22 @@ private:
     bool m_skipRedo = true;
 };
 
+// The drawings of one phase before and after a change; undone or redone, the board shows that phase.
+class DrawingsChangeCommand : public QUndoCommand {
+public:
+    DrawingsChangeCommand(BoardWindow& form, int phase, const std::vector<DrawnItem>& before,
+                          const std::vector<DrawnItem>& after, const QString& text);
+    void undo() override;
+    void redo() override;
+
+private:
+    BoardWindow& m_form;
+    int m_phase;
+    std::vector<DrawnItem> m_before;
+    std::vector<DrawnItem> m_after;
+    bool m_skipRedo = true;
+};
+
 // The teams and the phases before and after a change to several of them at once: a new formation, the
 // opponents' dialog, a phase added, removed, renamed or moved.
 class TeamsChangeCommand : public QUndoCommand {

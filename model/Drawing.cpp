@@ -81,13 +81,13 @@ QString arrowName(const Arrow& arrow, const HolderNamer& nameOf) {
 ArrowStyle defaultArrowStyle(ArrowKind kind) {
     switch (kind) {
     case ArrowKind::Run:
-        return {LineStyle::Dashed, 0xFFF5F5F5u, 6};
+        return {LineStyle::Dashed, 0xFF1F5FBFu, 6};
     case ArrowKind::Dribble:
-        return {LineStyle::Wavy, 0xFFFF9800u, 6};
+        return {LineStyle::Wavy, 0xFFE07000u, 6};
     case ArrowKind::Pass:
         break;
     }
-    return {LineStyle::Solid, 0xFFFFD600u, 6};
+    return {LineStyle::Solid, 0xFF202020u, 6};
 }
 
 Argb arrowColour(const Arrow& arrow, const DrawingStyles& styles) {

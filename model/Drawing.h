@@ -62,12 +62,13 @@ struct Zone {
     ZoneShape shape = ZoneShape::Rectangle;
     PitchPoint from;
     PitchPoint to;
-    Argb fill = 0x40FFFFFFu;
-    Argb outline = 0xFFFFFFFFu;
+    Argb fill = 0x402E6FD8u;
+    Argb outline = 0xFF2E6FD8u;
     friend bool operator==(const Zone&, const Zone&) = default;
 };
 
-// A text written on the pitch, centred on its place; without a colour of its own it is white.
+// A text written on the pitch, centred on its place; without a colour of its own it is near black.
+inline constexpr Argb kDefaultLabelColour = 0xFF202020u;
 struct TextLabel {
     PitchPoint place;
     QString text;
@@ -101,7 +102,8 @@ struct ArrowStyle {
 inline constexpr int kThinnestArrow = 1;
 inline constexpr int kWidestArrow = 50;
 
-// A run: dashed, white; a pass: solid, yellow; a dribble: wavy, orange; all 6 thousandths wide.
+// A run: dashed, blue; a pass: solid, black; a dribble: wavy, orange; all 6 thousandths wide: each reads
+// on the white pitch.
 ArrowStyle defaultArrowStyle(ArrowKind kind);
 
 // The look of the three kinds of arrows in a tactic, by default defaultArrowStyle's.

@@ -252,12 +252,12 @@ private slots:
     void textsAreCentredOnTheirPlace_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Argb>("own");
-        QTest::newRow("blanc") << QStringLiteral("Pressing ici") << Argb(0);
+        QTest::newRow("sombre") << QStringLiteral("Pressing ici") << Argb(0);
         QTest::newRow("deux lignes jaunes") << QStringLiteral("Bloc\nbas") << Argb(0xFFFFE000u);
     }
 
-    // The ink, outline included, is centred on the place; the letters are in the label's colour, edged
-    // darker than the grass.
+    // The ink, outline included, is centred on the place; the letters are in the label's colour, edged with
+    // what stands out from them: light around dark letters, dark around light ones.
     void textsAreCentredOnTheirPlace() {
         QFETCH(QString, text);
         QFETCH(Argb, own);
@@ -272,11 +272,15 @@ private slots:
         const int lines = int(text.count(QLatin1Char('\n'))) + 1;
         QVERIFY(ink.height() >= lines * 0.015 * kFrame.height() &&
                 ink.height() <= lines * 0.05 * kFrame.height());
-        QVERIFY(holdsColour(picture, QColor::fromRgba(own ? own : 0xFFFFFFFFu), 6));
+        QVERIFY(holdsColour(picture, QColor::fromRgba(own ? own : kDefaultLabelColour), 6));
+        const bool darkLetters = QColor::fromRgba(own ? own : kDefaultLabelColour).lightness() < 128;
         bool edged = false;
         for (int y = ink.top(); y <= ink.bottom(); ++y)
-            for (int x = ink.left(); x <= ink.right(); ++x)
-                edged = edged || picture.pixelColor(x, y).lightness() < kGrass.lightness() / 2;
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const int lightness = picture.pixelColor(x, y).lightness();
+                edged = edged || (darkLetters ? lightness > kGrass.lightness() + 40
+                                              : lightness < kGrass.lightness() / 2);
+            }
         QVERIFY(edged);
     }
 
@@ -301,7 +305,8 @@ private slots:
                                     << zone.center() << zone.topLeft() + QPointF(6, 6)
                                     << QColor(0x33, 0x66, 0xCC);
         QTest::newRow("texte") << DrawnItem{TextLabel{{50, 50}, QStringLiteral("Ici"), {}}, {}}
-                               << at({50, 50}) << at({50, 50}) + QPointF(0, 25) << QColor(Qt::white);
+                               << at({50, 50}) << at({50, 50}) + QPointF(0, 25)
+                               << QColor::fromRgba(kDefaultLabelColour);
         QTest::newRow("cône") << DrawnItem{Cone{{50, 50}}, {}} << at({50, 50}) + QPointF(0, 4)
                               << at({50, 50}) + QPointF(5, -4) << QColor(0xFF, 0x7A, 0x00);
     }
@@ -372,7 +377,7 @@ private slots:
         page.fill(Qt::white);
         QFont font;
         font.setPixelSize(14);
-        const std::vector<ArrowKind> kinds{ArrowKind::Dribble, ArrowKind::Run, ArrowKind::Dribble};
+        const std::vector<ArrowKind> kinds{ArrowKind::Dribble, ArrowKind::Pass, ArrowKind::Dribble};
         const QSizeF size = arrowLegendSize(kinds, font, &page);
         QVERIFY(arrowLegendSize({}, font, &page).isEmpty());
         QCOMPARE(arrowLegendSize({ArrowKind::Pass}, font, &page).height() * 2, size.height());
@@ -382,7 +387,7 @@ private slots:
             painter.setPen(Qt::black);
             paintArrowLegend(painter, kinds, DrawingStyles{}, area, font);
         }
-        const ArrowKind order[] = {ArrowKind::Run, ArrowKind::Dribble};
+        const ArrowKind order[] = {ArrowKind::Pass, ArrowKind::Dribble};
         for (int row = 0; row < 2; ++row) {
             const QImage band = page.copy(
                 QRectF(area.x(), area.y() + row * size.height() / 2, size.width(), size.height() / 2)
@@ -390,7 +395,7 @@ private slots:
             QVERIFY(holdsColour(band, QColor::fromRgba(defaultArrowStyle(order[row]).colour), 6));
             QVERIFY(holdsColour(band, Qt::black, 40));
         }
-        QVERIFY(!holdsColour(page, QColor::fromRgba(defaultArrowStyle(ArrowKind::Pass).colour), 6));
+        QVERIFY(!holdsColour(page, QColor::fromRgba(defaultArrowStyle(ArrowKind::Run).colour), 6));
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x)
                 if (page.pixelColor(x, y) != QColor(Qt::white))

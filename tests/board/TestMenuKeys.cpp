@@ -72,8 +72,8 @@ private slots:
                 itemKeys += accessKey(item->text());
             }
         }
-        QCOMPARE(menus, QStringList({"Fichier", "Edition", "Phases"}));
-        QCOMPARE(menuKeys, QStringLiteral("FEP"));
+        QCOMPARE(menus, QStringList({"Fichier", "Edition", "Phases", "Dessin"}));
+        QCOMPARE(menuKeys, QStringLiteral("FEPD"));
         QStringList items;
         for (QAction* item : form.fileMenu->actions())
             items << (item->isSeparator() ? QStringLiteral("-") : captionOf(item->text()));

@@ -1,0 +1,203 @@
+// Drawing on the board with the mouse: each tool from its key, arrows attached to what they start or end on,
+// a drawn item selected, moved and deleted in Sélection, a text typed in place, each a step of the history,
+// and a disc over a drawing still taking its clicks.
+
+#include "BoardFixture.h"
+
+#include "board/BoardDrawings.h"
+#include "board/BoardView.h"
+#include "board/DrawingItem.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QUndoStack>
+
+namespace {
+
+QPoint boardPoint(const BoardWindow& form, double x, double y) {
+    const QRect frame = form.pitchFrame();
+    return QPointF(frame.x() + frame.width() * x / 100.0, frame.y() + frame.height() * y / 100.0).toPoint();
+}
+
+void dragOnBoard(BoardWindow& form, QPoint from, QPoint to) {
+    QWidget* canvas = form.boardView->viewport();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(canvas, from + (to - from) * step / 4);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+class TestBoardDrawings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_storage;
+    QStringList m_errors;
+    std::unique_ptr<BoardWindow> m_form;
+
+    BoardWindow& form() { return *m_form; }
+    std::vector<DrawnItem> drawn() { return form().activeTactic->phase(form().currentPhase).drawings; }
+
+private slots:
+    void initTestCase() {
+        m_storage = useHome(m_home);
+        setErrorReporter([this](const QString& text) { m_errors.append(text); });
+        answerGoOnWithoutSaving();
+    }
+
+    void init() {
+        m_errors.clear();
+        m_form = std::make_unique<BoardWindow>();
+        QVERIFY(sizePictureArea(form(), 700, 600));
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        form().showTactic(
+            std::make_unique<Tactic>(QStringLiteral("Dessins"), 7, FormationLines{2, 0, 2, 0, 2}));
+        form().boardView->setFocus();
+    }
+
+    void cleanup() {
+        m_form.reset();
+        QCOMPARE(m_errors, QStringList());
+    }
+
+    // Each tool's key, then a drag across empty grass: one item of that kind, one step named after it;
+    // Annuler takes it off, Rétablir puts it back; Escape goes back to Sélection.
+    void eachToolDrawsOneItem_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Course") << int(Qt::Key_C) << "l'ajout d'une course" << 0;
+        QTest::newRow("Passe") << int(Qt::Key_P) << "l'ajout d'une passe" << 0;
+        QTest::newRow("Conduite") << int(Qt::Key_D) << "l'ajout d'une conduite" << 0;
+        QTest::newRow("Zone rectangulaire") << int(Qt::Key_R) << "l'ajout d'une zone" << 1;
+        QTest::newRow("Zone ovale") << int(Qt::Key_O) << "l'ajout d'une zone" << 1;
+        QTest::newRow("Cône") << int(Qt::Key_N) << "l'ajout d'un cône" << 3;
+    }
+
+    void eachToolDrawsOneItem() {
+        QFETCH(int, key);
+        QFETCH(QString, step);
+        QFETCH(int, type);
+        QTest::keyClick(form().boardView, Qt::Key(key));
+        QVERIFY(form().drawings->tool() != BoardDrawings::Tool::Selection);
+        dragOnBoard(form(), boardPoint(form(), 20, 35), boardPoint(form(), 45, 45));
+        QCOMPARE(drawn().size(), std::size_t(1));
+        QCOMPARE(int(drawn()[0].shape.index()), type);
+        QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler ") + step);
+        QCOMPARE(form().drawings->items.size(), std::size_t(1));
+        QVERIFY(form().drawings->items[0]->zValue() < form().opponentMarkers[0]->zValue());
+        QVERIFY(form().isModified());
+        const std::vector<DrawnItem> items = drawn();
+        if (const auto* arrow = std::get_if<Arrow>(&items[0].shape)) {
+            QCOMPARE(arrow->from.holder, Holder::Nobody);
+            QVERIFY2(qAbs(arrow->from.place.x - 20) < 0.3 && qAbs(arrow->to.place.y - 45) < 0.3,
+                     qPrintable(QStringLiteral("%1 %2").arg(arrow->from.place.x).arg(arrow->to.place.y)));
+        }
+        form().undoAction->trigger();
+        QVERIFY(drawn().empty() && form().drawings->items.empty());
+        form().redoAction->trigger();
+        QCOMPARE(drawn().size(), std::size_t(1));
+        QTest::keyClick(form().boardView, Qt::Key_Escape);
+        QCOMPARE(form().drawings->tool(), BoardDrawings::Tool::Selection);
+    }
+
+    // An arrow started on a disc is attached to that player and follows him when he moves, in that phase.
+    void anArrowFollowsItsPlayer() {
+        QTest::keyClick(form().boardView, Qt::Key_P);
+        const QPoint disc = form().markers[2]->sceneDiscRect().center().toPoint();
+        dragOnBoard(form(), disc, boardPoint(form(), 80, 30));
+        const Arrow arrow = std::get<Arrow>(drawn().at(0).shape);
+        QCOMPARE(arrow.from.holder, Holder::Ours);
+        QCOMPARE(arrow.from.slot, 2);
+        const QRectF before = form().drawings->items[0]->boundingRect();
+        QTest::keyClick(form().boardView, Qt::Key_Escape);
+        form().markerNudged(2, 0, -10);
+        const QRectF after = form().drawings->items[0]->boundingRect();
+        QVERIFY2(after.bottom() < before.bottom() - 20,
+                 qPrintable(QStringLiteral("%1 %2").arg(before.bottom()).arg(after.bottom())));
+        // One press of the arrow key on the player, one step: the drawing is not a change of its own.
+        QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler le déplacement de DC"));
+    }
+
+    // In Sélection a click selects a drawn item, a drag moves it, Suppr deletes it; a disc over a drawing
+    // still opens the editor.
+    void selectMoveAndDelete() {
+        QTest::keyClick(form().boardView, Qt::Key_R);
+        dragOnBoard(form(), boardPoint(form(), 5, 40), boardPoint(form(), 95, 60));
+        QTest::keyClick(form().boardView, Qt::Key_S);
+        QCOMPARE(form().drawings->tool(), BoardDrawings::Tool::Selection);
+        const Zone zone = std::get<Zone>(drawn().at(0).shape);
+
+        // A disc inside the zone: the editor opens on him, the zone stays unselected.
+        const QPoint disc = form().markers[3]->sceneDiscRect().center().toPoint();
+        QTest::mouseClick(form().boardView->viewport(), Qt::LeftButton, {}, disc);
+        QVERIFY(form().playerEditor->isVisible());
+        QVERIFY(!form().drawings->items[0]->isSelected());
+
+        const QPoint inside = boardPoint(form(), 8, 50);
+        QTest::mouseClick(form().boardView->viewport(), Qt::LeftButton, {}, inside);
+        QVERIFY(form().drawings->items[0]->isSelected());
+        dragOnBoard(form(), inside, inside + QPoint(0, -60));
+        const Zone moved = std::get<Zone>(drawn().at(0).shape);
+        const double dy = 60 * 100.0 / form().pitchFrame().height();
+        QVERIFY2(qAbs(moved.from.y - (zone.from.y - dy)) < 0.3, qPrintable(QString::number(moved.from.y)));
+        QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler le déplacement d'un dessin"));
+
+        form().drawings->items[0]->setSelected(true);
+        QTest::keyClick(form().boardView, Qt::Key_Delete);
+        QVERIFY(drawn().empty());
+        QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler la suppression d'un dessin"));
+        form().undoAction->trigger();
+        QCOMPARE(std::get<Zone>(drawn().at(0).shape), moved);
+    }
+
+    // With Texte a click opens a box where the label is typed: Entrée keeps it, Escape drops it.
+    void aTextIsTypedInPlace() {
+        QTest::keyClick(form().boardView, Qt::Key_T);
+        QTest::mouseClick(form().boardView->viewport(), Qt::LeftButton, {}, boardPoint(form(), 50, 30));
+        QLineEdit* box = form().drawings->labelBox();
+        QVERIFY(box && box->isVisible());
+        QTest::keyClicks(box, QStringLiteral("2 contre 1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(drawn().size(), std::size_t(1));
+        const TextLabel label = std::get<TextLabel>(drawn()[0].shape);
+        QCOMPARE(label.text, QStringLiteral("2 contre 1"));
+        QVERIFY(qAbs(label.place.x - 50) < 0.3 && qAbs(label.place.y - 30) < 0.3);
+        QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler l'ajout d'un texte"));
+
+        QTest::mouseClick(form().boardView->viewport(), Qt::LeftButton, {}, boardPoint(form(), 50, 60));
+        QVERIFY(form().drawings->labelBox());
+        QTest::keyClicks(form().drawings->labelBox(), QStringLiteral("Pressing"));
+        QTest::keyClick(form().drawings->labelBox(), Qt::Key_Escape);
+        QTRY_VERIFY(!form().drawings->labelBox());
+        QCOMPARE(drawn().size(), std::size_t(1));
+    }
+
+    // Saved and opened again, the drawings come back as drawn; a drawing belongs to its phase and a new
+    // phase starts with a copy of them.
+    void drawingsThroughTheFileAndThePhases() {
+        QTest::keyClick(form().boardView, Qt::Key_D);
+        dragOnBoard(form(), boardPoint(form(), 30, 70), boardPoint(form(), 60, 55));
+        form().addPhaseAction->trigger();
+        QCOMPARE(drawn().size(), std::size_t(1));
+        QTest::keyClick(form().boardView, Qt::Key_N);
+        dragOnBoard(form(), boardPoint(form(), 70, 20), boardPoint(form(), 70, 20));
+        QCOMPARE(drawn().size(), std::size_t(2));
+        QCOMPARE(form().activeTactic->phase(0).drawings.size(), std::size_t(1));
+        form().saveAction->trigger();
+
+        BoardWindow second;
+        QVERIFY(sizePictureArea(second, 700, 600));
+        second.openTacticFile(m_storage + QStringLiteral("/Dessins.tac"));
+        QCOMPARE(second.activeTactic->phases(), form().activeTactic->phases());
+        QCOMPARE(second.drawings->items.size(), std::size_t(1));
+        second.nextPhaseAction->trigger();
+        QCOMPARE(second.drawings->items.size(), std::size_t(2));
+    }
+};
+
+QTEST_MAIN(TestBoardDrawings)
+#include "TestBoardDrawings.moc"
