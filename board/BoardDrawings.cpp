@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QColorDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,6 +92,14 @@ BoardDrawings::BoardDrawings(BoardWindow& form) : QObject(&form), m_form(form) {
     deleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     form.boardView->addAction(deleteAction);
     connect(deleteAction, &QAction::triggered, this, guarded([this] { deleteSelected(); }));
+    stylesAction = menu->addAction(QStringLiteral("&Apparence des flèches…"));
+    stylesAction->setObjectName(QStringLiteral("arrowStylesAction"));
+    connect(stylesAction, &QAction::triggered, this, guarded([this] {
+                const std::optional<DrawingStyles> chosen =
+                    stylesDialog(&m_form, m_form.requireTactic().additions().drawingStyles);
+                if (chosen)
+                    changeArrowStyles(*chosen);
+            }));
 
     // Escape drops the item being drawn and goes back to Sélection.
     auto* escape = new QAction(this);
@@ -136,6 +145,11 @@ void BoardDrawings::layOut(const QRect& frame) {
             m_form.boardView->boardScene()->addItem(item);
             connect(item, &DrawingItem::moved, this,
                     guarded([this](int index, QPointF offset) { itemMoved(index, offset); }));
+            connect(item, &DrawingItem::reshaped, this, guarded([this](int index, int handle, QPointF point) {
+                        itemReshaped(index, handle, point);
+                    }));
+            connect(item, &DrawingItem::menuAsked, this,
+                    guarded([this](int, QPoint screenPoint) { showItemMenu(screenPoint); }));
             items.push_back(item);
         }
         items[i]->setZValue(stackingOf(drawings[i]));
@@ -316,6 +330,22 @@ void BoardDrawings::keepLabel() {
     change(addedText(after.back()), after);
 }
 
+// An arrow's end dropped on a disc is attached to it.
+void BoardDrawings::itemReshaped(int index, int handle, QPointF point) {
+    if (!m_form.activeTactic || index < 0 || index >= int(items.size()))
+        return;
+    std::vector<DrawnItem> after = m_form.shownPhase().drawings;
+    DrawnItem& item = after[std::size_t(index)];
+    item = reshapedItem(item, m_form.shownPhase(), handle, pitchPoint(point));
+    if (auto* arrow = std::get_if<Arrow>(&item.shape); arrow && handle < 2)
+        (handle == 0 ? arrow->from : arrow->to) = arrowEnd(point);
+    if (drawingFault(item).isEmpty())
+        change(QStringLiteral("la modification d'un dessin"), after);
+    layOut(m_form.pitchFrame());
+    if (index < int(items.size()))
+        items[std::size_t(index)]->setSelected(true);
+}
+
 // Moved whole: the ends attached to a player or the ball stay with him; the other places move.
 void BoardDrawings::itemMoved(int index, QPointF offset) {
     if (!m_form.activeTactic || index < 0 || index >= int(items.size()))
@@ -348,4 +378,80 @@ void BoardDrawings::itemMoved(int index, QPointF offset) {
     change(QStringLiteral("le déplacement d'un dessin"), after);
     // Back where the drawings put it, moved or not.
     layOut(frame);
+}
+
+BoardDrawings::ColourChooser BoardDrawings::colourDialog = [](QWidget* parent,
+                                                              QColor initial) -> std::optional<QRgb> {
+    const QColor chosen = QColorDialog::getColor(initial, parent, QStringLiteral("Couleur du dessin"));
+    return chosen.isValid() ? std::optional(chosen.rgb()) : std::nullopt;
+};
+
+void BoardDrawings::showItemMenu(QPoint screenPoint) {
+    QMenu itemMenu(&m_form);
+    bool arrows = false;
+    for (const DrawingItem* item : items)
+        arrows = arrows || (item->isSelected() && std::holds_alternative<Arrow>(item->drawnItem().shape));
+    if (arrows) {
+        for (const ArrowKind kind : kArrowKinds)
+            itemMenu.addAction(arrowKindName(kind), this, guarded([this, kind] { changeKind(kind); }));
+        itemMenu.addSeparator();
+    }
+    itemMenu.addAction(QStringLiteral("Couleur…"), this, guarded([this] {
+                           const std::optional<QRgb> chosen = colourDialog(&m_form, Qt::white);
+                           if (chosen)
+                               changeColour(chosen);
+                       }));
+    if (arrows)
+        itemMenu.addAction(QStringLiteral("Couleur du type de flèche"), this,
+                           guarded([this] { changeColour(std::nullopt); }));
+    itemMenu.addSeparator();
+    itemMenu.addAction(deleteAction);
+    itemMenu.exec(screenPoint);
+}
+
+void BoardDrawings::changeSelected(const QString& text, const std::function<void(DrawnItem&)>& change) {
+    if (!m_form.activeTactic)
+        return;
+    std::vector<DrawnItem> after = m_form.shownPhase().drawings;
+    std::vector<int> selected;
+    for (DrawingItem* item : items)
+        if (item->isSelected() && item->index() < int(after.size())) {
+            change(after[std::size_t(item->index())]);
+            selected.push_back(item->index());
+        }
+    this->change(text, after);
+    for (const int index : selected)
+        if (index < int(items.size()))
+            items[std::size_t(index)]->setSelected(true);
+}
+
+void BoardDrawings::changeKind(ArrowKind kind) {
+    changeSelected(QStringLiteral("le changement de type d'une flèche"), [kind](DrawnItem& item) {
+        if (auto* arrow = std::get_if<Arrow>(&item.shape))
+            arrow->kind = kind;
+    });
+}
+
+void BoardDrawings::changeColour(std::optional<QRgb> colour) {
+    changeSelected(QStringLiteral("la modification de la couleur d'un dessin"), [colour](DrawnItem& item) {
+        if (auto* arrow = std::get_if<Arrow>(&item.shape))
+            arrow->colour = colour ? std::optional<Argb>(*colour | 0xFF000000u) : std::nullopt;
+        else if (auto* label = std::get_if<TextLabel>(&item.shape))
+            label->colour = colour ? std::optional<Argb>(*colour | 0xFF000000u) : std::nullopt;
+        else if (auto* zone = std::get_if<Zone>(&item.shape); zone && colour) {
+            zone->outline = *colour | 0xFF000000u;
+            zone->fill = (zone->fill & 0xFF000000u) | (*colour & 0x00FFFFFFu);
+        }
+    });
+}
+
+void BoardDrawings::changeArrowStyles(const DrawingStyles& styles) {
+    Tactic& tactic = m_form.requireTactic();
+    if (tactic.additions().drawingStyles == styles)
+        return;
+    const BoardWindow::TeamsState before = m_form.teamsState();
+    TacticAdditions additions = tactic.additions();
+    additions.drawingStyles = styles;
+    tactic.setAdditions(additions);
+    m_form.recordTeamsChange(QStringLiteral("la modification de l'apparence des flèches"), before);
 }

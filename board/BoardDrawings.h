@@ -16,7 +16,10 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRgb>
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class BoardWindow;
@@ -49,6 +52,20 @@ public:
     void apply(int phase, const std::vector<DrawnItem>& drawings);
     // Deletes the selected items, as one step.
     void deleteSelected();
+    // Changes the selected items: an arrow to another kind; the colour of an arrow, a text or a zone (its
+    // outline, its fill keeping its opacity); back to its kind's colour (none). Each one step.
+    void changeKind(ArrowKind kind);
+    void changeColour(std::optional<QRgb> colour);
+    // The look of each kind of arrow in this tactic, as one step of the history.
+    void changeArrowStyles(const DrawingStyles& styles);
+    // Where a colour is chosen; tests replace it. None on cancel.
+    using ColourChooser = std::function<std::optional<QRgb>(QWidget* parent, QColor initial)>;
+    static ColourChooser colourDialog;
+    // Where the arrows' look is chosen; tests replace it. None on cancel.
+    using StylesChooser = std::function<std::optional<DrawingStyles>(QWidget* parent, const DrawingStyles&)>;
+    static StylesChooser stylesDialog;
+    QAction* stylesAction = nullptr;
+
     // The text box of the label being typed, or none.
     QLineEdit* labelBox() const { return m_labelBox; }
 
@@ -62,6 +79,10 @@ private:
     void placeLabel(QPointF point);
     void keepLabel();
     void itemMoved(int index, QPointF offset);
+    void itemReshaped(int index, int handle, QPointF point);
+    void showItemMenu(QPoint screenPoint);
+    // The drawings of the phase on display with each selected item changed by change.
+    void changeSelected(const QString& text, const std::function<void(DrawnItem&)>& change);
     // The drawings of the phase on display become after, as one step of the history named text.
     void change(const QString& text, const std::vector<DrawnItem>& after);
     PitchPoint pitchPoint(QPointF point) const;

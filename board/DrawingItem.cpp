@@ -2,6 +2,8 @@
 
 #include "board/DrawnItemPainting.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -63,8 +65,10 @@ std::vector<QPointF> DrawingItem::handlePoints() const {
             if constexpr (std::is_same_v<T, Arrow>) {
                 std::vector<QPointF> points{boardPoint(endPlace(shape.from, m_phase), m_frame),
                                             boardPoint(endPlace(shape.to, m_phase), m_frame)};
-                points.push_back(shape.control ? boardPoint(*shape.control, m_frame)
-                                               : (points[0] + points[1]) / 2);
+                // The middle of the curve: where the middle handle takes it.
+                const QPointF control =
+                    shape.control ? boardPoint(*shape.control, m_frame) : (points[0] + points[1]) / 2;
+                points.push_back((points[0] + 2 * control + points[1]) / 4);
                 return points;
             } else if constexpr (std::is_same_v<T, Zone>) {
                 const QRectF corners =
@@ -77,12 +81,77 @@ std::vector<QPointF> DrawingItem::handlePoints() const {
         m_item.shape);
 }
 
+DrawnItem reshapedItem(const DrawnItem& item, const Phase& phase, int handle, PitchPoint place) {
+    DrawnItem changed = item;
+    std::visit(
+        [&](auto& shape) {
+            using T = std::decay_t<decltype(shape)>;
+            if constexpr (std::is_same_v<T, Arrow>) {
+                if (handle < 2) {
+                    (handle == 0 ? shape.from : shape.to) = ArrowEnd{place};
+                    return;
+                }
+                // The control point of the curve from A to B that goes through place halfway.
+                const PitchPoint a = endPlace(shape.from, phase);
+                const PitchPoint b = endPlace(shape.to, phase);
+                shape.control = PitchPoint{std::round((2 * place.x - (a.x + b.x) / 2) * 100) / 100,
+                                           std::round((2 * place.y - (a.y + b.y) / 2) * 100) / 100};
+            } else if constexpr (std::is_same_v<T, Zone>) {
+                const double left = std::min(shape.from.x, shape.to.x),
+                             right = std::max(shape.from.x, shape.to.x);
+                const double top = std::min(shape.from.y, shape.to.y),
+                             bottom = std::max(shape.from.y, shape.to.y);
+                shape.from = PitchPoint{handle % 2 == 0 ? right : left, handle < 2 ? bottom : top};
+                shape.to = place;
+            } else {
+                shape.place = place;
+            }
+        },
+        changed.shape);
+    return changed;
+}
+
 void DrawingItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     m_pressedAt = pos();
+    m_handle = -1;
+    if (isSelected()) {
+        const std::vector<QPointF> handles = handlePoints();
+        for (std::size_t h = 0; h < handles.size() && m_handle < 0; ++h)
+            if (QLineF(handles[h], event->scenePos()).length() <= kHandleSize)
+                m_handle = int(h);
+    }
+    if (m_handle >= 0) {
+        m_unchanged = m_item;
+        event->accept();
+        return;
+    }
     QGraphicsObject::mousePressEvent(event);
 }
 
+void DrawingItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
+    scene()->clearSelection();
+    setSelected(true);
+    emit menuAsked(m_index, event->screenPos());
+}
+
+void DrawingItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+    if (m_handle < 0) {
+        QGraphicsObject::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF p = event->scenePos();
+    const PitchPoint place{(p.x() - m_frame.x()) * 100 / m_frame.width(),
+                           (p.y() - m_frame.y()) * 100 / m_frame.height()};
+    const DrawnItem unchanged = m_unchanged;
+    setDrawing(reshapedItem(unchanged, m_phase, m_handle, place), m_phase, m_styles, m_frame);
+    m_unchanged = unchanged;
+}
+
 void DrawingItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    if (m_handle >= 0) {
+        emit reshaped(m_index, std::exchange(m_handle, -1), event->scenePos());
+        return;
+    }
     QGraphicsObject::mouseReleaseEvent(event);
     const QPointF offset = pos() - m_pressedAt;
     if (!offset.isNull())

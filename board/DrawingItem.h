@@ -30,9 +30,15 @@ public:
 signals:
     // Dragged and dropped by offset pixels of the board.
     void moved(int index, QPointF offset);
+    // Handle number handle (as reshapedItem numbers them) dragged and dropped at point of the board.
+    void reshaped(int index, int handle, QPointF point);
+    // The menu of the item asked for (right button) at a point of the screen.
+    void menuAsked(int index, QPoint screenPoint);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
@@ -48,4 +54,12 @@ private:
     QRectF m_bounds;
     QPainterPath m_shape;
     QPointF m_pressedAt;
+    // The handle held by the button, or -1; the drawing as it was before it was taken.
+    int m_handle = -1;
+    DrawnItem m_unchanged;
 };
+
+// The item with one of its handles taken to place: an arrow's start (0), end (1) or middle (2: the curve then
+// goes through place), a zone's corner (0 to 3: top left, top right, bottom left, bottom right, the opposite
+// corner staying), a text's or a cone's place (0). A moved end is attached to nothing.
+DrawnItem reshapedItem(const DrawnItem& item, const Phase& phase, int handle, PitchPoint place);

@@ -1,5 +1,6 @@
 #include "board/MatchSheet.h"
 
+#include "board/DrawnItemPainting.h"
 #include "model/Tactic.h"
 
 #include <QFontMetricsF>
@@ -215,6 +216,8 @@ public:
             drawTable(*theirs);
         }
 
+        drawArrowLegend(tactic);
+
         // Laid out here, as the tables are, to be drawn when the pages are put on the device.
         std::vector<Paragraph> phaseNames;
         const qreal phaseWidth = (m_width - (kPhaseColumns - 1) * points(kGap)) / kPhaseColumns;
@@ -230,6 +233,31 @@ public:
 
 private:
     using Cells = std::vector<Paragraph>;
+
+    // The key to the kinds of arrows drawn on any phase, under its heading.
+    void drawArrowLegend(const Tactic& tactic) {
+        std::vector<ArrowKind> kinds;
+        for (int k = 0; k < tactic.phaseCount(); ++k)
+            for (const DrawnItem& item : tactic.phase(k).drawings)
+                if (const auto* arrow = std::get_if<Arrow>(&item.shape))
+                    kinds.push_back(arrow->kind);
+        if (kinds.empty())
+            return;
+        m_legendHeading = std::make_unique<Paragraph>(QStringLiteral("Légende"), fontOf(kHeadingSize, true),
+                                                      &m_device, m_width);
+        const QFont font = fontOf(kBodySize);
+        const QSizeF size = arrowLegendSize(kinds, font, &m_device);
+        m_top += points(kGap);
+        room(m_legendHeading->heightOf() + size.height());
+        draw(*m_legendHeading, QPointF(0, m_top));
+        m_top += m_legendHeading->heightOf();
+        const QRectF area(QPointF(0, m_top), size);
+        const DrawingStyles styles = tactic.additions().drawingStyles;
+        draw([kinds, styles, area, font](QPainter& painter) {
+            paintArrowLegend(painter, kinds, styles, area, font);
+        });
+        m_top += size.height();
+    }
 
     // The phases after the first, each a smaller board under its name, kPhaseColumns to a row; a row that
     // does not fit goes on a new page.
@@ -386,6 +414,7 @@ private:
     const qreal m_height;
     qreal m_top = 0;
     std::vector<std::vector<Drawing>> m_pages;
+    std::unique_ptr<Paragraph> m_legendHeading;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProcess>
 #include <QUndoStack>
 
 namespace {
@@ -174,6 +175,64 @@ private slots:
         QTest::keyClick(form().drawings->labelBox(), Qt::Key_Escape);
         QTRY_VERIFY(!form().drawings->labelBox());
         QCOMPARE(drawn().size(), std::size_t(1));
+    }
+
+    // The middle handle of a selected straight arrow curves it through the point it is dropped at; its end
+    // handle dropped on a disc attaches it there.
+    void handlesReshapeAnArrow() {
+        QTest::keyClick(form().boardView, Qt::Key_P);
+        dragOnBoard(form(), boardPoint(form(), 20, 30), boardPoint(form(), 60, 30));
+        QTest::keyClick(form().boardView, Qt::Key_S);
+        form().drawings->items[0]->setSelected(true);
+        dragOnBoard(form(), boardPoint(form(), 40, 30), boardPoint(form(), 40, 20));
+        Arrow arrow = std::get<Arrow>(drawn().at(0).shape);
+        QVERIFY(arrow.control);
+        // Halfway along the curve is where the handle was dropped.
+        const double middleY = (arrow.from.place.y + 2 * arrow.control->y + arrow.to.place.y) / 4;
+        QVERIFY2(qAbs(middleY - 20) < 0.3, qPrintable(QString::number(middleY)));
+        QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler la modification d'un dessin"));
+
+        form().drawings->items[0]->setSelected(true);
+        const QPoint disc = form().markers[4]->sceneDiscRect().center().toPoint();
+        dragOnBoard(form(), boardPoint(form(), 60, 30), disc);
+        arrow = std::get<Arrow>(drawn().at(0).shape);
+        QCOMPARE(arrow.to.holder, Holder::Ours);
+        QCOMPARE(arrow.to.slot, 4);
+        form().undoAction->trigger();
+        QCOMPARE(std::get<Arrow>(drawn().at(0).shape).to.holder, Holder::Nobody);
+    }
+
+    // A selected arrow changes kind and colour; the arrows' look of the tactic changes as one step; the
+    // match sheet has a key to the kinds drawn.
+    void restyledAndInTheKey() {
+        QTest::keyClick(form().boardView, Qt::Key_C);
+        dragOnBoard(form(), boardPoint(form(), 20, 30), boardPoint(form(), 60, 30));
+        form().drawings->items[0]->setSelected(true);
+        form().drawings->changeKind(ArrowKind::Dribble);
+        QCOMPARE(std::get<Arrow>(drawn().at(0).shape).kind, ArrowKind::Dribble);
+        QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler le changement de type d'une flèche"));
+        form().drawings->changeColour(qRgb(0x7A, 0x26, 0x3A));
+        QCOMPARE(std::get<Arrow>(drawn().at(0).shape).colour, std::optional<Argb>(0xFF7A263Au));
+
+        DrawingStyles styles;
+        styles.of(ArrowKind::Run).line = LineStyle::Solid;
+        BoardDrawings::stylesDialog = [&styles](QWidget*, const DrawingStyles&) { return styles; };
+        form().drawings->stylesAction->trigger();
+        QCOMPARE(form().activeTactic->additions().drawingStyles, styles);
+        QCOMPARE(form().undoAction->text(),
+                 QStringLiteral("&Annuler la modification de l'apparence des flèches"));
+        form().undoAction->trigger();
+        QCOMPARE(form().activeTactic->additions().drawingStyles, DrawingStyles{});
+
+        const QString path = m_home.path() + QStringLiteral("/Cle.pdf");
+        form().exportMatchSheet(path);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(words.contains(QStringLiteral("Légende")) && words.contains(QStringLiteral("Conduite")) &&
+                     !words.contains(QStringLiteral("Passe")),
+                 qPrintable(words));
     }
 
     // Saved and opened again, the drawings come back as drawn; a drawing belongs to its phase and a new
