@@ -19,10 +19,10 @@ public:
         }
     }
 
-    int childCount() const override { return int(view()->shownMarkers().size()); }
+    int childCount() const override { return int(view()->shownStops().size()); }
 
     QAccessibleInterface* child(int index) const override {
-        const std::vector<PlayerMarkerItem*> shown = view()->shownMarkers();
+        const std::vector<QGraphicsObject*> shown = view()->shownStops();
         if (index < 0 || index >= int(shown.size()))
             return nullptr;
         return QAccessible::queryAccessibleInterface(shown[size_t(index)]);
@@ -31,7 +31,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child)
             return -1;
-        const std::vector<PlayerMarkerItem*> shown = view()->shownMarkers();
+        const std::vector<QGraphicsObject*> shown = view()->shownStops();
         const auto it = std::find(shown.begin(), shown.end(), child->object());
         return it == shown.end() ? -1 : int(it - shown.begin());
     }
@@ -47,6 +47,8 @@ public:
     QAccessibleInterface* focusChild() const override {
         if (PlayerMarkerItem* marker = view()->focusedMarker())
             return QAccessible::queryAccessibleInterface(marker);
+        if (QGraphicsObject* drawing = view()->focusedDrawing())
+            return QAccessible::queryAccessibleInterface(drawing);
         return QAccessibleWidget::focusChild();
     }
 
@@ -142,11 +144,59 @@ private:
     QPointer<PlayerMarkerItem> m_marker;
 };
 
+// A drawing on the board: a picture with its name (« Passe de 8 vers 10 »), focused from the keyboard.
+class DrawingAccessible : public QAccessibleInterface {
+public:
+    explicit DrawingAccessible(QGraphicsObject* drawing) : m_drawing(drawing) {}
+
+    bool isValid() const override { return m_drawing && view(); }
+    QObject* object() const override { return m_drawing; }
+    QWindow* window() const override { return view() ? view()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? view()->drawingName(m_drawing) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return QRect();
+        const QRect bounds = m_drawing->sceneBoundingRect().toAlignedRect();
+        return QRect(view()->viewport()->mapToGlobal(bounds.topLeft()), bounds.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.focusable = true;
+        state.focused = isValid() && view()->focusedDrawing() == m_drawing;
+        state.selected = isValid() && m_drawing->isSelected();
+        return state;
+    }
+
+private:
+    BoardView* view() const {
+        if (!m_drawing || !m_drawing->scene() || m_drawing->scene()->views().isEmpty())
+            return nullptr;
+        auto* board = qobject_cast<BoardView*>(m_drawing->scene()->views().first());
+        const bool known = board && std::find(board->drawings().begin(), board->drawings().end(),
+                                              m_drawing) != board->drawings().end();
+        return known ? board : nullptr;
+    }
+
+    QPointer<QGraphicsObject> m_drawing;
+};
+
 QAccessibleInterface* boardAccessibleFactory(const QString&, QObject* object) {
     if (auto* view = qobject_cast<BoardView*>(object))
         return new BoardAccessible(view);
     if (auto* marker = qobject_cast<PlayerMarkerItem*>(object))
         return new MarkerAccessible(marker);
+    if (auto* drawing = qobject_cast<QGraphicsObject*>(object); drawing && drawing->scene())
+        return new DrawingAccessible(drawing);
     return nullptr;
 }
 

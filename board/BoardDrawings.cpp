@@ -72,26 +72,30 @@ BoardDrawings::BoardDrawings(BoardWindow& form) : QObject(&form), m_form(form) {
     form.addToolBar(Qt::TopToolBarArea, toolBar);
     auto* group = new QActionGroup(this);
     for (int t = 0; t < kToolCount; ++t) {
-        auto* action = new QAction(QString::fromUtf8(kTools[t].caption), this);
+        const QString caption = QString::fromUtf8(kTools[t].caption);
+        const QString key = QKeySequence(kTools[t].key).toString(QKeySequence::NativeText);
+        auto* action = new QAction(caption + u'\t' + key, this);
         action->setObjectName(QString::fromLatin1(kTools[t].name));
+        action->setIconText(QString(caption).remove(u'&'));
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(action->iconText(), key));
         action->setCheckable(true);
-        action->setShortcut(QKeySequence(kTools[t].key));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        form.boardView->addAction(action);
         group->addAction(action);
         menu->addAction(action);
         toolBar->addAction(action);
         toolActions[std::size_t(t)] = action;
         connect(action, &QAction::triggered, this, guarded([this, t] { chooseTool(Tool(t)); }));
+        boardKey(kTools[t].key, [action] { action->trigger(); });
     }
     toolActions[0]->setChecked(true);
+    connect(form.boardView, &BoardView::drawingNudged, this, guarded([this](int index, int dx, int dy) {
+                const QRect frame = m_form.pitchFrame();
+                itemMoved(index, QPointF(dx * frame.width() / 100.0, dy * frame.height() / 100.0));
+            }));
     menu->addSeparator();
-    deleteAction = menu->addAction(QStringLiteral("S&upprimer le dessin"));
+    deleteAction = menu->addAction(QStringLiteral("S&upprimer le dessin\tSuppr"));
     deleteAction->setObjectName(QStringLiteral("deleteDrawingAction"));
-    deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
-    deleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    form.boardView->addAction(deleteAction);
     connect(deleteAction, &QAction::triggered, this, guarded([this] { deleteSelected(); }));
+    boardKey(Qt::Key_Delete, [this] { deleteAction->trigger(); });
     stylesAction = menu->addAction(QStringLiteral("&Apparence des flèches…"));
     stylesAction->setObjectName(QStringLiteral("arrowStylesAction"));
     connect(stylesAction, &QAction::triggered, this, guarded([this] {
@@ -101,18 +105,24 @@ BoardDrawings::BoardDrawings(BoardWindow& form) : QObject(&form), m_form(form) {
                     changeArrowStyles(*chosen);
             }));
 
-    // Escape drops the item being drawn and goes back to Sélection.
-    auto* escape = new QAction(this);
-    escape->setShortcut(QKeySequence(Qt::Key_Escape));
-    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    form.boardView->addAction(escape);
-    connect(escape, &QAction::triggered, this, guarded([this] {
-                // During a drag Escape puts the marker back, as the board does without drawings.
-                if (m_form.boardView->dragging())
-                    m_form.boardView->cancelDrag();
-                else
-                    chooseTool(Tool::Selection);
-            }));
+    // Escape drops the item being drawn and goes back to Sélection; during a drag it puts the marker back,
+    // as the board does without drawings.
+    boardKey(Qt::Key_Escape, [this] {
+        if (m_form.boardView->dragging())
+            m_form.boardView->cancelDrag();
+        else
+            chooseTool(Tool::Selection);
+    });
+}
+
+// The keys are the board's alone: the menu shows them as hints, so that a letter typed in an open menu
+// stays its access key.
+void BoardDrawings::boardKey(Qt::Key key, const std::function<void()>& run) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_form.boardView->addAction(action);
+    connect(action, &QAction::triggered, this, guarded(run));
 }
 
 void BoardDrawings::chooseTool(Tool tool) {
@@ -155,6 +165,24 @@ void BoardDrawings::layOut(const QRect& frame) {
         items[i]->setZValue(stackingOf(drawings[i]));
         items[i]->setDrawing(drawings[i], phase, styles, frame);
     }
+    m_form.boardView->setDrawings({items.begin(), items.end()},
+                                  [this](int index) { return itemName(index); });
+}
+
+// « Passe de 8 vers 10 »: players by their number, or their name, or their poste.
+QString BoardDrawings::itemName(int index) const {
+    if (!m_form.activeTactic || index < 0 || index >= int(items.size()))
+        return QString();
+    const auto nameOf = [this](Holder holder, int slot) {
+        const Player* player =
+            m_form.playerInSlot(holder == Holder::Opponent ? BoardWindow::kFirstOpponentSlot + slot : slot);
+        if (!player)
+            return QString();
+        if (player->number() != 0)
+            return QString::number(player->number());
+        return player->name().isEmpty() ? player->position() : player->name();
+    };
+    return accessibleName(items[std::size_t(index)]->drawnItem(), nameOf);
 }
 
 void BoardDrawings::apply(int phase, const std::vector<DrawnItem>& drawings) {
@@ -376,8 +404,9 @@ void BoardDrawings::itemMoved(int index, QPointF offset) {
         },
         after[std::size_t(index)].shape);
     change(QStringLiteral("le déplacement d'un dessin"), after);
-    // Back where the drawings put it, moved or not.
+    // Back where the drawings put it, moved or not; still selected.
     layOut(frame);
+    items[std::size_t(index)]->setSelected(true);
 }
 
 BoardDrawings::ColourChooser BoardDrawings::colourDialog = [](QWidget* parent,

@@ -70,6 +70,7 @@ public:
     QLineEdit* labelBox() const { return m_labelBox; }
 
 private:
+    void boardKey(Qt::Key key, const std::function<void()>& run);
     void pointer(QEvent::Type type, QPointF point);
     void startDrawing(QPointF point);
     // What the tool draws from the press to point, or none when it is too small to be meant.
@@ -86,6 +87,7 @@ private:
     // The drawings of the phase on display become after, as one step of the history named text.
     void change(const QString& text, const std::vector<DrawnItem>& after);
     PitchPoint pitchPoint(QPointF point) const;
+    QString itemName(int index) const;
     // The end of an arrow at point: attached to the player, opponent or ball whose disc is there.
     ArrowEnd arrowEnd(QPointF point) const;
 

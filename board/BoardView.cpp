@@ -82,9 +82,46 @@ std::vector<PlayerMarkerItem*> BoardView::shownMarkers() const {
 }
 
 PlayerMarkerItem* BoardView::focusedMarker() const {
-    if (!hasFocus() || m_current < 0 || !m_markers[m_current]->isVisible())
+    if (!hasFocus() || m_current < 0 || m_current >= int(m_markers.size()) ||
+        !m_markers[m_current]->isVisible())
         return nullptr;
     return m_markers[m_current];
+}
+
+QGraphicsObject* BoardView::focusedDrawing() const {
+    if (!hasFocus() || m_current < int(m_markers.size()) || m_current >= stopCount() ||
+        !stop(m_current)->isVisible())
+        return nullptr;
+    return stop(m_current);
+}
+
+QGraphicsObject* BoardView::stop(int index) const {
+    const int markers = int(m_markers.size());
+    return index < markers ? static_cast<QGraphicsObject*>(m_markers[index]) : m_drawings[index - markers];
+}
+
+void BoardView::setDrawings(std::vector<QGraphicsObject*> drawings, std::function<QString(int)> name) {
+    const bool onDrawing = m_current >= int(m_markers.size());
+    if (onDrawing && hasFocus())
+        m_scene->update();
+    m_drawings = std::move(drawings);
+    m_drawingName = std::move(name);
+    if (onDrawing && m_current >= stopCount())
+        m_current = stopCount() - 1;
+    markersChanged();
+}
+
+QString BoardView::drawingName(const QGraphicsObject* drawing) const {
+    const auto it = std::find(m_drawings.begin(), m_drawings.end(), drawing);
+    return it == m_drawings.end() || !m_drawingName ? QString() : m_drawingName(int(it - m_drawings.begin()));
+}
+
+std::vector<QGraphicsObject*> BoardView::shownStops() const {
+    std::vector<QGraphicsObject*> shown;
+    for (int i = 0; i < stopCount(); ++i)
+        if (stop(i)->isVisible())
+            shown.push_back(stop(i));
+    return shown;
 }
 
 void BoardView::focusMarker(PlayerMarkerItem* marker) {
@@ -109,9 +146,9 @@ QString BoardView::accessibleDescription(const PlayerMarkerItem* marker) const {
 }
 
 int BoardView::shownMarkerFrom(int from, bool next) const {
-    const int count = int(m_markers.size());
+    const int count = stopCount();
     for (int i = next ? from + 1 : from - 1; i >= 0 && i < count; i += next ? 1 : -1)
-        if (m_markers[i]->isVisible())
+        if (stop(i)->isVisible())
             return i;
     return -1;
 }
@@ -119,27 +156,39 @@ int BoardView::shownMarkerFrom(int from, bool next) const {
 void BoardView::setCurrentMarker(int index) {
     if (index == m_current)
         return;
-    if (hasFocus() && m_current >= 0)
-        m_scene->update(focusRingRect(m_markers[m_current]));
+    if (hasFocus() && m_current >= 0 && m_current < stopCount())
+        m_scene->update(focusRingRect(stop(m_current)));
     m_current = index;
     if (hasFocus() && m_current >= 0)
-        m_scene->update(focusRingRect(m_markers[m_current]));
+        m_scene->update(focusRingRect(stop(m_current)));
+    // A drawing reached from the keyboard is the one Suppr deletes.
+    if (m_current >= int(m_markers.size())) {
+        m_scene->clearSelection();
+        stop(m_current)->setSelected(true);
+    }
 }
 
 void BoardView::reportFocus() {
-    if (PlayerMarkerItem* marker = focusedMarker()) {
-        QAccessibleEvent event(marker, QAccessible::Focus);
+    QGraphicsObject* focused = focusedMarker();
+    if (!focused)
+        focused = focusedDrawing();
+    if (focused) {
+        QAccessibleEvent event(focused, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-QRectF BoardView::focusRingRect(const PlayerMarkerItem* marker) const {
+QRectF BoardView::focusRingRect(const QGraphicsObject* stop) const {
     const double reach = kRingGap + kRingWidth;
-    return marker->sceneDiscRect().adjusted(-reach, -reach, reach, reach);
+    const auto* marker = qobject_cast<const PlayerMarkerItem*>(stop);
+    return (marker ? marker->sceneDiscRect() : stop->sceneBoundingRect())
+        .adjusted(-reach, -reach, reach, reach);
 }
 
 void BoardView::markersChanged() {
-    if (m_current >= 0 && !m_markers[m_current]->isVisible()) {
+    if (m_current >= stopCount())
+        m_current = -1;
+    if (m_current >= 0 && !stop(m_current)->isVisible()) {
         int other = shownMarkerFrom(m_current, true);
         if (other < 0)
             other = shownMarkerFrom(m_current, false);
@@ -148,7 +197,7 @@ void BoardView::markersChanged() {
     }
     updateFocusPolicy();
     if (hasFocus() && m_current >= 0)
-        m_scene->update(focusRingRect(m_markers[m_current]));
+        m_scene->update(focusRingRect(stop(m_current)));
     if (!m_watchingNames)
         return;
     std::vector<std::pair<const PlayerMarkerItem*, QString>> now;
@@ -209,14 +258,19 @@ bool BoardView::paintsToScreen(QPainter& painter) const {
 
 void BoardView::drawForeground(QPainter* painter, const QRectF&) {
     const PlayerMarkerItem* marker = focusedMarker();
-    if (!marker || !paintsToScreen(*painter))
+    const QGraphicsObject* drawing = focusedDrawing();
+    if ((!marker && !drawing) || !paintsToScreen(*painter))
         return;
     painter->save();
     painter->setPen(QPen(palette().color(QPalette::Highlight), kRingWidth));
     painter->setBrush(Qt::NoBrush);
     painter->setRenderHint(QPainter::Antialiasing);
     const double half = kRingWidth / 2.0;
-    painter->drawEllipse(focusRingRect(marker).adjusted(half, half, -half, -half));
+    // A ring round a disc, a frame round a drawing.
+    if (marker)
+        painter->drawEllipse(focusRingRect(marker).adjusted(half, half, -half, -half));
+    else
+        painter->drawRect(focusRingRect(drawing).adjusted(half, half, -half, -half));
     painter->restore();
 }
 
@@ -266,11 +320,17 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
     }
     const bool withCommand = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     PlayerMarkerItem* marker = focusedMarker();
-    if (marker && !withCommand &&
-        (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
-        const int step = event->modifiers() & Qt::ShiftModifier ? 5 : 1;
-        const int dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0;
-        const int dy = key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0;
+    const bool arrowKey =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const int step = event->modifiers() & Qt::ShiftModifier ? 5 : 1;
+    const int dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0;
+    const int dy = key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0;
+    if (QGraphicsObject* drawing = focusedDrawing(); drawing && arrowKey && !withCommand) {
+        const auto it = std::find(m_drawings.begin(), m_drawings.end(), drawing);
+        emit drawingNudged(int(it - m_drawings.begin()), dx, dy);
+        return;
+    }
+    if (marker && !withCommand && arrowKey) {
         emit nudged(marker->slot(), dx, dy);
         QAccessibleEvent moved(marker, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&moved);
@@ -290,17 +350,17 @@ void BoardView::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason)
         setCurrentMarker(shownMarkerFrom(-1, true));
     else if (event->reason() == Qt::BacktabFocusReason)
-        setCurrentMarker(shownMarkerFrom(int(m_markers.size()), false));
-    else if (m_current < 0 || !m_markers[m_current]->isVisible())
+        setCurrentMarker(shownMarkerFrom(stopCount(), false));
+    else if (m_current < 0 || m_current >= stopCount() || !stop(m_current)->isVisible())
         setCurrentMarker(shownMarkerFrom(-1, true));
     if (m_current >= 0)
-        m_scene->update(focusRingRect(m_markers[m_current]));
+        m_scene->update(focusRingRect(stop(m_current)));
     reportFocus();
 }
 
 void BoardView::focusOutEvent(QFocusEvent*) {
     if (m_current >= 0)
-        m_scene->update(focusRingRect(m_markers[m_current]));
+        m_scene->update(focusRingRect(stop(m_current)));
 }
 
 // Tab and Shift+Tab move from marker to marker, and on to the next control after the last one.

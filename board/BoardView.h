@@ -71,6 +71,15 @@ public:
     QString accessibleName(const PlayerMarkerItem* marker) const;
     QString accessibleDescription(const PlayerMarkerItem* marker) const;
 
+    // The drawn items, after the markers in the focus order, and what a screen reader calls the one at an
+    // index. A drawing with the focus is the selected one; the arrow keys move it (drawingNudged).
+    void setDrawings(std::vector<QGraphicsObject*> drawings, std::function<QString(int index)> name);
+    const std::vector<QGraphicsObject*>& drawings() const { return m_drawings; }
+    QGraphicsObject* focusedDrawing() const;
+    QString drawingName(const QGraphicsObject* drawing) const;
+    // The shown markers, then the shown drawings: what a screen reader finds on the board.
+    std::vector<QGraphicsObject*> shownStops() const;
+
     // After markers were shown, hidden or changed: the focus leaves a hidden marker, and screen readers are
     // told which markers came, went or changed their names.
     void markersChanged();
@@ -93,6 +102,8 @@ signals:
     void resized();
     // An arrow key on the focused marker: one step (Shift: five) in each direction.
     void nudged(int slot, int dx, int dy);
+    // An arrow key on the focused drawing (index among drawings()).
+    void drawingNudged(int index, int dx, int dy);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -114,13 +125,18 @@ private:
     int shownMarkerFrom(int from, bool next) const;
     void setCurrentMarker(int index);
     void reportFocus();
-    QRectF focusRingRect(const PlayerMarkerItem* marker) const;
+    QRectF focusRingRect(const QGraphicsObject* stop) const;
+    // The markers, then the drawings, by one index.
+    int stopCount() const { return int(m_markers.size() + m_drawings.size()); }
+    QGraphicsObject* stop(int index) const;
     void updateFocusPolicy();
     bool paintsToScreen(QPainter& painter) const;
 
     BoardScene* m_scene;
     std::vector<PlayerMarkerItem*> m_markers;
     std::vector<Names> m_names;
+    std::vector<QGraphicsObject*> m_drawings;
+    std::function<QString(int)> m_drawingName;
     int m_current = -1;
     bool m_drawingPressed = false;
     // The names screen readers were last told, once one asked for the board.

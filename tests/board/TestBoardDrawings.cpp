@@ -8,9 +8,14 @@
 #include "board/BoardView.h"
 #include "board/DrawingItem.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QBuffer>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QUndoStack>
 
 namespace {
@@ -233,6 +238,99 @@ private slots:
         QVERIFY2(words.contains(QStringLiteral("Légende")) && words.contains(QStringLiteral("Conduite")) &&
                      !words.contains(QStringLiteral("Passe")),
                  qPrintable(words));
+    }
+
+    // Tab goes on from the players to the drawings; a screen reader hears each by its name; the arrow keys
+    // move the one with the focus and Suppr deletes it.
+    void drawingsFromTheKeyboard() {
+        form().activeTactic->players()[2].setNumber(8);
+        form().activeTactic->players()[6].setNumber(10);
+        QTest::keyClick(form().boardView, Qt::Key_P);
+        dragOnBoard(form(), form().markers[2]->sceneDiscRect().center().toPoint(),
+                    form().markers[6]->sceneDiscRect().center().toPoint());
+        QTest::keyClick(form().boardView, Qt::Key_R);
+        dragOnBoard(form(), boardPoint(form(), 5, 40), boardPoint(form(), 30, 50));
+        QTest::keyClick(form().boardView, Qt::Key_Escape);
+
+        form().boardView->focusMarker(form().markers[6]);
+        QTest::keyClick(form().boardView, Qt::Key_Tab);
+        QCOMPARE(form().boardView->focusedDrawing(), form().drawings->items[0]);
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(form().boardView);
+        QCOMPARE(board->childCount(), 7 + 2);
+        QCOMPARE(board->focusChild()->text(QAccessible::Name), QStringLiteral("Passe de 8 vers 10"));
+        QTest::keyClick(form().boardView, Qt::Key_Tab);
+        QCOMPARE(board->focusChild()->text(QAccessible::Name), QStringLiteral("Zone rectangulaire"));
+        QVERIFY(form().drawings->items[1]->isSelected() && !form().drawings->items[0]->isSelected());
+
+        QTest::keyClick(form().boardView, Qt::Key_Down, Qt::ShiftModifier);
+        const Zone zone = std::get<Zone>(drawn().at(1).shape);
+        QVERIFY2(qAbs(zone.from.y - 45) < 0.3, qPrintable(QString::number(zone.from.y)));
+        QCOMPARE(form().boardView->focusedDrawing(), form().drawings->items[1]);
+        QTest::keyClick(form().boardView, Qt::Key_Delete);
+        QCOMPARE(drawn().size(), std::size_t(1));
+        // The focus goes back to what is left.
+        QCOMPARE(form().boardView->focusedDrawing(), form().drawings->items[0]);
+    }
+
+    // The screen, a picture rendered from the board and its SVG drawn back show a drawing at the same
+    // place, within a pixel; the SVG holds it as paths.
+    void oneDrawingInEveryOutput() {
+        QTest::keyClick(form().boardView, Qt::Key_P);
+        dragOnBoard(form(), boardPoint(form(), 20, 30), boardPoint(form(), 60, 45));
+        form().drawings->items[0]->setSelected(true);
+        form().drawings->changeColour(qRgb(255, 0, 255));
+        form().boardView->scene()->clearSelection();
+        QApplication::processEvents();
+
+        BoardScene* scene = form().boardView->boardScene();
+        const QSize size = form().boardView->viewport()->size();
+        const auto rendered = [scene, size](QPaintDevice& device) {
+            QPainter painter(&device);
+            const UncachedPainting shapes(scene);
+            scene->render(&painter, QRectF(QPointF(), QSizeF(size)), QRectF(QPointF(), QSizeF(size)));
+        };
+        QImage raster(size, QImage::Format_ARGB32);
+        raster.fill(Qt::white);
+        rendered(raster);
+        QBuffer svg;
+        svg.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&svg);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(), size));
+        rendered(generator);
+        QVERIFY(svg.data().contains("<path") && !svg.data().contains("<image"));
+        QImage drawnBack(size, QImage::Format_ARGB32);
+        drawnBack.fill(Qt::white);
+        {
+            QPainter painter(&drawnBack);
+            QSvgRenderer(svg.data()).render(&painter);
+        }
+        const auto magenta = [](const QImage& image) {
+            QRect box;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() > 200 && c.blue() > 200 && c.green() < 60)
+                        box |= QRect(x, y, 1, 1);
+                }
+            return box;
+        };
+        const QRect screen = magenta(form().boardView->grab().toImage());
+        QVERIFY(screen.width() > 50);
+        for (const QRect& other : {magenta(raster), magenta(drawnBack)})
+            QVERIFY2(qAbs(other.left() - screen.left()) <= 1 && qAbs(other.top() - screen.top()) <= 1 &&
+                         qAbs(other.right() - screen.right()) <= 1 &&
+                         qAbs(other.bottom() - screen.bottom()) <= 1,
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 against %5,%6 %7x%8")
+                                    .arg(other.x())
+                                    .arg(other.y())
+                                    .arg(other.width())
+                                    .arg(other.height())
+                                    .arg(screen.x())
+                                    .arg(screen.y())
+                                    .arg(screen.width())
+                                    .arg(screen.height())));
     }
 
     // Saved and opened again, the drawings come back as drawn; a drawing belongs to its phase and a new
