@@ -120,6 +120,10 @@ void BoardWindow::layOutMarker(int j, const Player& player, PitchPlace place, co
 }
 
 QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double discWidth) {
+    return markerCorner(frame, double(xPercent), double(yPercent), discWidth);
+}
+
+QPointF markerCorner(const QRect& frame, double xPercent, double yPercent, double discWidth) {
     return QPointF(roundHalfEven(frame.width() * xPercent / 100.0 + frame.x() - discWidth / 2),
                    roundHalfEven(frame.height() * yPercent / 100.0 + frame.y() - discWidth / 2));
 }

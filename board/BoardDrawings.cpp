@@ -1,6 +1,7 @@
 #include "board/BoardDrawings.h"
 
 #include "board/BallItem.h"
+#include "board/BoardPlayback.h"
 #include "board/BoardView.h"
 #include "board/DrawingItem.h"
 #include "board/Undo.h"
@@ -108,7 +109,9 @@ BoardDrawings::BoardDrawings(BoardWindow& form) : QObject(&form), m_form(form) {
     // Escape drops the item being drawn and goes back to Sélection; during a drag it puts the marker back,
     // as the board does without drawings.
     boardKey(Qt::Key_Escape, [this] {
-        if (m_form.boardView->dragging())
+        if (m_form.isPlaying())
+            m_form.playback->stop();
+        else if (m_form.boardView->dragging())
             m_form.boardView->cancelDrag();
         else
             chooseTool(Tool::Selection);
@@ -127,6 +130,8 @@ void BoardDrawings::boardKey(Qt::Key key, const std::function<void()>& run) {
 
 void BoardDrawings::chooseTool(Tool tool) {
     m_tool = tool;
+    if (m_form.isPlaying())
+        return;
     toolActions[std::size_t(tool)]->setChecked(true);
     cancelDrawing();
     if (tool == Tool::Selection)
@@ -201,7 +206,7 @@ void BoardDrawings::change(const QString& text, const std::vector<DrawnItem>& af
     Tactic& tactic = m_form.requireTactic();
     const int phase = m_form.currentPhase;
     const std::vector<DrawnItem> before = tactic.phase(phase).drawings;
-    if (before == after)
+    if (before == after || m_form.isPlaying())
         return;
     QString named = text;
     if (tactic.phaseCount() > 1)

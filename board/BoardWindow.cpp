@@ -5,6 +5,7 @@
 
 #include "board/BallItem.h"
 #include "board/BoardDrawings.h"
+#include "board/BoardPlayback.h"
 #include "board/BoardView.h"
 #include "board/PhaseStrip.h"
 
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -71,7 +73,10 @@ BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent) {
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     left->addWidget(boardArea, 1);
-    left->addWidget(phaseStrip);
+    auto* phaseRow = new QHBoxLayout;
+    phaseRow->setContentsMargins(0, 0, 0, 0);
+    phaseRow->addWidget(phaseStrip, 1);
+    left->addLayout(phaseRow);
     row->addLayout(left, 1);
     createRightPanel();
     addWithMargin(row, tacticPanel, 2);
@@ -79,6 +84,8 @@ BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent) {
     createMenu();
     createPhaseControls();
     drawings = new BoardDrawings(*this);
+    playback = new BoardPlayback(*this);
+    phaseRow->addWidget(playback->playButton);
     createHistory();
     connectMarkerMoves();
 

@@ -35,6 +35,7 @@ class BoardView;
 class PlayerMarkerItem;
 class PhaseStrip;
 class BoardDrawings;
+class BoardPlayback;
 class BallItem;
 class ColourButton;
 class ColourPicker;
@@ -61,6 +62,8 @@ QString markerAccessibleName(const QString& discText, const QString& name, const
 PitchPlace placeInFrame(QPointF point, const QRect& frame);
 // Where a marker whose disc is discWidth wide stands for a place: its top left corner, in whole pixels.
 QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double discWidth);
+// The same for a place between whole percentages (a marker gliding in a playback).
+QPointF markerCorner(const QRect& frame, double xPercent, double yPercent, double discWidth);
 
 // The window's place when it is not maximised, on a screen whose free area is available: 1280 x 800, or
 // 90 % of the free area when that is smaller, never below the window's minimum; centred on the free area,
@@ -288,6 +291,10 @@ public:
     int currentPhase = 0;
     // What is drawn on the phases, its tools and its steps (BoardDrawings.h).
     BoardDrawings* drawings = nullptr;
+    // The phases played on the board (BoardPlayback.h).
+    BoardPlayback* playback = nullptr;
+    // A playback is on: nothing in the tactic changes.
+    bool isPlaying() const;
     PhaseStrip* phaseStrip = nullptr;
     QMenu* phaseMenu = nullptr;
     QAction* addPhaseAction = nullptr;

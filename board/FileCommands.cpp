@@ -4,6 +4,7 @@
 #include "board/BoardWindow.h"
 
 #include "board/BoardDrawings.h"
+#include "board/BoardPlayback.h"
 #include "board/BoardView.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
@@ -42,6 +43,8 @@ BoardWindow::FileChooser BoardWindow::openDialog = [](QWidget* parent, const QSt
 };
 
 void BoardWindow::showTactic(std::unique_ptr<Tactic> tactic, const QString& fileName) {
+    if (playback)
+        playback->stop();
     const QString name = tactic->name();
     activeTactic = std::move(tactic);
     activeFileName = fileName;
@@ -127,6 +130,7 @@ void BoardWindow::openTacticFile(const QString& fileName) {
 void BoardWindow::closeTactic() {
     if (!confirmDiscardChanges())
         return;
+    playback->stop();
     activeTactic.reset();
     activeFileName.clear();
     activeFileIdentity = {};
@@ -230,6 +234,8 @@ void BoardWindow::changeFormation() {
 
 void BoardWindow::placeInFormation(const FormationLines& formation) {
     Tactic& tactic = requireTactic();
+    if (isPlaying())
+        return;
     const TeamsState before = teamsState();
     tactic.changeFormation(currentPhase, tactic.playerCount(), formation);
     recordTeamsChange(QStringLiteral("la modification de la formation"), before);

@@ -75,7 +75,7 @@ QString moveText(const BoardWindow& form, int i, std::optional<PitchPlace> befor
 
 void BoardWindow::changePlace(int i, std::optional<PitchPlace> after, bool byKey) {
     const std::optional<PitchPlace> before = placeOfSlot(i);
-    if (before == after)
+    if (before == after || isPlaying())
         return;
     QString text = moveText(*this, i, before, after);
     if (activeTactic->phaseCount() > 1)

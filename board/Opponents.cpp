@@ -70,7 +70,7 @@ void BoardWindow::layOutOpponents(const QRect& frame) {
 
 void BoardWindow::changeOpponents(const Opponents& after) {
     Tactic& tactic = requireTactic();
-    if (tactic.opponentsInPhase(currentPhase) == after)
+    if (isPlaying() || tactic.opponentsInPhase(currentPhase) == after)
         return;
     const TeamsState before = teamsState();
     tactic.changeOpponents(currentPhase, after);

@@ -5,6 +5,7 @@
 
 #include "board/Undo.h"
 
+#include "board/BoardPlayback.h"
 #include "board/BoardView.h"
 #include "board/PhaseStrip.h"
 #include "platform/Errors.h"
@@ -16,6 +17,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,10 +66,10 @@ void BoardWindow::createPhaseControls() {
     phaseLaterAction = item(QStringLiteral("Déplacer la phase plus tar&d"),
                             QStringLiteral("phaseLaterAction"), QKeySequence(Qt::ALT | Qt::Key_Right));
 
-    // While a marker is dragged the phase on display stays.
+    // While a marker is dragged, or the phases play, the phase on display stays.
     const auto command = [this](QAction* action, std::function<void()> run) {
         connect(action, &QAction::triggered, this, guarded([this, run] {
-                    if (!boardView->dragging())
+                    if (!boardView->dragging() && !isPlaying())
                         run();
                 }));
     };
@@ -85,6 +87,10 @@ void BoardWindow::createPhaseControls() {
     // Once the strip has finished with the drop.
     connect(phaseStrip, &PhaseStrip::phaseDragged, this,
             guarded([this](int from, int to) { movePhase(from, to); }), Qt::QueuedConnection);
+}
+
+bool BoardWindow::isPlaying() const {
+    return playback && playback->isPlaying();
 }
 
 Phase BoardWindow::shownPhase() const {
@@ -106,6 +112,8 @@ void BoardWindow::updatePhaseControls() {
         names.append(activeTactic->phase(k).name);
     phaseStrip->showPhases(names, currentPhase);
     phaseStrip->setVisible(count > 0);
+    if (playback)
+        playback->playButton->setVisible(count > 0);
     addPhaseAction->setEnabled(count > 0 && count < kMostPhases);
     removePhaseAction->setEnabled(count > 1);
     renamePhaseAction->setEnabled(count > 0);
@@ -128,6 +136,8 @@ void BoardWindow::updatePhaseControls() {
 
 void BoardWindow::changePhases(const QString& text, const std::function<int(std::vector<Phase>&)>& change) {
     Tactic& tactic = requireTactic();
+    if (isPlaying())
+        return;
     std::vector<Phase> phases = tactic.phases();
     // A refusal raises here, before anything changes.
     const int shown = change(phases);

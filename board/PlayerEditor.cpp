@@ -112,6 +112,8 @@ Player BoardWindow::playerFromEditor(const Player& before) const {
 }
 
 void BoardWindow::applyPlayerEdits() {
+    if (isPlaying())
+        return;
     const Player* shown = playerOnDisplay();
     if (!shown)
         throw KalvorinError(QStringLiteral("Aucun joueur à modifier."));

@@ -111,7 +111,8 @@ void ColourChangeCommand::redo() {
     m_form.applyColour(m_colourIndex, m_after);
 }
 
-DrawingsChangeCommand::DrawingsChangeCommand(BoardWindow& form, int phase, const std::vector<DrawnItem>& before,
+DrawingsChangeCommand::DrawingsChangeCommand(BoardWindow& form, int phase,
+                                             const std::vector<DrawnItem>& before,
                                              const std::vector<DrawnItem>& after, const QString& text)
     : m_form(form), m_phase(phase), m_before(before), m_after(after) {
     setText(text);
@@ -165,7 +166,7 @@ void BoardWindow::createHistory() {
                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     editMenu->insertSeparator(changeFormationAction);
     // During a drag the tactic does not change under the lifted marker: the keys do nothing then.
-    const auto dragging = [this] { return boardView->dragging(); };
+    const auto dragging = [this] { return boardView->dragging() || isPlaying(); };
     connect(undoAction, &QAction::triggered, this, guarded([this, dragging] {
                 if (!dragging())
                     undoStack->undo();
