@@ -65,23 +65,30 @@ BoardView* viewOf(const PlayerMarkerItem* marker) {
     return views.isEmpty() ? nullptr : qobject_cast<BoardView*>(views.first());
 }
 
-class MarkerAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// A thing on the board that screen readers see as a leaf of the board's group.
+class OnBoardAccessible : public QAccessibleInterface {
+public:
+    QWindow* window() const override {
+        const BoardView* board = boardOf();
+        return board ? board->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(boardOf()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    virtual BoardView* boardOf() const = 0;
+};
+
+class MarkerAccessible : public OnBoardAccessible, public QAccessibleActionInterface {
 public:
     explicit MarkerAccessible(PlayerMarkerItem* marker) : m_marker(marker) {}
 
     bool isValid() const override { return m_marker && view(); }
     QObject* object() const override { return m_marker; }
-
-    QWindow* window() const override {
-        const BoardView* board = view();
-        return board ? board->window()->windowHandle() : nullptr;
-    }
-
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid())
@@ -90,7 +97,6 @@ public:
             return view()->accessibleDescription(m_marker);
         return t == QAccessible::Name ? view()->accessibleName(m_marker) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
         if (!isValid())
@@ -140,27 +146,21 @@ public:
 
 private:
     BoardView* view() const { return viewOf(m_marker); }
+    BoardView* boardOf() const override { return view(); }
 
     QPointer<PlayerMarkerItem> m_marker;
 };
 
 // A drawing on the board: a picture with its name (« Passe de 8 vers 10 »), focused from the keyboard.
-class DrawingAccessible : public QAccessibleInterface {
+class DrawingAccessible : public OnBoardAccessible {
 public:
     explicit DrawingAccessible(QGraphicsObject* drawing) : m_drawing(drawing) {}
 
     bool isValid() const override { return m_drawing && view(); }
     QObject* object() const override { return m_drawing; }
-    QWindow* window() const override { return view() ? view()->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && isValid() ? view()->drawingName(m_drawing) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid())
             return QRect();
@@ -178,6 +178,7 @@ public:
     }
 
 private:
+    BoardView* boardOf() const override { return view(); }
     BoardView* view() const {
         if (!m_drawing || !m_drawing->scene() || m_drawing->scene()->views().isEmpty())
             return nullptr;
