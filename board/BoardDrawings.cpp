@@ -210,7 +210,7 @@ void BoardDrawings::change(const QString& text, const std::vector<DrawnItem>& af
         return;
     QString named = text;
     if (tactic.phaseCount() > 1)
-        named += u' ' + inPhase(tactic.phase(phase).name);
+        named += u' ' + inPhase(tactic.phaseName(phase));
     apply(phase, after);
     m_form.undoStack->push(new DrawingsChangeCommand(m_form, phase, before, after, named));
 }

@@ -105,6 +105,7 @@ void BoardPlayback::start() {
         return;
     m_first = m_form.currentPhase >= tactic.phaseCount() - 1 ? 0 : m_form.currentPhase;
     m_playing = true;
+    m_phases = tactic.phases();
     m_shownPhase = -1;
     m_startedAt = clock();
     setControlsEnabled(false);
@@ -124,6 +125,7 @@ void BoardPlayback::stop() {
         return;
     m_timer->stop();
     m_playing = false;
+    m_phases.clear();
     const int reached = m_shownPhase >= 0 ? m_shownPhase : m_first;
     playButton->setText(kPlayText);
     playAction->setText(QStringLiteral("&Lire l'animation"));
@@ -135,7 +137,7 @@ void BoardPlayback::stop() {
 void BoardPlayback::showFrame() {
     if (!m_playing || !m_form.activeTactic)
         return;
-    const std::vector<Phase> phases = m_form.activeTactic->phases();
+    const std::vector<Phase>& phases = m_phases;
     const double stepSeconds = kStepSeconds / m_speed;
     const double seconds = clock() - m_startedAt;
     if (seconds >= playbackSeconds(int(phases.size()), m_first, stepSeconds)) {

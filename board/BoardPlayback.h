@@ -6,6 +6,8 @@
 // Escape, a click on the board or the play button again stops on the last phase reached, which becomes the
 // phase on display. While it plays nothing in the tactic changes.
 
+#include "model/Phases.h"
+
 #include <QObject>
 #include <array>
 #include <functional>
@@ -49,4 +51,6 @@ private:
     int m_first = 0;
     double m_startedAt = 0;
     int m_shownPhase = -1;
+    // The phases as they stood when it started: nothing changes them while it plays.
+    std::vector<Phase> m_phases;
 };

@@ -224,7 +224,7 @@ public:
         if (board.paint && !board.size.isEmpty()) {
             phaseNames.reserve(static_cast<std::size_t>(tactic.phaseCount()));
             for (int k = 1; k < tactic.phaseCount(); ++k)
-                phaseNames.emplace_back(tactic.phase(k).name, fontOf(kBodySize, true), &m_device, phaseWidth,
+                phaseNames.emplace_back(tactic.phaseName(k), fontOf(kBodySize, true), &m_device, phaseWidth,
                                         1);
         }
         drawPhaseBoards(phaseNames, board, phaseWidth, aspect);

@@ -79,7 +79,7 @@ void BoardWindow::changePlace(int i, std::optional<PitchPlace> after, bool byKey
         return;
     QString text = moveText(*this, i, before, after);
     if (activeTactic->phaseCount() > 1)
-        text += u' ' + inPhase(shownPhase().name);
+        text += u' ' + inPhase(activeTactic->phaseName(currentPhase));
     applyPlace(currentPhase, i, after);
     undoStack->push(new PlaceChangeCommand(*this, currentPhase, i, before, after, byKey, text));
 }

@@ -109,7 +109,7 @@ void BoardWindow::updatePhaseControls() {
     const int count = activeTactic ? activeTactic->phaseCount() : 0;
     QStringList names;
     for (int k = 0; k < count; ++k)
-        names.append(activeTactic->phase(k).name);
+        names.append(activeTactic->phaseName(k));
     phaseStrip->showPhases(names, currentPhase);
     phaseStrip->setVisible(count > 0);
     if (playback)
@@ -154,12 +154,13 @@ void BoardWindow::addPhase() {
 }
 
 void BoardWindow::removePhase() {
-    changePhases(QStringLiteral("la suppression de la phase ") + quoted(shownPhase().name),
+    changePhases(QStringLiteral("la suppression de la phase ") +
+                     quoted(requireTactic().phaseName(currentPhase)),
                  [this](std::vector<Phase>& phases) { return ::removePhase(phases, currentPhase); });
 }
 
 void BoardWindow::renamePhase() {
-    const QString before = requireTactic().phase(currentPhase).name;
+    const QString before = requireTactic().phaseName(currentPhase);
     const std::optional<QString> name = phaseNameDialog(this, before);
     if (!name || name->trimmed() == before)
         return;
@@ -182,7 +183,7 @@ void BoardWindow::movePhase(int from, int to) {
         updatePhaseControls();
         return;
     }
-    changePhases(QStringLiteral("le déplacement de la phase ") + quoted(tactic.phase(from).name),
+    changePhases(QStringLiteral("le déplacement de la phase ") + quoted(tactic.phaseName(from)),
                  [from, to](std::vector<Phase>& phases) {
                      ::movePhase(phases, from, to);
                      return to;

@@ -304,6 +304,12 @@ void Tactic::setPhases(const std::vector<Phase>& value) {
     fitPhases();
 }
 
+QString Tactic::phaseName(int index) const {
+    if (index < 0 || index >= phaseCount())
+        throw KalvorinError(QStringLiteral("Cette phase n'existe pas."));
+    return index == 0 ? m_additions.phases.firstName : m_additions.phases.later[std::size_t(index - 1)].name;
+}
+
 void Tactic::setPhase(int index, const Phase& value) {
     std::vector<Phase> all = phases();
     if (index < 0 || index >= phaseCount())

@@ -74,6 +74,8 @@ public:
     int phaseCount() const { return 1 + static_cast<int>(m_additions.phases.later.size()); }
     std::vector<Phase> phases() const;
     Phase phase(int index) const;
+    // Its name alone, without copying its places and drawings.
+    QString phaseName(int index) const;
     // Every phase at once, as the functions of Phases.h leave them (added, removed, renamed, moved), or one;
     // raises when there are none or more than kMostPhases, or when a phase has no name, not one place in
     // the pitch per player and per opponent, or drawings that checkDrawings refuses. The drawings are then
