@@ -2,6 +2,7 @@
 
 #include "board/BoardWindow.h"
 #include "board/RecoveryCopies.h"
+#include "dialogs/AnimationDialog.h"
 #include "dialogs/ExportDialog.h"
 #include "dialogs/FormationDialog.h"
 #include "dialogs/NewTacticDialog.h"
@@ -31,11 +32,13 @@ int main(int argc, char* argv[]) {
     ExportDialog exportToPicture;
     FormationDialog editTactic;
     OpponentsDialog editOpponents;
+    AnimationDialog exportAnimation;
     mainWindow.newTacticDialog = &addTactic;
     mainWindow.saveAsDialog = &saveTactic;
     mainWindow.exportDialog = &exportToPicture;
     mainWindow.formationDialog = &editTactic;
     mainWindow.opponentsDialog = &editOpponents;
+    mainWindow.animationDialog = &exportAnimation;
     // What an earlier run left unsaved is offered before anything else goes on display.
     offerRecoveryCopies(mainWindow);
     mainWindow.showMaximized();

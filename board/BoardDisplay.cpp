@@ -4,8 +4,10 @@
 
 #include "board/BoardWindow.h"
 
+#include "board/BallItem.h"
 #include "board/BoardDrawings.h"
 #include "board/BoardView.h"
+#include "model/Motion.h"
 #include "platform/Rounding.h"
 #include "widgets/ColourPicker.h"
 #include "widgets/Pitch.h"
@@ -126,6 +128,22 @@ QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double disc
 QPointF markerCorner(const QRect& frame, double xPercent, double yPercent, double discWidth) {
     return QPointF(roundHalfEven(frame.width() * xPercent / 100.0 + frame.x() - discWidth / 2),
                    roundHalfEven(frame.height() * yPercent / 100.0 + frame.y() - discWidth / 2));
+}
+
+void BoardWindow::layOutMotion(const MotionFrame& frame) {
+    const QRect pitch = pitchFrame();
+    if (pitch.isEmpty())
+        return;
+    const auto place = [&pitch](PlayerMarkerItem* marker, PitchPoint at) {
+        marker->setPos(markerCorner(pitch, at.x, at.y, marker->layout().markerSize.width()));
+    };
+    for (std::size_t i = 0; i < frame.ours.size() && i < markers.size(); ++i)
+        place(markers[i], frame.ours[i]);
+    for (std::size_t i = 0; i < frame.opponents.size() && i < opponentMarkers.size(); ++i)
+        place(opponentMarkers[i], frame.opponents[i]);
+    ballMarker->setVisible(frame.ball.has_value());
+    if (frame.ball)
+        place(ballMarker, *frame.ball);
 }
 
 // The same for any player's marker, ours or an opponent's.

@@ -151,26 +151,15 @@ void BoardPlayback::showFrame() {
         m_shownPhase = frame.phase;
         m_form.showPhase(frame.phase);
     }
-    const QRect pitch = m_form.pitchFrame();
-    if (pitch.isEmpty())
-        return;
     // The focus ring is drawn over the scene: where it was and where it goes are painted again.
     const PlayerMarkerItem* focused = m_form.boardView->focusedMarker();
-    const auto place = [this, &pitch, focused](PlayerMarkerItem* marker, PitchPoint at) {
-        const auto ringArea = [marker] { return marker->sceneDiscRect().adjusted(-6, -6, 6, 6); };
-        if (marker == focused)
-            m_form.boardView->scene()->update(ringArea());
-        marker->setPos(markerCorner(pitch, at.x, at.y, marker->layout().markerSize.width()));
-        if (marker == focused)
-            m_form.boardView->scene()->update(ringArea());
+    const auto updateRing = [this, focused] {
+        if (focused)
+            m_form.boardView->scene()->update(focused->sceneDiscRect().adjusted(-6, -6, 6, 6));
     };
-    for (std::size_t i = 0; i < frame.ours.size() && i < m_form.markers.size(); ++i)
-        place(m_form.markers[i], frame.ours[i]);
-    for (std::size_t i = 0; i < frame.opponents.size() && i < m_form.opponentMarkers.size(); ++i)
-        place(m_form.opponentMarkers[i], frame.opponents[i]);
-    m_form.ballMarker->setVisible(frame.ball.has_value());
-    if (frame.ball)
-        place(m_form.ballMarker, *frame.ball);
+    updateRing();
+    m_form.layOutMotion(frame);
+    updateRing();
 }
 
 // The commands that would change the tactic do nothing while it plays.

@@ -28,6 +28,8 @@ QRectF BoardScene::pitchRect() const {
 }
 
 void BoardScene::drawBackground(QPainter* painter, const QRectF& rect) {
+    if (!m_backgroundShown)
+        return;
     painter->fillRect(rect, Qt::white);
     m_pitch.paint(*painter, pitchRect());
 }

@@ -28,12 +28,17 @@ public:
     // Where the pitch is drawn: fitted inside the scene, centred, keeping its proportions.
     QRectF pitchRect() const;
 
+    // Whether rendering paints the ground and the pitch under the items: an animation draws the pitch once
+    // and each thing on it alone.
+    void setBackgroundShown(bool shown) { m_backgroundShown = shown; }
+
 protected:
     // A white ground with the pitch on it.
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
     PitchPicture m_pitch;
+    bool m_backgroundShown = true;
 };
 
 // While it lives, every item of the scene paints itself straight into the painter rather than from its

@@ -301,6 +301,8 @@ void BoardWindow::createMenu() {
     saveAction = item(fileMenu, QStringLiteral("&Enregistrer\tCtrl+S"), QStringLiteral("saveAction"));
     saveAsAction = item(fileMenu, QStringLiteral("Enregistrer &Sous"), QStringLiteral("saveAsAction"));
     exportAction = item(fileMenu, QStringLiteral("E&xporter comme image"), QStringLiteral("exportAction"));
+    exportAnimationAction =
+        item(fileMenu, QStringLiteral("Exporter l'ani&mation…"), QStringLiteral("exportAnimationAction"));
     fileMenu->addSeparator();
     printAction = item(fileMenu, QStringLiteral("&Imprimer…"), QStringLiteral("printAction"));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -316,6 +318,10 @@ void BoardWindow::createMenu() {
     connect(newAction, &QAction::triggered, this, guarded([this] { newTactic(); }));
     connect(saveAsAction, &QAction::triggered, this, guarded([this] { saveTacticAs(); }));
     connect(exportAction, &QAction::triggered, this, guarded([this] { exportPicture(); }));
+    connect(exportAnimationAction, &QAction::triggered, this, guarded([this] {
+                requireTactic();
+                showDialog(animationDialog);
+            }));
     connect(changeFormationAction, &QAction::triggered, this, guarded([this] { changeFormation(); }));
     connect(ballAction, &QAction::triggered, this, guarded([this] { toggleBall(); }));
     connect(opponentsAction, &QAction::triggered, this, guarded([this] { showOpponentsDialog(); }));

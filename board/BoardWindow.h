@@ -40,6 +40,7 @@ class BallItem;
 class ColourButton;
 class ColourPicker;
 class RecoveryKeeper;
+struct MotionFrame;
 struct SheetBoard;
 
 // The lines of a memo as a list: an empty memo has none, and a break at the end makes an empty last line.
@@ -64,6 +65,9 @@ PitchPlace placeInFrame(QPointF point, const QRect& frame);
 QPointF markerCorner(const QRect& frame, int xPercent, int yPercent, double discWidth);
 // The same for a place between whole percentages (a marker gliding in a playback).
 QPointF markerCorner(const QRect& frame, double xPercent, double yPercent, double discWidth);
+
+// Raises unless the file name's extension names an animation: .gif, .mp4 or .svg, whatever its case.
+void requireAnimationFormat(const QString& path);
 
 // The window's place when it is not maximised, on a screen whose free area is available: 1280 x 800, or
 // 90 % of the free area when that is smaller, never below the window's minimum; centred on the free area,
@@ -173,6 +177,12 @@ public:
     void updateTacticActions();
     // Prints the sheet; a printer writing a PDF file writes it as every file is written.
     void printMatchSheet(QPrinter& printer);
+    // Fichier › Exporter l'animation… (AnimationExport.cpp): writes the playback from the first phase to the
+    // last to path, as the extension says (.gif, .mp4 or .svg), width pixels wide (0: the board's size),
+    // a video at framesPerSecond. False when the coach cancelled it: no file is written.
+    bool exportAnimation(const QString& path, int width, int framesPerSecond);
+    QAction* exportAnimationAction = nullptr;
+    QWidget* animationDialog = nullptr;
     // Writes the sheet as a PDF on A4.
     void exportMatchSheet(const QString& path);
     // The board as the sheet draws it: the pitch frame with the markers as the screen shows them.
@@ -295,6 +305,8 @@ public:
     BoardPlayback* playback = nullptr;
     // A playback is on: nothing in the tactic changes.
     bool isPlaying() const;
+    // Every marker and the ball where a moment of the playback puts them, over the phase laid out.
+    void layOutMotion(const MotionFrame& frame);
     PhaseStrip* phaseStrip = nullptr;
     QMenu* phaseMenu = nullptr;
     QAction* addPhaseAction = nullptr;

@@ -66,6 +66,7 @@ void BoardWindow::updateTacticActions() {
     const bool shown = activeTactic != nullptr;
     printAction->setEnabled(shown);
     previewAction->setEnabled(shown);
+    exportAnimationAction->setEnabled(shown);
     ballAction->setEnabled(shown);
     opponentsAction->setEnabled(shown);
     updatePhaseControls();

@@ -78,7 +78,7 @@ private slots:
         for (QAction* item : form.fileMenu->actions())
             items << (item->isSeparator() ? QStringLiteral("-") : captionOf(item->text()));
         QCOMPARE(items, QStringList({"Nouveau", "Ouvrir", "Fermer", "Enregistrer", "Enregistrer Sous",
-                                     "Exporter comme image", "-", "Imprimer…", "Aperçu avant impression"}));
+                                     "Exporter comme image", "Exporter l'animation…", "-", "Imprimer…", "Aperçu avant impression"}));
         QCOMPARE(form.printAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(captionOf(form.changeFormationAction->text()), QStringLiteral("Modifier tactique"));
     }

@@ -1,0 +1,136 @@
+// Fichier › Exporter l'animation…: the playback from the first phase to the last written as an animated
+// GIF, an MP4 video or an animated SVG, chosen by the file name's extension, with its progress shown and
+// cancellable. Every file goes through the temporary-file rule: a cancelled or failed export leaves none.
+
+#include "board/BoardWindow.h"
+
+#include "board/AnimatedSvg.h"
+#include "board/AnimationFrames.h"
+#include "board/BoardPlayback.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+#include "widgets/AnimatedGif.h"
+#include "widgets/PictureWriter.h"
+#include "widgets/VideoWriter.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QProgressDialog>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A GIF frame every 4 hundredths of a second.
+constexpr int kGifDelay = 4;
+constexpr int kGifFramesPerSecond = 100 / kGifDelay;
+
+std::vector<QRgb> mostFrequentColours(const std::vector<QImage>& pictures, int most) {
+    QHash<QRgb, qint64> counts;
+    for (const QImage& picture : pictures)
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                ++counts[row[x] | 0xFF000000u];
+        }
+    std::vector<std::pair<qint64, QRgb>> byCount;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.emplace_back(it.value(), it.key());
+    const std::size_t kept = std::min(byCount.size(), std::size_t(most));
+    std::partial_sort(byCount.begin(), byCount.begin() + std::ptrdiff_t(kept), byCount.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QRgb> colours;
+    for (std::size_t i = 0; i < kept; ++i)
+        colours.push_back(byCount[i].second);
+    return colours;
+}
+
+// The frames of the playback at a rate: from its start to its end, both included; a second of the still
+// board for a video of one phase, one picture for a GIF of one phase.
+int frameCountOf(double seconds, int framesPerSecond, bool video) {
+    if (seconds <= 0)
+        return video ? framesPerSecond : 1;
+    return int(std::round(seconds * framesPerSecond)) + 1;
+}
+
+// The export's progress: a window over the main window, with Annuler.
+class ExportProgress {
+public:
+    ExportProgress(QWidget* parent, const QString& path, int steps)
+        : m_dialog(QStringLiteral("Export de l'animation « %1 »…").arg(QFileInfo(path).fileName()),
+                   QStringLiteral("Annuler"), 0, steps, parent) {
+        m_dialog.setObjectName(QStringLiteral("animationProgress"));
+        m_dialog.setWindowTitle(QStringLiteral("Exporter l'animation"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+    }
+    // False once the coach has cancelled.
+    bool advance(int done) {
+        m_dialog.setValue(done);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+void requireAnimationFormat(const QString& path) {
+    const QString extension = extensionOf(path);
+    if (extension != u".gif" && extension != u".mp4" && extension != u".svg")
+        throw PictureError(
+            QStringLiteral("Une animation s'exporte en GIF (.gif), en vidéo MP4 (.mp4) ou en SVG "
+                           "(.svg)."));
+}
+
+bool BoardWindow::exportAnimation(const QString& path, int width, int framesPerSecond) {
+    const Tactic& tactic = requireTactic();
+    requireAnimationFormat(path);
+    const QString extension = extensionOf(path);
+    playback->stop();
+    const bool video = extension == u".mp4";
+    AnimationFrames frames(*this, width, video, 1.0 / playback->speed());
+    if (extension == u".svg") {
+        ExportProgress progress(this, path, 1);
+        const QByteArray bytes = animatedSvg(frames, tactic.name());
+        if (!progress.advance(1))
+            return false;
+        saveBytes(path, bytes, SaveSync::Atomic);
+        return true;
+    }
+    const int rate = video ? framesPerSecond : kGifFramesPerSecond;
+    const int count = frameCountOf(frames.seconds(), rate, video);
+    ExportProgress progress(this, path, count);
+    const auto pictureAt = [&frames, rate](int i) {
+        frames.layOutMoment(double(i) / rate);
+        return frames.picture();
+    };
+    if (video) {
+        VideoWriter writer(frames.size(), rate);
+        for (int i = 0; i < count; ++i) {
+            writer.addFrame(pictureAt(i));
+            if (!progress.advance(i + 1))
+                return false;
+        }
+        writer.finish(path);
+        return true;
+    }
+    std::vector<QImage> phasePictures;
+    for (int k = 0; k < int(frames.phases().size()); ++k) {
+        frames.layOutPhase(k);
+        phasePictures.push_back(frames.picture());
+    }
+    AnimatedGifWriter writer(frames.size(), kGifDelay,
+                             mostFrequentColours(phasePictures, AnimatedGifWriter::kMaxExactColours));
+    phasePictures.clear();
+    for (int i = 0; i < count; ++i) {
+        writer.addFrame(pictureAt(i));
+        if (!progress.advance(i + 1))
+            return false;
+    }
+    saveBytes(path, writer.finish(), SaveSync::Atomic);
+    return true;
+}

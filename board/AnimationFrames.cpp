@@ -1,0 +1,71 @@
+#include "board/AnimationFrames.h"
+
+#include "board/BallItem.h"
+#include "board/BoardWindow.h"
+#include "model/Motion.h"
+#include "platform/Errors.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+QSize animationSize(QSizeF framePixels, int width, bool evenSides) {
+    const double w = width > 0 ? width : std::round(framePixels.width());
+    const double h = framePixels.width() > 0 ? std::round(w * framePixels.height() / framePixels.width()) : 0;
+    const auto side = [evenSides](double pixels) {
+        const int whole = int(pixels);
+        return evenSides ? whole - whole % 2 : whole;
+    };
+    return QSize(side(w), side(h));
+}
+
+AnimationFrames::AnimationFrames(BoardWindow& form, int width, bool evenSides, double stepSeconds)
+    : m_form(form), m_shownPhase(form.currentPhase), m_phases(form.requireTactic().phases()),
+      m_source(form.pitchFrame()), m_stepSeconds(stepSeconds), m_shapes(form.boardView->scene()) {
+    const qreal ratio = form.boardView->devicePixelRatioF();
+    m_size = animationSize(QSizeF(m_source.size()) * ratio, width, evenSides);
+    if (m_source.isEmpty() || m_size.width() < 2 || m_size.height() < 2)
+        throw PictureError(QStringLiteral("Le terrain n'a pas la place d'être dessiné."));
+    m_scale = double(m_size.width()) / m_source.width();
+    // What is laid out here is never seen on the screen.
+    form.boardView->setUpdatesEnabled(false);
+}
+
+AnimationFrames::~AnimationFrames() {
+    m_form.currentPhase = m_shownPhase;
+    m_form.refreshBoard();
+    m_form.boardView->setUpdatesEnabled(true);
+}
+
+double AnimationFrames::seconds() const {
+    return playbackSeconds(int(m_phases.size()), 0, m_stepSeconds);
+}
+
+void AnimationFrames::layOutPhase(int k) {
+    m_form.currentPhase = std::clamp(k, 0, int(m_phases.size()) - 1);
+    m_form.refreshBoard();
+    m_laidOutPhase = m_form.currentPhase;
+}
+
+void AnimationFrames::layOutMoment(double seconds) {
+    const MotionFrame frame = frameAt(m_phases, 0, seconds, m_stepSeconds);
+    if (frame.phase != m_laidOutPhase)
+        layOutPhase(frame.phase);
+    m_form.layOutMotion(frame);
+}
+
+void AnimationFrames::paint(QPainter& painter) const {
+    m_form.boardView->scene()->render(&painter, QRectF(QPointF(), QSizeF(m_size)), QRectF(m_source),
+                                      Qt::IgnoreAspectRatio);
+}
+
+QImage AnimationFrames::picture() const {
+    QImage picture(m_size, QImage::Format_RGB32);
+    if (picture.isNull())
+        throw PictureError(QStringLiteral("L'enregistrement du bitmap a échoué."));
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    return picture;
+}
