@@ -14,6 +14,7 @@
 #include "bench/Scenes.h"
 #include "board/BoardView.h"
 #include "board/BoardWindow.h"
+#include "dialogs/AnimationDialog.h"
 #include "dialogs/ExportDialog.h"
 #include "dialogs/FormationDialog.h"
 #include "dialogs/NewTacticDialog.h"
@@ -73,12 +74,14 @@ int probeKalvorin(int argc, char** argv) {
     SaveAsDialog saveTactic;
     ExportDialog exportToPicture;
     FormationDialog editTactic;
+    AnimationDialog exportAnimation;
     mark("dialogs");
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&] { mark("painted"); });
     mainWindow.newTacticDialog = &addTactic;
     mainWindow.saveAsDialog = &saveTactic;
     mainWindow.exportDialog = &exportToPicture;
     mainWindow.formationDialog = &editTactic;
+    mainWindow.animationDialog = &exportAnimation;
     FirstPaint watcher;
     mainWindow.boardView->viewport()->installEventFilter(&watcher);
     mainWindow.setGeometry(0, 0, kWindowWidth, kWindowHeight);

@@ -3,6 +3,7 @@
 // cancelled export and one that fails leave nothing; one phase gives a still picture.
 
 #include "BoardFixture.h"
+#include "PlaybackFixture.h"
 
 #include "board/BallItem.h"
 #include "board/BoardPlayback.h"
@@ -172,33 +173,12 @@ class TestAnimationExport : public QObject {
 
     QString pathOf(const QString& name) const { return m_home.filePath(QStringLiteral("out/") + name); }
 
-    // Three phases: the goalkeeper and others moved, a run drawn from player 2 in the first, the ball
-    // coming in the second and passed on in the third.
+    // The playback's three phases, the goalkeeper in a colour of his own moving from phase to phase.
     void buildThreePhases() {
-        form().showTactic(
-            std::make_unique<Tactic>(QStringLiteral("Pressing haut"), 7, FormationLines{2, 0, 2, 0, 2}));
+        std::vector<Phase> phases = showThreePhases(form(), QStringLiteral("Pressing haut"), false);
         form().applyColour(BoardWindow::kGoalkeeperColour, std::optional<QRgb>(kKeeper));
-        std::vector<Phase> phases = form().activeTactic->phases();
-        Arrow run;
-        run.kind = ArrowKind::Run;
-        run.from = ArrowEnd{{}, Holder::Ours, 2};
-        run.to = ArrowEnd{{15, 40}};
-        run.control = PitchPoint{5, 60};
-        phases[0].drawings.push_back(DrawnItem{run, {}});
-        Phase second = phases[0];
-        second.name = QStringLiteral("Pressing");
-        second.drawings.clear();
-        second.ours[0] = {30, 80};
-        second.ours[2] = {20, 30};
-        second.ours[5] = {70, 20};
-        second.ball = PitchPlace{20, 30};
-        Phase third = second;
-        third.name = QStringLiteral("Tir");
-        third.ours[0] = {60, 70};
-        third.ours[5] = {50, 10};
-        third.ball = PitchPlace{50, 2};
-        phases.push_back(second);
-        phases.push_back(third);
+        phases[1].ours[0] = {30, 80};
+        phases[2].ours[0] = {60, 70};
         form().activeTactic->setPhases(phases);
         form().showPhase(1);
     }

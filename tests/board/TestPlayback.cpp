@@ -2,6 +2,7 @@
 // pixel; the ways it stops and the phase it leaves on display; nothing in the tactic changing meanwhile.
 
 #include "BoardFixture.h"
+#include "PlaybackFixture.h"
 
 #include "board/BallItem.h"
 #include "board/BoardPlayback.h"
@@ -22,35 +23,6 @@ class TestPlayback : public QObject {
 
     BoardWindow& form() { return *m_form; }
 
-    // A tactic of three phases: players moved in each, a run drawn from player 2 in the first, the ball
-    // passed on.
-    void buildThreePhases() {
-        form().showTactic(
-            std::make_unique<Tactic>(QStringLiteral("Lecture"), 7, FormationLines{2, 0, 2, 0, 2}));
-        form().ballAction->trigger();
-        std::vector<Phase> phases = form().activeTactic->phases();
-        Arrow run;
-        run.kind = ArrowKind::Run;
-        run.from = ArrowEnd{{}, Holder::Ours, 2};
-        run.to = ArrowEnd{{15, 40}};
-        run.control = PitchPoint{5, 60};
-        phases[0].drawings.push_back(DrawnItem{run, {}});
-        Phase second = phases[0];
-        second.name = QStringLiteral("Pressing");
-        second.drawings.clear();
-        second.ours[2] = {20, 30};
-        second.ours[5] = {70, 20};
-        second.ball = PitchPlace{20, 30};
-        Phase third = second;
-        third.name = QStringLiteral("Tir");
-        third.ours[5] = {50, 10};
-        third.ball = PitchPlace{50, 2};
-        phases.push_back(second);
-        phases.push_back(third);
-        form().activeTactic->setPhases(phases);
-        form().showPhase(0);
-    }
-
 private slots:
     void initTestCase() {
         useHome(m_home);
@@ -63,7 +35,7 @@ private slots:
         m_form = std::make_unique<BoardWindow>();
         QVERIFY(sizePictureArea(form(), 700, 600));
         form().playback->clock = [this] { return m_now; };
-        buildThreePhases();
+        showThreePhases(form(), QStringLiteral("Lecture"), true);
     }
 
     void cleanup() {
