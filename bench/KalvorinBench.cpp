@@ -7,8 +7,9 @@
 //                                 or scale factor run in child processes)
 //   KalvorinBench --probe NAME    one start-up, ended at the first painted frame (NAME: kalvorin, bare)
 //   KalvorinBench --part NAME     one part, its figures printed as lines for the parent to collect
-//                                 (NAME: refresh, files, export, gif, typing, sheet)
+//                                 (NAME: refresh, files, export, gif, typing, sheet, animation)
 
+#include "bench/Animation.h"
 #include "bench/DragStep.h"
 #include "bench/Measures.h"
 #include "bench/Scenes.h"
@@ -476,6 +477,8 @@ int runPartHere(int argc, char** argv, const std::string& part) {
         typing(board.form);
     else if (part == "sheet")
         sheetExport(board.form, home.path());
+    else if (part == "animation")
+        animationFigures(board.form, home.path());
     else if (part == "gif")
         gifExport(board.form, board.exportDialog, home.path());
     else
@@ -509,6 +512,7 @@ int main(int argc, char* argv[]) {
     runPart(argv[0], "refresh", "QT_QPA_PLATFORM=offscreen");
     runPart(argv[0], "export", "QT_SCALE_FACTOR=2");
     runPart(argv[0], "gif", "");
+    runPart(argv[0], "animation", "");
 
     printTable("goals", "Figures and goals (ratios against Qt alone in the same run; lower is better)");
     printTable("growth", "How the costs grow: file size, picture area size, scale factor");

@@ -8,6 +8,7 @@
 #include "widgets/VectorWriter.h"
 
 #include <QGraphicsItem>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -22,6 +23,55 @@ QString number(double value) {
     const double rounded = std::round(value * 100) / 100;
     static const QRegularExpression trailingZeros(QStringLiteral(R"(\.?0+$)"));
     return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2).remove(trailingZeros);
+}
+
+// The generator's markup without what changes nothing: the groups it opens at every change of pen or brush,
+// drawn with or not; the font of groups, whose texts carry their own; the default vector effect; path
+// coordinates past a tenth of a unit.
+// A long path drawn again (a text's outline, then its letters) is written once and used again by its id.
+QString reusedPaths(const QString& markup, const QString& prefix) {
+    static const QRegularExpression longPath(
+        QStringLiteral(R"re(<path( fill-rule="\w+")? d="([^"]{200,})"/>)re"));
+    QHash<QString, QString> ids;
+    QString shorter;
+    qsizetype done = 0;
+    for (auto match = longPath.globalMatch(markup); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        shorter += QStringView(markup).mid(done, found.capturedStart() - done);
+        const QString data = found.captured(2);
+        if (const auto seen = ids.constFind(data); seen != ids.constEnd()) {
+            shorter += QStringLiteral("<use xlink:href=\"#%1\"/>").arg(*seen);
+        } else {
+            const QString id = prefix + QStringLiteral("trace-%1").arg(ids.size() + 1);
+            ids.insert(data, id);
+            shorter += QStringLiteral("<path id=\"%1\"%2 d=\"%3\"/>").arg(id, found.captured(1), data);
+        }
+        done = found.capturedEnd();
+    }
+    shorter += QStringView(markup).mid(done);
+    return shorter;
+}
+
+QString compacted(QString markup) {
+    static const QRegularExpression emptyGroup(QStringLiteral(R"(<g [^>]*>\s*</g>\s*)"));
+    static const QRegularExpression groupFont(QStringLiteral(
+        R"(\s*font-family="[^"]*" font-size="[^"]*" font-weight="[^"]*" font-style="[^"]*"\s*\n>)"));
+    static const QRegularExpression pathData(QStringLiteral(R"re(( d| points)="([^"]*)")re"));
+    static const QRegularExpression fineDigits(QStringLiteral(R"((\.\d)\d+)"));
+    markup.remove(emptyGroup);
+    markup.replace(groupFont, QStringLiteral(">"));
+    markup.remove(QStringLiteral(" vector-effect=\"none\""));
+    markup.remove(QStringLiteral("<defs>\n</defs>\n"));
+    QString shorter;
+    qsizetype done = 0;
+    for (auto match = pathData.globalMatch(markup); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        shorter += QStringView(markup).mid(done, found.capturedStart(2) - done);
+        shorter += found.captured(2).replace(fineDigits, QStringLiteral("\\1"));
+        done = found.capturedEnd(2);
+    }
+    shorter += QStringView(markup).mid(done);
+    return shorter;
 }
 
 // The things on the board drawn alone over a transparent ground (or the pitch alone, with none), as the
@@ -51,11 +101,7 @@ QString drawnAlone(AnimationFrames& frames, QGraphicsScene& scene, const std::ve
     markup.replace(QStringLiteral("id=\""), QStringLiteral("id=\"%1").arg(prefix));
     markup.replace(QStringLiteral("url(#"), QStringLiteral("url(#%1").arg(prefix));
     markup.replace(QStringLiteral("href=\"#"), QStringLiteral("href=\"#%1").arg(prefix));
-    // The generator opens a group at every change of pen or brush, drawn with or not.
-    static const QRegularExpression emptyGroup(QStringLiteral(R"(<g [^>]*>\s*</g>\s*)"));
-    markup.remove(emptyGroup);
-    markup.replace(QStringLiteral("<defs>\n</defs>\n"), QString());
-    return markup;
+    return reusedPaths(compacted(markup), prefix);
 }
 
 // Values that hold from one key time to the next, one per phase: what a group shows during each step.
@@ -130,22 +176,38 @@ double hundredths(double value) {
 // shares of the length.
 QString motion(const std::vector<std::vector<PitchPoint>>& steps, QPointF home, const AnimationFrames& frames,
                double discWidth, const QString& keyTimes) {
-    QString path;
+    std::vector<PitchPoint> points;
     std::vector<double> stepEnds;
     double length = 0;
-    std::optional<PitchPoint> previous;
     for (const std::vector<PitchPoint>& step : steps) {
         for (const PitchPoint& place : step) {
             const PitchPoint exact = offsetFrom(home, place, frames, discWidth);
             const PitchPoint point{hundredths(exact.x), hundredths(exact.y)};
-            if (previous && point.x == previous->x && point.y == previous->y)
+            if (!points.empty() && point.x == points.back().x && point.y == points.back().y)
                 continue;
-            if (previous)
-                length += std::hypot(point.x - previous->x, point.y - previous->y);
-            path += (previous ? u'L' : u'M') + number(point.x) + u' ' + number(point.y);
-            previous = point;
+            if (!points.empty())
+                length += std::hypot(point.x - points.back().x, point.y - points.back().y);
+            points.push_back(point);
         }
         stepEnds.push_back(length);
+    }
+    // Points on the straight line from the last point written to the next add nothing to the path or its
+    // length: they are left out.
+    const auto offLine = [](PitchPoint a, PitchPoint b, PitchPoint c) {
+        const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+        return dot <= 0 || std::abs(cross) > 0.02 * std::hypot(c.x - a.x, c.y - a.y);
+    };
+    QString path;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        bool needed = i == 0 || i + 1 == points.size();
+        for (std::size_t j = written + 1; !needed && j <= i; ++j)
+            needed = offLine(points[written], points[j], points[i + 1]);
+        if (!needed)
+            continue;
+        path += (i ? u'L' : u'M') + number(points[i].x) + u' ' + number(points[i].y);
+        written = i;
     }
     if (length <= 0)
         return {};
@@ -195,7 +257,7 @@ QByteArray animatedSvg(AnimationFrames& frames, const QString& title) {
     const int count = int(phases.size());
     QStringList times;
     for (int k = 0; k < count && count > 1; ++k)
-        times.append(number(double(k) / (count - 1)));
+        times.append(QString::number(double(k) / (count - 1), 'g', 6));
     const QString keyTimes = times.join(u';');
     // Shown in the phases of shownIn, or in every phase.
     const auto group = [&](const QString& id, const std::vector<bool>& shownIn, const QString& inside) {

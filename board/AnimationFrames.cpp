@@ -5,6 +5,7 @@
 #include "model/Motion.h"
 #include "platform/Errors.h"
 
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -68,4 +69,24 @@ QImage AnimationFrames::picture() const {
     painter.setRenderHint(QPainter::Antialiasing);
     paint(painter);
     return picture;
+}
+
+std::vector<QRgb> mostFrequentColours(const std::vector<QImage>& pictures, int most) {
+    QHash<QRgb, qint64> counts;
+    for (const QImage& picture : pictures)
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                ++counts[row[x] | 0xFF000000u];
+        }
+    std::vector<std::pair<qint64, QRgb>> byCount;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.emplace_back(it.value(), it.key());
+    const std::size_t kept = std::min(byCount.size(), std::size_t(most));
+    std::partial_sort(byCount.begin(), byCount.begin() + std::ptrdiff_t(kept), byCount.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QRgb> colours;
+    for (std::size_t i = 0; i < kept; ++i)
+        colours.push_back(byCount[i].second);
+    return colours;
 }

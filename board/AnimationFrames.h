@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 #include <vector>
 
 class BoardWindow;
@@ -58,3 +59,7 @@ private:
 // The pixel size of a picture of a frame of the board width pixels wide (0: the frame's own pixel size),
 // its height following; each side rounded down to an even number when evenSides, as a video needs.
 QSize animationSize(QSizeF framePixels, int width, bool evenSides);
+
+// The colours that cover the most pixels of the pictures, most first: the ground, the lines, the discs, the
+// ball and their texts cover more than any shade at the edge of a shape. An animated GIF keeps them exact.
+std::vector<QRgb> mostFrequentColours(const std::vector<QImage>& pictures, int most);

@@ -33,14 +33,17 @@ void PhaseStrip::showPhases(const QStringList& names, int current) {
     m_filling = true;
     while (count() > names.size())
         removeTab(count() - 1);
+    // A tab set to the text it has is laid out again all the same: only changed tabs are touched.
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (i < count())
-            setTabText(int(i), names[i]);
-        else
+        if (i >= count())
             addTab(names[i]);
-        setTabToolTip(int(i), names[i]);
+        else if (tabText(int(i)) != names[i])
+            setTabText(int(i), names[i]);
+        if (tabToolTip(int(i)) != names[i])
+            setTabToolTip(int(i), names[i]);
         // A dragged tab is found again by its phase's index: the tabs it passes are moved one by one.
-        setTabData(int(i), int(i));
+        if (tabData(int(i)) != QVariant(int(i)))
+            setTabData(int(i), int(i));
     }
     setCurrentIndex(current);
     m_filling = false;
