@@ -93,7 +93,7 @@ QString drawnAlone(AnimationFrames& frames, QGraphicsScene& scene, const std::ve
             item->setVisible(true);
     });
     const QByteArray bytes =
-        svgBytes(frames.size(), QString(), [&frames](QPainter& painter) { frames.paint(painter); });
+        svgBytes(frames.size(), QString(), [&frames](QPainter& painter) { frames.paint(painter, true); });
     QString markup = QString::fromUtf8(bytes);
     const qsizetype start = markup.indexOf(QStringLiteral("</desc>"));
     const qsizetype end = markup.lastIndexOf(QStringLiteral("</svg>"));

@@ -13,6 +13,7 @@
 #include "widgets/PictureWriter.h"
 #include "widgets/VideoWriter.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <algorithm>
@@ -45,14 +46,19 @@ public:
         m_dialog.setAutoReset(false);
         m_dialog.setValue(0);
     }
-    // False once the coach has cancelled.
+    // False once the coach has cancelled. The window is brought up to date some twenty times a second,
+    // not at every frame: each time it runs the event loop.
     bool advance(int done) {
-        m_dialog.setValue(done);
+        if (!m_shown.isValid() || m_shown.hasExpired(50) || done == m_dialog.maximum()) {
+            m_dialog.setValue(done);
+            m_shown.start();
+        }
         return !m_dialog.wasCanceled();
     }
 
 private:
     QProgressDialog m_dialog;
+    QElapsedTimer m_shown;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "board/AnimationFrames.h"
 
 #include "board/BallItem.h"
+#include "board/BoardView.h"
 #include "board/BoardWindow.h"
 #include "model/Motion.h"
 #include "platform/Errors.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 QSize animationSize(QSizeF framePixels, int width, bool evenSides) {
     const double w = width > 0 ? width : std::round(framePixels.width());
@@ -22,7 +24,7 @@ QSize animationSize(QSizeF framePixels, int width, bool evenSides) {
 
 AnimationFrames::AnimationFrames(BoardWindow& form, int width, bool evenSides, double stepSeconds)
     : m_form(form), m_shownPhase(form.currentPhase), m_phases(form.requireTactic().phases()),
-      m_source(form.pitchFrame()), m_stepSeconds(stepSeconds), m_shapes(form.boardView->scene()) {
+      m_source(form.pitchFrame()), m_stepSeconds(stepSeconds) {
     const qreal ratio = form.boardView->devicePixelRatioF();
     m_size = animationSize(QSizeF(m_source.size()) * ratio, width, evenSides);
     if (m_source.isEmpty() || m_size.width() < 2 || m_size.height() < 2)
@@ -55,7 +57,10 @@ void AnimationFrames::layOutMoment(double seconds) {
     m_form.layOutMotion(frame);
 }
 
-void AnimationFrames::paint(QPainter& painter) const {
+void AnimationFrames::paint(QPainter& painter, bool asShapes) const {
+    std::optional<UncachedPainting> shapes;
+    if (asShapes || m_size != m_source.size())
+        shapes.emplace(m_form.boardView->scene());
     m_form.boardView->scene()->render(&painter, QRectF(QPointF(), QSizeF(m_size)), QRectF(m_source),
                                       Qt::IgnoreAspectRatio);
 }
@@ -76,8 +81,12 @@ std::vector<QRgb> mostFrequentColours(const std::vector<QImage>& pictures, int m
     for (const QImage& picture : pictures)
         for (int y = 0; y < picture.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                ++counts[row[x] | 0xFF000000u];
+            // Counted a run of one colour at a time: a picture of the board is mostly long runs.
+            for (int x = 0, end = 0; x < picture.width(); x = end) {
+                for (end = x + 1; end < picture.width() && row[end] == row[x];)
+                    ++end;
+                counts[row[x] | 0xFF000000u] += end - x;
+            }
         }
     std::vector<std::pair<qint64, QRgb>> byCount;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)

@@ -5,7 +5,6 @@
 // chosen width, the height following. While it lives the screen keeps showing the board as it was: the
 // view does not repaint, and the board is laid out again on the phase on display when it goes.
 
-#include "board/BoardView.h"
 #include "model/Phases.h"
 
 #include <QImage>
@@ -39,8 +38,9 @@ public:
     void layOutPhase(int k);
     // Everything where the playback puts it, seconds after it began.
     void layOutMoment(double seconds);
-    // The board as laid out, drawn over the whole picture.
-    void paint(QPainter& painter) const;
+    // The board as laid out, drawn over the whole picture. At the screen's scale the things on it are
+    // copied from the pictures the screen keeps of them; otherwise, and asShapes, they are drawn as shapes.
+    void paint(QPainter& painter, bool asShapes = false) const;
     QImage picture() const;
 
 private:
@@ -52,8 +52,6 @@ private:
     double m_scale = 1;
     double m_stepSeconds = 1;
     int m_laidOutPhase = -1;
-    // Drawn at the picture's scale, not from pictures made for the screen's.
-    UncachedPainting m_shapes;
 };
 
 // The pixel size of a picture of a frame of the board width pixels wide (0: the frame's own pixel size),

@@ -21,6 +21,7 @@ QPointF boardPoint(PitchPoint place, const QRectF& frame) {
 DrawingItem::DrawingItem(int index, QGraphicsItem* parent) : QGraphicsObject(parent), m_index(index) {
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptedMouseButtons(Qt::LeftButton);
+    setCacheMode(kUnselectedCache);
 }
 
 void DrawingItem::setDrawing(const DrawnItem& item, const Phase& phase, const DrawingStyles& styles,
@@ -160,6 +161,9 @@ void DrawingItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 // The item stays over the pitch picture while it is dragged.
 QVariant DrawingItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    // Handles are painted on the screen only, which a picture kept for any output cannot tell.
+    if (change == ItemSelectedHasChanged)
+        setCacheMode(value.toBool() ? NoCache : kUnselectedCache);
     if (change == ItemPositionChange && scene()) {
         const QRectF reach = m_frame.adjusted(-m_frame.width() * 0.1, -m_frame.height() * 0.1,
                                               m_frame.width() * 0.1, m_frame.height() * 0.1);

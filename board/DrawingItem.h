@@ -14,6 +14,9 @@ class DrawingItem : public QGraphicsObject {
     Q_OBJECT
 
 public:
+    // Unselected, kept as a picture in device pixels while the players glide or move over it.
+    static constexpr CacheMode kUnselectedCache = DeviceCoordinateCache;
+
     // index: the item's place in the phase's drawings.
     explicit DrawingItem(int index, QGraphicsItem* parent = nullptr);
 

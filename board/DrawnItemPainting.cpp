@@ -1,6 +1,8 @@
 #include "board/DrawnItemPainting.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPolygonF>
@@ -242,6 +244,25 @@ QPainterPath labelGlyphs(const TextLabel& label, const QRectF& frame, const QFon
     return glyphs.translated(framePoint(frame, label.place) - glyphs.boundingRect().center());
 }
 
+// The edge round a text's glyphs as a shape to fill, for the texts last painted in pixels: stroking the
+// glyphs' curves is the costliest part of painting the drawings, and the board paints the same texts again
+// at every change of phase and every frame of a playback.
+QPainterPath labelEdge(const QPainterPath& glyphs, const TextLabel& label, const QFont& font) {
+    static QHash<QString, QPainterPath> edges;
+    constexpr qsizetype kKeptEdges = 64;
+    const QPointF corner = glyphs.boundingRect().topLeft();
+    const QString key = QStringLiteral("%1/%2/").arg(font.pixelSize()).arg(label.text.size()) + label.text;
+    auto found = edges.constFind(key);
+    if (found == edges.constEnd()) {
+        if (edges.size() >= kKeptEdges)
+            edges.clear();
+        QPainterPathStroker stroker(
+            QPen(Qt::black, labelOutlineWidth(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        found = edges.insert(key, stroker.createStroke(glyphs.translated(-corner)));
+    }
+    return found->translated(corner);
+}
+
 QRectF labelBox(const TextLabel& label, const QRectF& frame) {
     const QFont font = labelFont(frame);
     const QPainterPath glyphs = labelGlyphs(label, frame, font);
@@ -324,8 +345,12 @@ void paintDrawnItem(QPainter& painter, const DrawnItem& item, const Phase& phase
         // An edge that stands out from the letters: light around dark ones, dark around light ones.
         const QColor ink = QColor::fromRgba(label->colour.value_or(kDefaultLabelColour));
         const QColor edge = ink.lightness() < 128 ? QColor(255, 255, 255, 200) : QColor(0, 0, 0, 190);
-        painter.strokePath(glyphs,
-                           QPen(edge, labelOutlineWidth(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // Vector outputs keep the edge as a stroke of the glyphs.
+        if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
+            painter.fillPath(labelEdge(glyphs, *label, font), edge);
+        else
+            painter.strokePath(
+                glyphs, QPen(edge, labelOutlineWidth(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.fillPath(glyphs, ink);
     } else if (const auto* cone = std::get_if<Cone>(&item.shape)) {
         const QPainterPath body = closedPolygon(conePolygon(*cone, frame));

@@ -188,7 +188,12 @@ private slots:
         QTest::keyClick(form().boardView, Qt::Key_P);
         dragOnBoard(form(), boardPoint(form(), 20, 30), boardPoint(form(), 60, 30));
         QTest::keyClick(form().boardView, Qt::Key_S);
+        // The screen shows the selected arrow's handles: a white square at its middle, on the black line.
+        const QPoint middle = boardPoint(form(), 40, 30);
+        const auto middleOnScreen = [&] { return form().boardView->grab().toImage().pixel(middle); };
+        QCOMPARE(QColor(middleOnScreen()).lightness() < 100, true);
         form().drawings->items[0]->setSelected(true);
+        QCOMPARE(QColor(middleOnScreen()), QColor(Qt::white));
         dragOnBoard(form(), boardPoint(form(), 40, 30), boardPoint(form(), 40, 20));
         Arrow arrow = std::get<Arrow>(drawn().at(0).shape);
         QVERIFY(arrow.control);
