@@ -1,6 +1,7 @@
 #include "board/AnimationFrames.h"
 
 #include "board/BallItem.h"
+#include "board/BoardDrawings.h"
 #include "board/BoardView.h"
 #include "board/BoardWindow.h"
 #include "model/Motion.h"
@@ -30,11 +31,13 @@ AnimationFrames::AnimationFrames(BoardWindow& form, int width, bool evenSides, d
     if (m_source.isEmpty() || m_size.width() < 2 || m_size.height() < 2)
         throw PictureError(QStringLiteral("Le terrain n'a pas la place d'être dessiné."));
     m_scale = double(m_size.width()) / m_source.width();
-    // What is laid out here is never seen on the screen.
+    // What is laid out here is never seen on the screen. The drawings stay still through a step.
     form.boardView->setUpdatesEnabled(false);
+    form.drawings->setKeptAsPictures(true);
 }
 
 AnimationFrames::~AnimationFrames() {
+    m_form.drawings->setKeptAsPictures(false);
     m_form.currentPhase = m_shownPhase;
     m_form.refreshBoard();
     m_form.boardView->setUpdatesEnabled(true);

@@ -165,6 +165,7 @@ void BoardDrawings::layOut(const QRect& frame) {
                     }));
             connect(item, &DrawingItem::menuAsked, this,
                     guarded([this](int, QPoint screenPoint) { showItemMenu(screenPoint); }));
+            item->setKeptAsPicture(m_keptAsPictures);
             items.push_back(item);
         }
         items[i]->setZValue(stackingOf(drawings[i]));
@@ -172,6 +173,12 @@ void BoardDrawings::layOut(const QRect& frame) {
     }
     m_form.boardView->setDrawings({items.begin(), items.end()},
                                   [this](int index) { return itemName(index); });
+}
+
+void BoardDrawings::setKeptAsPictures(bool kept) {
+    m_keptAsPictures = kept;
+    for (DrawingItem* item : items)
+        item->setKeptAsPicture(kept);
 }
 
 // « Passe de 8 vers 10 »: players by their number, or their name, or their poste.

@@ -48,6 +48,8 @@ public:
     void chooseTool(Tool tool);
     // The items laid out for the phase on display in the pitch frame.
     void layOut(const QRect& frame);
+    // While the phases play, the items are kept as pictures (DrawingItem::setKeptAsPicture).
+    void setKeptAsPictures(bool kept);
     // What the steps put back: the drawings of phase, which the board then shows.
     void apply(int phase, const std::vector<DrawnItem>& drawings);
     // Deletes the selected items, as one step.
@@ -99,4 +101,5 @@ private:
     DrawingItem* m_preview = nullptr;
     QPointer<QLineEdit> m_labelBox;
     PitchPoint m_labelPlace;
+    bool m_keptAsPictures = false;
 };

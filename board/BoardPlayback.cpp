@@ -108,6 +108,7 @@ void BoardPlayback::start() {
     m_phases = tactic.phases();
     m_shownPhase = -1;
     m_startedAt = clock();
+    m_form.drawings->setKeptAsPictures(true);
     setControlsEnabled(false);
     playButton->setText(kStopText);
     playAction->setText(QStringLiteral("&Arrêter l'animation"));
@@ -130,6 +131,7 @@ void BoardPlayback::stop() {
     playButton->setText(kPlayText);
     playAction->setText(QStringLiteral("&Lire l'animation"));
     setControlsEnabled(true);
+    m_form.drawings->setKeptAsPictures(false);
     m_form.drawings->chooseTool(m_form.drawings->tool());
     m_form.showPhase(reached);
 }

@@ -21,7 +21,11 @@ QPointF boardPoint(PitchPoint place, const QRectF& frame) {
 DrawingItem::DrawingItem(int index, QGraphicsItem* parent) : QGraphicsObject(parent), m_index(index) {
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptedMouseButtons(Qt::LeftButton);
-    setCacheMode(kUnselectedCache);
+}
+
+void DrawingItem::setKeptAsPicture(bool kept) {
+    m_keptAsPicture = kept;
+    setCacheMode(kept && !isSelected() ? DeviceCoordinateCache : NoCache);
 }
 
 void DrawingItem::setDrawing(const DrawnItem& item, const Phase& phase, const DrawingStyles& styles,
@@ -161,9 +165,8 @@ void DrawingItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 // The item stays over the pitch picture while it is dragged.
 QVariant DrawingItem::itemChange(GraphicsItemChange change, const QVariant& value) {
-    // Handles are painted on the screen only, which a picture kept for any output cannot tell.
     if (change == ItemSelectedHasChanged)
-        setCacheMode(value.toBool() ? NoCache : kUnselectedCache);
+        setKeptAsPicture(m_keptAsPicture);
     if (change == ItemPositionChange && scene()) {
         const QRectF reach = m_frame.adjusted(-m_frame.width() * 0.1, -m_frame.height() * 0.1,
                                               m_frame.width() * 0.1, m_frame.height() * 0.1);

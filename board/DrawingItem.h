@@ -14,9 +14,6 @@ class DrawingItem : public QGraphicsObject {
     Q_OBJECT
 
 public:
-    // Unselected, kept as a picture in device pixels while the players glide or move over it.
-    static constexpr CacheMode kUnselectedCache = DeviceCoordinateCache;
-
     // index: the item's place in the phase's drawings.
     explicit DrawingItem(int index, QGraphicsItem* parent = nullptr);
 
@@ -25,6 +22,11 @@ public:
     // What it draws, among the places of phase, in the pitch frame of the board.
     void setDrawing(const DrawnItem& item, const Phase& phase, const DrawingStyles& styles,
                     const QRectF& frame);
+
+    // Kept as a picture in device pixels while the players glide over it in a playback, or painted at each
+    // paint (a first paint into a picture costs more than a paint, and a selected item paints its handles
+    // on screen only).
+    void setKeptAsPicture(bool kept);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -60,6 +62,7 @@ private:
     // The handle held by the button, or -1; the drawing as it was before it was taken.
     int m_handle = -1;
     DrawnItem m_unchanged;
+    bool m_keptAsPicture = false;
 };
 
 // The item with one of its handles taken to place: an arrow's start (0), end (1) or middle (2: the curve then
