@@ -222,20 +222,13 @@ void bigTacticFile(BoardWindow& form, const QString& folder) {
                 formatted("%.2f / %.2f ms", save, write));
 }
 
-double seconds(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
-}
-
 // The animated exports of ten phases against their encoders fed the same frames drawn beforehand.
 void animationExports(BoardWindow& form, const QString& folder) {
     sizeBoard(form, 1280, 990);
     form.showTactic(bigTactic(QStringLiteral("Dix phases"), 10));
     settle();
     const auto export_ = [&](const QString& name, int rate) {
-        return seconds([&] { form.exportAnimation(folder + u'/' + name, 0, rate); });
+        return [&form, path = folder + u'/' + name, rate] { form.exportAnimation(path, 0, rate); };
     };
     const auto drawn = [&](bool even, int rate) {
         AnimationFrames frames(form, 0, even, 1.0);
@@ -249,8 +242,8 @@ void animationExports(BoardWindow& form, const QString& folder) {
     };
     {
         const std::vector<QImage> pictures = drawn(false, 25);
-        const double ours = export_(QStringLiteral("dix.gif"), 30);
-        const double floor = seconds([&] {
+        // Three of each in turn: an export takes seconds, and the machine's speed drifts.
+        const auto [ours, floor] = alternate(3, export_(QStringLiteral("dix.gif"), 30), [&] {
             std::vector<QImage> phasePictures;
             for (std::size_t k = 0; k < pictures.size(); k += 25)
                 phasePictures.push_back(pictures[k]);
@@ -265,15 +258,14 @@ void animationExports(BoardWindow& form, const QString& folder) {
                      formatted("GIF export, 10 phases, %dx%d / frames drawn before, encoded alone",
                                pictures[0].width(), pictures[0].height()),
                      ours / floor, 1.3,
-                     formatted("%.2f / %.2f s, %lld KB", ours, floor,
+                     formatted("%.2f / %.2f s, %lld KB", ours / 1000, floor / 1000,
                                (long long)QFileInfo(folder + QStringLiteral("/dix.gif")).size() / 1024));
     }
     sizeBoard(form, 1920, 1080);
     settle();
     {
         const std::vector<QImage> pictures = drawn(true, 30);
-        const double ours = export_(QStringLiteral("dix.mp4"), 30);
-        const double floor = seconds([&] {
+        const auto [ours, floor] = alternate(3, export_(QStringLiteral("dix.mp4"), 30), [&] {
             VideoWriter writer(pictures[0].size(), 30);
             for (const QImage& picture : pictures)
                 writer.addFrame(picture);
@@ -283,10 +275,10 @@ void animationExports(BoardWindow& form, const QString& folder) {
                      formatted("MP4 export, 10 phases, %dx%d / frames drawn before, encoded alone",
                                pictures[0].width(), pictures[0].height()),
                      ours / floor, 1.3,
-                     formatted("%.2f / %.2f s, %lld KB", ours, floor,
+                     formatted("%.2f / %.2f s, %lld KB", ours / 1000, floor / 1000,
                                (long long)QFileInfo(folder + QStringLiteral("/dix.mp4")).size() / 1024));
     }
-    export_(QStringLiteral("dix.svg"), 30);
+    export_(QStringLiteral("dix.svg"), 30)();
     const double kilobytes = QFileInfo(folder + QStringLiteral("/dix.svg")).size() / 1000.0;
     reportFigure("goals", "animated SVG, 22 players and ball, 10 phases, KB", kilobytes, 200,
                  formatted("%.0f bytes", kilobytes * 1000));

@@ -18,6 +18,8 @@
 #include <QProgressDialog>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -61,6 +63,26 @@ private:
     QElapsedTimer m_shown;
 };
 
+// Draws the frames one after the other while the frame before is encoded on another thread: drawing and
+// encoding each take about the same time. False once the coach has cancelled; an encoder's failure raises
+// here, on this thread.
+bool encodeFrames(int count, const std::function<QImage(int)>& pictureAt,
+                  const std::function<void(const QImage&)>& encode, ExportProgress& progress) {
+    std::future<void> encoding;
+    for (int i = 0; i < count; ++i) {
+        QImage picture = pictureAt(i);
+        if (encoding.valid())
+            encoding.get();
+        if (!progress.advance(i))
+            return false;
+        encoding =
+            std::async(std::launch::async, [&encode, picture = std::move(picture)] { encode(picture); });
+    }
+    if (encoding.valid())
+        encoding.get();
+    return progress.advance(count);
+}
+
 } // namespace
 
 void requireAnimationFormat(const QString& path) {
@@ -95,11 +117,9 @@ bool BoardWindow::exportAnimation(const QString& path, int width, int framesPerS
     };
     if (video) {
         VideoWriter writer(frames.size(), rate);
-        for (int i = 0; i < count; ++i) {
-            writer.addFrame(pictureAt(i));
-            if (!progress.advance(i + 1))
-                return false;
-        }
+        if (!encodeFrames(
+                count, pictureAt, [&writer](const QImage& frame) { writer.addFrame(frame); }, progress))
+            return false;
         writer.finish(path);
         return true;
     }
@@ -111,11 +131,9 @@ bool BoardWindow::exportAnimation(const QString& path, int width, int framesPerS
     AnimatedGifWriter writer(frames.size(), kGifDelay,
                              mostFrequentColours(phasePictures, AnimatedGifWriter::kMaxExactColours));
     phasePictures.clear();
-    for (int i = 0; i < count; ++i) {
-        writer.addFrame(pictureAt(i));
-        if (!progress.advance(i + 1))
-            return false;
-    }
+    if (!encodeFrames(
+            count, pictureAt, [&writer](const QImage& frame) { writer.addFrame(frame); }, progress))
+        return false;
     saveBytes(path, writer.finish(), SaveSync::Atomic);
     return true;
 }

@@ -81,8 +81,10 @@ QImage AnimationFrames::picture() const {
 
 std::vector<QRgb> mostFrequentColours(const std::vector<QImage>& pictures, int most) {
     QHash<QRgb, qint64> counts;
+    // Every fourth row: the discs, the ball, the lines and the texts each cover several.
+    constexpr int kRowStep = 4;
     for (const QImage& picture : pictures)
-        for (int y = 0; y < picture.height(); ++y) {
+        for (int y = 0; y < picture.height(); y += kRowStep) {
             const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
             // Counted a run of one colour at a time: a picture of the board is mostly long runs.
             for (int x = 0, end = 0; x < picture.width(); x = end) {

@@ -58,6 +58,6 @@ private:
 // its height following; each side rounded down to an even number when evenSides, as a video needs.
 QSize animationSize(QSizeF framePixels, int width, bool evenSides);
 
-// The colours that cover the most pixels of the pictures, most first: the ground, the lines, the discs, the
+// The colours that cover the most pixels of the pictures (counted on every fourth row), most first: the ground, the lines, the discs, the
 // ball and their texts cover more than any shade at the edge of a shape. An animated GIF keeps them exact.
 std::vector<QRgb> mostFrequentColours(const std::vector<QImage>& pictures, int most);
