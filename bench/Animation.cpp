@@ -76,18 +76,6 @@ void settle() {
     waitForTheServer();
 }
 
-// Sizes the window so that the board is exactly width x height.
-void sizeBoard(BoardWindow& form, int width, int height) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        QApplication::processEvents();
-        const int dw = width - form.boardView->width();
-        const int dh = height - form.boardView->height();
-        if (dw == 0 && dh == 0)
-            return;
-        form.resize(form.width() + dw, form.height() + dh);
-    }
-}
-
 // One frame of a playback of the big tactic until on screen, against the pitch alone.
 void playbackFrame(BoardWindow& form, int w, int h) {
     PitchOnly pitch(form);
@@ -222,9 +210,18 @@ void bigTacticFile(BoardWindow& form, const QString& folder) {
                 formatted("%.2f / %.2f ms", save, write));
 }
 
+void reportExport(const char* format, QSize size, double ours, double floor, const QString& path) {
+    reportFigure("goals",
+                 formatted("%s export, 10 phases, %dx%d / frames drawn before, encoded alone", format,
+                           size.width(), size.height()),
+                 ours / floor, 1.3,
+                 formatted("%.2f / %.2f s, %lld KB", ours / 1000, floor / 1000,
+                           static_cast<long long>(QFileInfo(path).size() / 1024)));
+}
+
 // The animated exports of ten phases against their encoders fed the same frames drawn beforehand.
 void animationExports(BoardWindow& form, const QString& folder) {
-    sizeBoard(form, 1280, 990);
+    sizePictureArea(form, 1280, 990);
     form.showTactic(bigTactic(QStringLiteral("Dix phases"), 10));
     settle();
     const auto export_ = [&](const QString& name, int rate) {
@@ -254,14 +251,9 @@ void animationExports(BoardWindow& form, const QString& folder) {
             volatile qsizetype size = writer.finish().size();
             (void)size;
         });
-        reportFigure("goals",
-                     formatted("GIF export, 10 phases, %dx%d / frames drawn before, encoded alone",
-                               pictures[0].width(), pictures[0].height()),
-                     ours / floor, 1.3,
-                     formatted("%.2f / %.2f s, %lld KB", ours / 1000, floor / 1000,
-                               (long long)QFileInfo(folder + QStringLiteral("/dix.gif")).size() / 1024));
+        reportExport("GIF", pictures[0].size(), ours, floor, folder + QStringLiteral("/dix.gif"));
     }
-    sizeBoard(form, 1920, 1080);
+    sizePictureArea(form, 1920, 1080);
     settle();
     {
         const std::vector<QImage> pictures = drawn(true, 30);
@@ -271,12 +263,7 @@ void animationExports(BoardWindow& form, const QString& folder) {
                 writer.addFrame(picture);
             writer.finish(folder + QStringLiteral("/seul.mp4"));
         });
-        reportFigure("goals",
-                     formatted("MP4 export, 10 phases, %dx%d / frames drawn before, encoded alone",
-                               pictures[0].width(), pictures[0].height()),
-                     ours / floor, 1.3,
-                     formatted("%.2f / %.2f s, %lld KB", ours / 1000, floor / 1000,
-                               (long long)QFileInfo(folder + QStringLiteral("/dix.mp4")).size() / 1024));
+        reportExport("MP4", pictures[0].size(), ours, floor, folder + QStringLiteral("/dix.mp4"));
     }
     export_(QStringLiteral("dix.svg"), 30)();
     const double kilobytes = QFileInfo(folder + QStringLiteral("/dix.svg")).size() / 1000.0;
@@ -320,7 +307,7 @@ void memoryFlat(BoardWindow& form) {
 void animationFigures(BoardWindow& form, const QString& folder) {
     form.showTactic(bigTactic(QStringLiteral("Grand"), 50));
     for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-        sizeBoard(form, w, h);
+        sizePictureArea(form, w, h);
         settle();
         playbackFrame(form, w, h);
         if (w == 1920) {
@@ -329,7 +316,7 @@ void animationFigures(BoardWindow& form, const QString& folder) {
             phaseChange(form, w, h);
         }
     }
-    sizeBoard(form, 1280, 990);
+    sizePictureArea(form, 1280, 990);
     bigTacticFile(form, folder);
     memoryFlat(form);
     animationExports(form, folder);

@@ -143,18 +143,6 @@ std::unique_ptr<Tactic> fullTactic(const QString& name) {
     return tactic;
 }
 
-// Sizes the window so that the picture area is exactly width x height.
-void sizePictureArea(BoardWindow& form, int width, int height) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        QApplication::processEvents();
-        const int dw = width - form.boardView->width();
-        const int dh = height - form.boardView->height();
-        if (dw == 0 && dh == 0)
-            return;
-        form.resize(form.width() + dw, form.height() + dh);
-    }
-}
-
 void boardRefresh(BoardWindow& form) {
     // Repainting the board's view repaints the scene: the pitch and the markers.
     QWidget* markers = form.boardView->viewport();

@@ -25,6 +25,17 @@ void PitchFloor::paintEvent(QPaintEvent*) {
                   QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn));
 }
 
+void sizePictureArea(BoardWindow& form, int width, int height) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QApplication::processEvents();
+        const int dw = width - form.boardView->width();
+        const int dh = height - form.boardView->height();
+        if (dw == 0 && dh == 0)
+            return;
+        form.resize(form.width() + dw, form.height() + dh);
+    }
+}
+
 PitchOnly::PitchOnly(BoardWindow& form) {
     m_image.setGeometry(QRect(form.boardView->mapTo(&form, QPoint(0, 0)), form.boardView->size()));
     m_window.setGeometry(form.frameGeometry().right() + 1, 0, form.width(), form.height());

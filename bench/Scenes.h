@@ -11,6 +11,9 @@
 class QString;
 class BoardWindow;
 
+// Sizes the window so that the picture area is exactly width x height.
+void sizePictureArea(BoardWindow& form, int width, int height);
+
 // A plain widget painting the pitch the way the board does: a white ground, the pitch fitted inside it.
 class PitchFloor : public QWidget {
 public:
