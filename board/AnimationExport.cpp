@@ -63,9 +63,9 @@ private:
     QElapsedTimer m_shown;
 };
 
-// Draws the frames one after the other while the frame before is encoded on another thread: drawing and
-// encoding each take about the same time. False once the coach has cancelled; an encoder's failure raises
-// here, on this thread.
+// Draws the frames one after the other while the frame before is encoded on another thread, so that the
+// drawing takes no time of its own on a machine of two cores or more. False once the coach has cancelled;
+// an encoder's failure raises here, on this thread.
 bool encodeFrames(int count, const std::function<QImage(int)>& pictureAt,
                   const std::function<void(const QImage&)>& encode, ExportProgress& progress) {
     std::future<void> encoding;
