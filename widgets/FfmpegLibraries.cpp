@@ -53,7 +53,9 @@ Ffmpeg::Ffmpeg(const FfmpegSonames& sonames) {
 }
 
 Ffmpeg::Opened Ffmpeg::open(const QString& soname) {
-    void* library = dlopen(QFile::encodeName(soname).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Never unmapped, even when closed: what the libraries allocated for themselves stays theirs until the
+    // program ends, rather than memory that nothing points to.
+    void* library = dlopen(QFile::encodeName(soname).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library)
         fail(QStringLiteral("la bibliothèque %1 est introuvable (paquet %2)")
                  .arg(soname, debianPackageOf(soname)));
