@@ -1,7 +1,9 @@
 #include "model/BlockValues.h"
 
+#include "model/JsonWriter.h"
 #include "model/Tactic.h"
 
+#include <array>
 #include <cmath>
 
 std::optional<int> integerIn(const QJsonValue& value, int first, int last) {
@@ -21,7 +23,10 @@ std::optional<Argb> colourFromText(const QJsonValue& value) {
 }
 
 QString colourText(Argb colour) {
-    return QStringLiteral("#%1").arg(colour & 0xFFFFFFu, 6, 16, QChar(u'0')).toUpper();
+    QString text(7, u'#');
+    for (int i = 6; i >= 1; --i, colour >>= 4)
+        text[i] = QLatin1Char("0123456789ABCDEF"[colour & 0xFu]);
+    return text;
 }
 
 Argb withOpacity(Argb colour, int opacity) {
@@ -42,14 +47,7 @@ bool readColour(const QJsonObject& object, const QString& key, const QString& op
     return true;
 }
 
-void insertColour(QJsonObject& object, const QString& key, const QString& opacityKey, Argb colour) {
-    object.insert(key, colourText(colour));
-    object.insert(opacityKey, static_cast<int>(colour >> 24));
-}
-
-QJsonObject merged(const QJsonObject& kept, const QString& key, const QJsonObject& known) {
-    QJsonObject object = kept.value(key).toObject();
-    for (auto it = known.begin(); it != known.end(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
+void writeXY(JsonWriter& writer, const QJsonObject& kept, double x, double y) {
+    constexpr std::array<QLatin1StringView, 2> keys{QLatin1StringView("x"), QLatin1StringView("y")};
+    writer.object(kept, keys, [&](std::size_t k) { writer.member(keys[k], k == 0 ? x : y); });
 }

@@ -24,8 +24,7 @@ Argb withOpacity(Argb colour, int opacity);
 // cannot be read; into is left as it was when there is no member key.
 bool readColour(const QJsonObject& object, const QString& key, const QString& opacityKey,
                 std::optional<Argb>& into);
-// Both members, the opacity always.
-void insertColour(QJsonObject& object, const QString& key, const QString& opacityKey, Argb colour);
+class JsonWriter;
 
-// A known member's object as read, its unknown members kept, with the known ones set.
-QJsonObject merged(const QJsonObject& kept, const QString& key, const QJsonObject& known);
+// An object of members "x" and "y" over kept's other members.
+void writeXY(JsonWriter& writer, const QJsonObject& kept, double x, double y);

@@ -1,6 +1,7 @@
 #include "model/DrawingBlock.h"
 
 #include "model/BlockValues.h"
+#include "model/JsonWriter.h"
 
 #include <array>
 
@@ -26,12 +27,6 @@ const QString kOpponentKey = QStringLiteral("opponent");
 const QString kBallKey = QStringLiteral("ball");
 const QString kLineKey = QStringLiteral("line");
 const QString kWidthKey = QStringLiteral("width");
-
-// The members of an item that this version reads, whatever its type: the others are kept.
-const std::array<QString, 15> kItemKeys{kTypeKey, kKindKey,        kShapeKey,   kFromKey,
-                                        kToKey,   kControlKey,     kColourKey,  kOpacityKey,
-                                        kFillKey, kFillOpacityKey, kOutlineKey, kOutlineOpacityKey,
-                                        kTextKey, kXKey,           kYKey};
 
 // In the order of the variant's types, of ArrowKind, of ZoneShape and of LineStyle.
 const std::array<QString, 4> kTypeNames{QStringLiteral("arrow"), QStringLiteral("zone"),
@@ -65,12 +60,6 @@ std::optional<PitchPoint> readPoint(const QJsonValue& value) {
     return PitchPoint{x.toDouble(), y.toDouble()};
 }
 
-QJsonObject pointObject(const PitchPoint& point, QJsonObject kept) {
-    kept.insert(kXKey, point.x);
-    kept.insert(kYKey, point.y);
-    return kept;
-}
-
 // A place, with at most one of "player" and "opponent" (a slot) and "ball" (true).
 std::optional<ArrowEnd> readEnd(const QJsonValue& value) {
     const auto place = readPoint(value);
@@ -100,17 +89,31 @@ std::optional<ArrowEnd> readEnd(const QJsonValue& value) {
     return end;
 }
 
-QJsonObject endObject(const ArrowEnd& end, QJsonObject kept) {
-    kept.remove(kPlayerKey);
-    kept.remove(kOpponentKey);
-    kept.remove(kBallKey);
-    if (end.holder == Holder::Ours)
-        kept.insert(kPlayerKey, end.slot);
-    if (end.holder == Holder::Opponent)
-        kept.insert(kOpponentKey, end.slot);
-    if (end.holder == Holder::Ball)
-        kept.insert(kBallKey, true);
-    return pointObject(end.place, kept);
+// The members of an arrow's end, in key order.
+enum class EndMember { Ball, Opponent, Player, X, Y };
+constexpr std::array<QLatin1StringView, 5> kEndKeys{QLatin1StringView("ball"), QLatin1StringView("opponent"),
+                                                    QLatin1StringView("player"), QLatin1StringView("x"),
+                                                    QLatin1StringView("y")};
+
+void writeEnd(JsonWriter& writer, const ArrowEnd& end, const QJsonObject& kept) {
+    writer.object(kept, kEndKeys, [&](std::size_t k) {
+        switch (EndMember(k)) {
+        case EndMember::Ball:
+            if (end.holder == Holder::Ball)
+                writer.member(kEndKeys[k], true);
+            break;
+        case EndMember::Opponent:
+        case EndMember::Player:
+            if (end.holder == (EndMember(k) == EndMember::Player ? Holder::Ours : Holder::Opponent))
+                writer.member(kEndKeys[k], end.slot);
+            break;
+        case EndMember::X:
+            writer.member(kEndKeys[k], end.place.x);
+            break;
+        case EndMember::Y:
+            writer.member(kEndKeys[k], end.place.y);
+        }
+    });
 }
 
 std::optional<Arrow> readArrow(const QJsonObject& object) {
@@ -177,41 +180,115 @@ std::optional<DrawnItem> readItem(const QJsonValue& value) {
     return std::nullopt;
 }
 
-QJsonObject itemObject(const DrawnItem& item) {
-    QJsonObject object = item.kept;
-    for (const QString& key : kItemKeys)
-        object.remove(key);
-    object.insert(kTypeKey, kTypeNames[item.shape.index()]);
-    if (const auto* arrow = std::get_if<Arrow>(&item.shape)) {
-        object.insert(kKindKey, nameOf(arrow->kind, kKindNames));
-        object.insert(kFromKey, endObject(arrow->from, item.kept.value(kFromKey).toObject()));
-        object.insert(kToKey, endObject(arrow->to, item.kept.value(kToKey).toObject()));
-        if (arrow->control)
-            object.insert(kControlKey, pointObject(*arrow->control, item.kept.value(kControlKey).toObject()));
-        if (arrow->colour)
-            insertColour(object, kColourKey, kOpacityKey, *arrow->colour);
-    } else if (const auto* zone = std::get_if<Zone>(&item.shape)) {
-        object.insert(kShapeKey, nameOf(zone->shape, kShapeNames));
-        object.insert(kFromKey, pointObject(zone->from, item.kept.value(kFromKey).toObject()));
-        object.insert(kToKey, pointObject(zone->to, item.kept.value(kToKey).toObject()));
-        insertColour(object, kFillKey, kFillOpacityKey, zone->fill);
-        insertColour(object, kOutlineKey, kOutlineOpacityKey, zone->outline);
-    } else if (const auto* label = std::get_if<TextLabel>(&item.shape)) {
-        object = pointObject(label->place, object);
-        object.insert(kTextKey, label->text);
-        if (label->colour)
-            insertColour(object, kColourKey, kOpacityKey, *label->colour);
-    } else {
-        object = pointObject(std::get<Cone>(item.shape).place, object);
-    }
-    return object;
+// Every member of an item that this version writes, whatever its type, in key order: the others are kept.
+enum class ItemMember {
+    Colour,
+    Control,
+    Fill,
+    FillOpacity,
+    From,
+    Kind,
+    Opacity,
+    Outline,
+    OutlineOpacity,
+    Shape,
+    Text,
+    To,
+    Type,
+    X,
+    Y
+};
+constexpr std::array<QLatin1StringView, 15> kItemMemberKeys{
+    QLatin1StringView("colour"),      QLatin1StringView("control"), QLatin1StringView("fill"),
+    QLatin1StringView("fillOpacity"), QLatin1StringView("from"),    QLatin1StringView("kind"),
+    QLatin1StringView("opacity"),     QLatin1StringView("outline"), QLatin1StringView("outlineOpacity"),
+    QLatin1StringView("shape"),       QLatin1StringView("text"),    QLatin1StringView("to"),
+    QLatin1StringView("type"),        QLatin1StringView("x"),       QLatin1StringView("y")};
+
+void writeOptionalColour(JsonWriter& writer, ItemMember member, const std::optional<Argb>& colour) {
+    if (colour && member == ItemMember::Colour)
+        writer.member(kItemMemberKeys[std::size_t(member)], colourText(*colour));
+    if (colour && member == ItemMember::Opacity)
+        writer.member(kItemMemberKeys[std::size_t(member)], int(*colour >> 24));
 }
 
-QJsonObject styleObject(const ArrowStyle& style, QJsonObject kept) {
-    kept.insert(kLineKey, nameOf(style.line, kLineNames));
-    insertColour(kept, kColourKey, kOpacityKey, style.colour);
-    kept.insert(kWidthKey, style.width);
-    return kept;
+void writeMember(JsonWriter& writer, ItemMember member, const Arrow& arrow, const QJsonObject& kept) {
+    const QLatin1StringView key = kItemMemberKeys[std::size_t(member)];
+    if (member == ItemMember::Kind)
+        writer.member(key, nameOf(arrow.kind, kKindNames));
+    if (member == ItemMember::From || member == ItemMember::To) {
+        writer.key(key);
+        writeEnd(writer, member == ItemMember::From ? arrow.from : arrow.to, kept.value(key).toObject());
+    }
+    if (member == ItemMember::Control && arrow.control) {
+        writer.key(key);
+        writeXY(writer, kept.value(key).toObject(), arrow.control->x, arrow.control->y);
+    }
+    writeOptionalColour(writer, member, arrow.colour);
+}
+
+void writeMember(JsonWriter& writer, ItemMember member, const Zone& zone, const QJsonObject& kept) {
+    const QLatin1StringView key = kItemMemberKeys[std::size_t(member)];
+    if (member == ItemMember::Shape)
+        writer.member(key, nameOf(zone.shape, kShapeNames));
+    if (member == ItemMember::From || member == ItemMember::To) {
+        const PitchPoint& point = member == ItemMember::From ? zone.from : zone.to;
+        writer.key(key);
+        writeXY(writer, kept.value(key).toObject(), point.x, point.y);
+    }
+    if (member == ItemMember::Fill || member == ItemMember::Outline)
+        writer.member(key, colourText(member == ItemMember::Fill ? zone.fill : zone.outline));
+    if (member == ItemMember::FillOpacity || member == ItemMember::OutlineOpacity)
+        writer.member(key, int((member == ItemMember::FillOpacity ? zone.fill : zone.outline) >> 24));
+}
+
+void writeMember(JsonWriter& writer, ItemMember member, const TextLabel& label, const QJsonObject&) {
+    const QLatin1StringView key = kItemMemberKeys[std::size_t(member)];
+    if (member == ItemMember::Text)
+        writer.member(key, label.text);
+    if (member == ItemMember::X || member == ItemMember::Y)
+        writer.member(key, member == ItemMember::X ? label.place.x : label.place.y);
+    writeOptionalColour(writer, member, label.colour);
+}
+
+void writeMember(JsonWriter& writer, ItemMember member, const Cone& cone, const QJsonObject&) {
+    if (member == ItemMember::X || member == ItemMember::Y)
+        writer.member(kItemMemberKeys[std::size_t(member)],
+                      member == ItemMember::X ? cone.place.x : cone.place.y);
+}
+
+void writeItem(JsonWriter& writer, const DrawnItem& item) {
+    writer.object(item.kept, kItemMemberKeys, [&](std::size_t k) {
+        const ItemMember member = ItemMember(k);
+        if (member == ItemMember::Type)
+            writer.member(kItemMemberKeys[k], kTypeNames[item.shape.index()]);
+        else
+            std::visit([&](const auto& shape) { writeMember(writer, member, shape, item.kept); }, item.shape);
+    });
+}
+
+// The members of an arrow kind's look, in key order.
+enum class StyleMember { Colour, Line, Opacity, Width };
+constexpr std::array<QLatin1StringView, 4> kStyleKeys{QLatin1StringView("colour"), QLatin1StringView("line"),
+                                                      QLatin1StringView("opacity"),
+                                                      QLatin1StringView("width")};
+
+void writeStyle(JsonWriter& writer, const ArrowStyle& style, const QJsonObject& kept) {
+    writer.object(kept, kStyleKeys, [&](std::size_t k) {
+        switch (StyleMember(k)) {
+        case StyleMember::Colour:
+            writer.member(kStyleKeys[k], colourText(style.colour));
+            break;
+        case StyleMember::Line:
+            writer.member(kStyleKeys[k], nameOf(style.line, kLineNames));
+            break;
+        case StyleMember::Opacity:
+            writer.member(kStyleKeys[k], int(style.colour >> 24));
+            break;
+        case StyleMember::Width:
+            writer.member(kStyleKeys[k], style.width);
+        }
+    });
 }
 
 // The members of a kind's style that the object holds over the default.
@@ -229,11 +306,11 @@ bool readStyle(const QJsonValue& value, ArrowStyle& style) {
 
 } // namespace
 
-QJsonArray drawingsArray(const std::vector<DrawnItem>& items) {
-    QJsonArray array;
+void writeDrawings(JsonWriter& writer, const std::vector<DrawnItem>& items) {
+    writer.beginArray();
     for (const DrawnItem& item : items)
-        array.append(itemObject(item));
-    return array;
+        writeItem(writer, item);
+    writer.endArray();
 }
 
 std::vector<DrawnItem> readDrawings(const QJsonValue& value, bool& dropped) {
@@ -259,14 +336,17 @@ std::vector<DrawnItem> readDrawings(const QJsonValue& value, bool& dropped) {
     return items;
 }
 
-QJsonObject stylesObject(const DrawingStyles& styles, const QJsonObject& kept) {
-    QJsonObject object = kept;
-    for (const ArrowKind kind : kArrowKinds) {
-        const QString& key = nameOf(kind, kKindNames);
-        if (styles.of(kind) != defaultArrowStyle(kind) || kept.contains(key))
-            object.insert(key, styleObject(styles.of(kind), kept.value(key).toObject()));
-    }
-    return object;
+// The kinds in key order: dribble, pass, run.
+void writeStyles(JsonWriter& writer, const DrawingStyles& styles, const QJsonObject& kept) {
+    constexpr std::array<ArrowKind, 3> kinds{ArrowKind::Dribble, ArrowKind::Pass, ArrowKind::Run};
+    constexpr std::array<QLatin1StringView, 3> keys{QLatin1StringView("dribble"), QLatin1StringView("pass"),
+                                                    QLatin1StringView("run")};
+    writer.object(kept, keys, [&](std::size_t k) {
+        if (styles.of(kinds[k]) != defaultArrowStyle(kinds[k]) || kept.contains(keys[k])) {
+            writer.key(keys[k]);
+            writeStyle(writer, styles.of(kinds[k]), kept.value(keys[k]).toObject());
+        }
+    });
 }
 
 std::optional<DrawingStyles> readStyles(const QJsonValue& value) {

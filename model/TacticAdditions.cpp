@@ -2,6 +2,7 @@
 
 #include "model/BlockValues.h"
 #include "model/DrawingBlock.h"
+#include "model/JsonWriter.h"
 #include "model/Tactic.h"
 
 #include <QJsonArray>
@@ -24,10 +25,10 @@ const QString kDrawingsKey = QStringLiteral("drawings");
 const QString kStylesKey = QStringLiteral("drawingStyles");
 const std::array<QString, 4> kOpponentColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
                                                  QStringLiteral("text"), QStringLiteral("goalkeeper")};
-const std::array<QString, 5> kPlayerKeys{QStringLiteral("poste"), QStringLiteral("number"),
-                                         QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y")};
 const std::array<QString, 3> kColourKeys{QStringLiteral("fill"), QStringLiteral("outline"),
                                          QStringLiteral("text")};
+constexpr std::array<QLatin1StringView, 3> kColourKeysInOrder{
+    QLatin1StringView("fill"), QLatin1StringView("outline"), QLatin1StringView("text")};
 
 std::optional<PitchPlace> readPlace(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
@@ -118,35 +119,66 @@ std::optional<Opponents> readOpponents(const QJsonValue& value) {
     return opponents;
 }
 
-QJsonObject opponentsObject(const Opponents& opponents, const QJsonObject& kept) {
-    QJsonObject colours = kept.value(QStringLiteral("colours")).toObject();
-    for (size_t k = 0; k < kOpponentColourKeys.size(); ++k)
-        colours.insert(kOpponentColourKeys[k], colourText(opponents.colours[k]));
-    QJsonArray formation;
-    for (const int count : opponents.formation)
-        formation.append(count);
-    const QJsonArray keptPlayers = kept.value(QStringLiteral("players")).toArray();
-    QJsonArray players;
-    for (size_t i = 0; i < opponents.players.size(); ++i) {
-        const Player& player = opponents.players[i];
-        QJsonObject object = keptPlayers.at(qsizetype(i)).toObject();
-        for (const QString& key : kPlayerKeys)
-            object.remove(key);
-        if (!player.position().isEmpty())
-            object.insert(QStringLiteral("poste"), player.position());
-        if (player.number() != 0)
-            object.insert(QStringLiteral("number"), player.number());
-        if (!player.name().isEmpty())
-            object.insert(QStringLiteral("name"), player.name());
-        object.insert(QStringLiteral("x"), player.xPercent());
-        object.insert(QStringLiteral("y"), player.yPercent());
-        players.append(object);
-    }
-    QJsonObject object = kept;
-    object.insert(QStringLiteral("formation"), formation);
-    object.insert(QStringLiteral("colours"), colours);
-    object.insert(QStringLiteral("players"), players);
-    return object;
+// An opponent's members, in key order.
+enum class OpponentMember { Name, Number, Poste, X, Y };
+constexpr std::array<QLatin1StringView, 5> kOpponentKeys{
+    QLatin1StringView("name"), QLatin1StringView("number"), QLatin1StringView("poste"),
+    QLatin1StringView("x"), QLatin1StringView("y")};
+
+void writeOpponent(JsonWriter& writer, const Player& player, const QJsonObject& kept) {
+    writer.object(kept, kOpponentKeys, [&](std::size_t k) {
+        const QLatin1StringView key = kOpponentKeys[k];
+        switch (OpponentMember(k)) {
+        case OpponentMember::Name:
+            if (!player.name().isEmpty())
+                writer.member(key, player.name());
+            break;
+        case OpponentMember::Number:
+            if (player.number() != 0)
+                writer.member(key, player.number());
+            break;
+        case OpponentMember::Poste:
+            if (!player.position().isEmpty())
+                writer.member(key, player.position());
+            break;
+        case OpponentMember::X:
+            writer.member(key, player.xPercent());
+            break;
+        case OpponentMember::Y:
+            writer.member(key, player.yPercent());
+        }
+    });
+}
+
+// The colours' keys in key order, with their index in Opponents::colours.
+constexpr std::array<QLatin1StringView, 4> kOpponentColourKeysInOrder{
+    QLatin1StringView("fill"), QLatin1StringView("goalkeeper"), QLatin1StringView("outline"),
+    QLatin1StringView("text")};
+constexpr std::array<std::size_t, 4> kOpponentColourIndexes{0, 3, 1, 2};
+
+void writeOpponents(JsonWriter& writer, const Opponents& opponents, const QJsonObject& kept) {
+    constexpr std::array<QLatin1StringView, 3> keys{
+        QLatin1StringView("colours"), QLatin1StringView("formation"), QLatin1StringView("players")};
+    writer.object(kept, keys, [&](std::size_t k) {
+        writer.key(keys[k]);
+        if (k == 0) {
+            writer.object(kept.value(keys[k]).toObject(), kOpponentColourKeysInOrder, [&](std::size_t c) {
+                writer.member(kOpponentColourKeysInOrder[c],
+                              colourText(opponents.colours[kOpponentColourIndexes[c]]));
+            });
+        } else if (k == 1) {
+            writer.beginArray();
+            for (const int count : opponents.formation)
+                writer.value(count);
+            writer.endArray();
+        } else {
+            const QJsonArray keptPlayers = kept.value(keys[k]).toArray();
+            writer.beginArray();
+            for (std::size_t i = 0; i < opponents.players.size(); ++i)
+                writeOpponent(writer, opponents.players[i], keptPlayers.at(qsizetype(i)).toObject());
+            writer.endArray();
+        }
+    });
 }
 
 // An array of places, each an object with "x" and "y"; none when missing.
@@ -210,46 +242,54 @@ std::optional<StoredPhases> readPhases(const QJsonValue& value, bool& drawingsDr
     return phases;
 }
 
-QJsonObject placeObject(const PitchPlace& place, QJsonObject kept) {
-    kept.insert(QStringLiteral("x"), place.xPercent);
-    kept.insert(QStringLiteral("y"), place.yPercent);
-    return kept;
-}
-
 // Each place with the members kept at its index.
-QJsonArray placesArray(const std::vector<PitchPlace>& places, const QJsonArray& kept) {
-    QJsonArray array;
-    for (size_t i = 0; i < places.size(); ++i)
-        array.append(placeObject(places[i], kept.at(qsizetype(i)).toObject()));
-    return array;
+void writePlaces(JsonWriter& writer, const std::vector<PitchPlace>& places, const QJsonArray& kept) {
+    writer.beginArray();
+    for (std::size_t i = 0; i < places.size(); ++i)
+        writeXY(writer, kept.at(qsizetype(i)).toObject(), places[i].xPercent, places[i].yPercent);
+    writer.endArray();
 }
 
-// The member "drawings", written when something is drawn.
-QJsonObject withDrawings(QJsonObject object, const std::vector<DrawnItem>& items) {
-    object.remove(kDrawingsKey);
-    if (!items.empty())
-        object.insert(kDrawingsKey, drawingsArray(items));
-    return object;
+// A phase's members, in key order.
+enum class PhaseMember { Ball, Drawings, Name, Opponents, Players };
+constexpr std::array<QLatin1StringView, 5> kPhaseKeys{
+    QLatin1StringView("ball"), QLatin1StringView("drawings"), QLatin1StringView("name"),
+    QLatin1StringView("opponents"), QLatin1StringView("players")};
+
+// The first phase's places are written elsewhere (StoredPhases): of it only its name and drawings.
+void writePhase(JsonWriter& writer, const Phase& phase, bool first) {
+    writer.object(phase.kept, kPhaseKeys, [&](std::size_t k) {
+        const QLatin1StringView key = kPhaseKeys[k];
+        const PhaseMember member = PhaseMember(k);
+        if (member == PhaseMember::Name) {
+            writer.member(key, phase.name);
+        } else if (member == PhaseMember::Drawings && !phase.drawings.empty()) {
+            writer.key(key);
+            writeDrawings(writer, phase.drawings);
+        } else if (first) {
+            return;
+        } else if (member == PhaseMember::Ball && phase.ball) {
+            writer.key(key);
+            writeXY(writer, phase.kept.value(key).toObject(), phase.ball->xPercent, phase.ball->yPercent);
+        } else if ((member == PhaseMember::Players) ||
+                   (member == PhaseMember::Opponents && !phase.opponents.empty())) {
+            writer.key(key);
+            writePlaces(writer, member == PhaseMember::Players ? phase.ours : phase.opponents,
+                        phase.kept.value(key).toArray());
+        }
+    });
 }
 
-QJsonArray phasesArray(const StoredPhases& phases) {
-    QJsonObject first = keptOfFirst(phases.firstKept);
-    first.insert(kNameKey, phases.firstName);
-    QJsonArray array{withDrawings(first, phases.firstDrawings)};
-    for (const Phase& phase : phases.later) {
-        QJsonObject object = phase.kept;
-        object.insert(kNameKey, phase.name);
-        object.insert(kPlayersKey, placesArray(phase.ours, phase.kept.value(kPlayersKey).toArray()));
-        object.remove(kOpponentsKey);
-        if (!phase.opponents.empty())
-            object.insert(kOpponentsKey,
-                          placesArray(phase.opponents, phase.kept.value(kOpponentsKey).toArray()));
-        object.remove(kBallKey);
-        if (phase.ball)
-            object.insert(kBallKey, placeObject(*phase.ball, phase.kept.value(kBallKey).toObject()));
-        array.append(withDrawings(object, phase.drawings));
-    }
-    return array;
+void writePhases(JsonWriter& writer, const StoredPhases& phases) {
+    writer.beginArray();
+    Phase first;
+    first.name = phases.firstName;
+    first.kept = phases.firstKept;
+    first.drawings = phases.firstDrawings;
+    writePhase(writer, first, true);
+    for (const Phase& phase : phases.later)
+        writePhase(writer, phase, false);
+    writer.endArray();
 }
 
 } // namespace
@@ -274,40 +314,78 @@ bool operator==(const TacticAdditions& a, const TacticAdditions& b) {
     return empty == b.isEmpty() && (empty || extensionBlockBytes(a) == extensionBlockBytes(b));
 }
 
-QByteArray extensionBlockBytes(const TacticAdditions& additions) {
-    QJsonObject block = additions.kept;
-    block.insert(kVersionKey, kExtensionBlockVersion);
-    block.remove(kBallKey);
-    if (additions.ball)
-        block.insert(kBallKey, merged(additions.kept, kBallKey,
-                                      {{QStringLiteral("x"), additions.ball->xPercent},
-                                       {QStringLiteral("y"), additions.ball->yPercent}}));
-    block.remove(kOpacityKey);
-    if (additions.opacities != std::array<int, 3>{255, 255, 255} || additions.kept.contains(kOpacityKey)) {
-        QJsonObject opacities;
-        for (size_t k = 0; k < kColourKeys.size(); ++k)
-            opacities.insert(kColourKeys[k], additions.opacities[k]);
-        block.insert(kOpacityKey, merged(additions.kept, kOpacityKey, opacities));
+namespace {
+
+// The block's members, in key order.
+enum class BlockMember { Ball, DrawingStyles, Goalkeeper, Version, Opacity, Opponents, Phases };
+constexpr std::array<QLatin1StringView, 7> kBlockKeys{
+    QLatin1StringView("ball"),     QLatin1StringView("drawingStyles"), QLatin1StringView("goalkeeper"),
+    QLatin1StringView("kalvorin"), QLatin1StringView("opacity"),       QLatin1StringView("opponents"),
+    QLatin1StringView("phases")};
+
+void writeBlockMember(JsonWriter& writer, const TacticAdditions& additions, BlockMember member) {
+    const QLatin1StringView key = kBlockKeys[std::size_t(member)];
+    const QJsonObject kept = additions.kept.value(key).toObject();
+    switch (member) {
+    case BlockMember::Ball:
+        if (additions.ball) {
+            writer.key(key);
+            writeXY(writer, kept, additions.ball->xPercent, additions.ball->yPercent);
+        }
+        break;
+    case BlockMember::DrawingStyles:
+        if (additions.drawingStyles != DrawingStyles() || additions.kept.contains(key)) {
+            writer.key(key);
+            writeStyles(writer, additions.drawingStyles, kept);
+        }
+        break;
+    case BlockMember::Goalkeeper:
+        if (additions.goalkeeperFill) {
+            constexpr std::array<QLatin1StringView, 2> keys{QLatin1StringView("fill"),
+                                                            QLatin1StringView("opacity")};
+            writer.key(key);
+            writer.object(kept, keys, [&](std::size_t k) {
+                if (k == 0)
+                    writer.member(keys[k], colourText(*additions.goalkeeperFill));
+                else
+                    writer.member(keys[k], int(*additions.goalkeeperFill >> 24));
+            });
+        }
+        break;
+    case BlockMember::Version:
+        writer.member(key, kExtensionBlockVersion);
+        break;
+    case BlockMember::Opacity:
+        if (additions.opacities != std::array<int, 3>{255, 255, 255} || additions.kept.contains(key)) {
+            // In key order, as Opponents::colours: fill, outline, text.
+            writer.key(key);
+            writer.object(kept, kColourKeysInOrder, [&](std::size_t k) {
+                writer.member(kColourKeysInOrder[k], additions.opacities[k]);
+            });
+        }
+        break;
+    case BlockMember::Opponents:
+        if (!additions.opponents.isEmpty()) {
+            writer.key(key);
+            writeOpponents(writer, additions.opponents, kept);
+        }
+        break;
+    case BlockMember::Phases:
+        if (!additions.phases.isDefault()) {
+            writer.key(key);
+            writePhases(writer, additions.phases);
+        }
     }
-    block.remove(kGoalkeeperKey);
-    if (additions.goalkeeperFill)
-        block.insert(kGoalkeeperKey, merged(additions.kept, kGoalkeeperKey,
-                                            {{QStringLiteral("fill"), colourText(*additions.goalkeeperFill)},
-                                             {QStringLiteral("opacity"),
-                                              static_cast<int>(*additions.goalkeeperFill >> 24)}}));
-    block.remove(kOpponentsKey);
-    if (!additions.opponents.isEmpty())
-        block.insert(kOpponentsKey,
-                     opponentsObject(additions.opponents, additions.kept.value(kOpponentsKey).toObject()));
-    block.remove(kPhasesKey);
-    if (!additions.phases.isDefault())
-        block.insert(kPhasesKey, phasesArray(additions.phases));
-    block.remove(kStylesKey);
-    if (additions.drawingStyles != DrawingStyles() || additions.kept.contains(kStylesKey))
-        block.insert(kStylesKey,
-                     stylesObject(additions.drawingStyles, additions.kept.value(kStylesKey).toObject()));
+}
+
+} // namespace
+
+QByteArray extensionBlockBytes(const TacticAdditions& additions) {
+    JsonWriter writer;
+    writer.object(additions.kept, kBlockKeys,
+                  [&](std::size_t k) { writeBlockMember(writer, additions, BlockMember(k)); });
     // Compact JSON escapes every control character, so the block holds no zero byte.
-    return QJsonDocument(block).toJson(QJsonDocument::Compact);
+    return writer.take();
 }
 
 std::optional<QByteArray> bytesAfterNul(const QByteArray& fileBytes) {
