@@ -155,12 +155,8 @@ std::optional<TextLabel> readLabel(const QJsonObject& object) {
     return label;
 }
 
-std::optional<DrawnItem> readItem(const QJsonValue& value) {
-    const QJsonObject object = value.toObject();
-    const auto type = named<std::size_t>(object.value(kTypeKey), kTypeNames);
-    if (!value.isObject() || !type)
-        return std::nullopt;
-    switch (*type) {
+std::optional<DrawnItem> readShape(const QJsonObject& object, std::size_t type) {
+    switch (type) {
     case 0:
         if (const auto arrow = readArrow(object))
             return DrawnItem{*arrow, object};
@@ -178,6 +174,36 @@ std::optional<DrawnItem> readItem(const QJsonValue& value) {
             return DrawnItem{Cone{*place}, object};
     }
     return std::nullopt;
+}
+
+// Whether the item's object holds only the members it was read from, counted from what was read rather than
+// by looking each key up: then there is nothing to keep, and nothing to look through when it is written.
+bool holdsOnlyWhatWasRead(const DrawnItem& item) {
+    const QJsonObject& object = item.kept;
+    const auto has = [&](const QString& key) { return object.contains(key) ? 1 : 0; };
+    const auto sizeOf = [&](const QString& key) { return object.value(key).toObject().size(); };
+    if (const auto* arrow = std::get_if<Arrow>(&item.shape))
+        return object.size() == 4 + has(kControlKey) + has(kColourKey) + has(kOpacityKey) &&
+               sizeOf(kFromKey) == (arrow->from.holder == Holder::Nobody ? 2 : 3) &&
+               sizeOf(kToKey) == (arrow->to.holder == Holder::Nobody ? 2 : 3) &&
+               (!arrow->control || sizeOf(kControlKey) == 2);
+    if (std::holds_alternative<Zone>(item.shape))
+        return object.size() == 6 + has(kFillOpacityKey) + has(kOutlineOpacityKey) && sizeOf(kFromKey) == 2 &&
+               sizeOf(kToKey) == 2;
+    if (std::holds_alternative<TextLabel>(item.shape))
+        return object.size() == 4 + has(kColourKey) + has(kOpacityKey);
+    return object.size() == 3;
+}
+
+std::optional<DrawnItem> readItem(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    const auto type = named<std::size_t>(object.value(kTypeKey), kTypeNames);
+    if (!value.isObject() || !type)
+        return std::nullopt;
+    auto item = readShape(object, *type);
+    if (item && holdsOnlyWhatWasRead(*item))
+        item->kept = {};
+    return item;
 }
 
 // Every member of an item that this version writes, whatever its type, in key order: the others are kept.

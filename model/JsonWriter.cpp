@@ -23,33 +23,37 @@ bool needsQt(QStringView text) {
 
 } // namespace
 
+void JsonWriter::appendBytes(const QByteArray& bytes) {
+    m_bytes.append(bytes.constData(), std::size_t(bytes.size()));
+}
+
 void JsonWriter::separate() {
-    if (m_bytes.isEmpty())
+    if (m_bytes.empty())
         return;
     const char last = m_bytes.back();
     if (last != '{' && last != '[' && last != ':')
-        m_bytes.append(',');
+        m_bytes.push_back(',');
 }
 
 void JsonWriter::beginObject() {
     separate();
-    m_bytes.append('{');
+    m_bytes.push_back('{');
 }
 
 void JsonWriter::beginArray() {
     separate();
-    m_bytes.append('[');
+    m_bytes.push_back('[');
 }
 
 void JsonWriter::key(QLatin1StringView name) {
     value(name);
-    m_bytes.append(':');
+    m_bytes.push_back(':');
 }
 
 void JsonWriter::key(QStringView name) {
     separate();
     append(name);
-    m_bytes.append(':');
+    m_bytes.push_back(':');
 }
 
 void JsonWriter::value(int number) {
@@ -60,7 +64,7 @@ void JsonWriter::value(int number) {
 void JsonWriter::appendInteger(qint64 number) {
     char digits[24];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    m_bytes.append(digits, end - digits);
+    m_bytes.append(digits, end);
 }
 
 // A QJsonValue holds a whole double as an integer; what is left to Qt is far beyond a place on the pitch.
@@ -69,18 +73,18 @@ void JsonWriter::value(double number) {
     if (std::trunc(number) == number && std::abs(number) < 0x1p53)
         appendInteger(static_cast<qint64>(number));
     else if (std::abs(number) < 1e15)
-        m_bytes.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
+        appendBytes(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
     else
-        m_bytes.append(asQtWritesIt(number));
+        appendBytes(asQtWritesIt(number));
 }
 
 void JsonWriter::value(QLatin1StringView name) {
     Q_ASSERT(std::all_of(name.begin(), name.end(),
                          [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }));
     separate();
-    m_bytes.append('"');
-    m_bytes.append(name.data(), name.size());
-    m_bytes.append('"');
+    m_bytes.push_back('"');
+    m_bytes.append(name.data(), std::size_t(name.size()));
+    m_bytes.push_back('"');
 }
 
 void JsonWriter::value(bool truth) {
@@ -98,35 +102,35 @@ void JsonWriter::value(const QJsonValue& any) {
     if (any.isString())
         append(any.toString());
     else if (any.isObject())
-        m_bytes.append(QJsonDocument(any.toObject()).toJson(QJsonDocument::Compact));
+        appendBytes(QJsonDocument(any.toObject()).toJson(QJsonDocument::Compact));
     else
-        m_bytes.append(asQtWritesIt(any));
+        appendBytes(asQtWritesIt(any));
 }
 
 // Quotes and backslashes escaped, the rest in UTF-8.
 void JsonWriter::append(QStringView text) {
     if (needsQt(text)) {
-        m_bytes.append(asQtWritesIt(text.toString()));
+        appendBytes(asQtWritesIt(text.toString()));
         return;
     }
-    m_bytes.append('"');
+    m_bytes.push_back('"');
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'"' || u == u'\\') {
-            m_bytes.append('\\');
-            m_bytes.append(char(u));
+            m_bytes.push_back('\\');
+            m_bytes.push_back(char(u));
         } else if (u < 0x80) {
-            m_bytes.append(char(u));
+            m_bytes.push_back(char(u));
         } else if (u < 0x800) {
-            m_bytes.append(char(0xC0 | (u >> 6)));
-            m_bytes.append(char(0x80 | (u & 0x3F)));
+            m_bytes.push_back(char(0xC0 | (u >> 6)));
+            m_bytes.push_back(char(0x80 | (u & 0x3F)));
         } else {
-            m_bytes.append(char(0xE0 | (u >> 12)));
-            m_bytes.append(char(0x80 | ((u >> 6) & 0x3F)));
-            m_bytes.append(char(0x80 | (u & 0x3F)));
+            m_bytes.push_back(char(0xE0 | (u >> 12)));
+            m_bytes.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            m_bytes.push_back(char(0x80 | (u & 0x3F)));
         }
     }
-    m_bytes.append('"');
+    m_bytes.push_back('"');
 }
 
 // Whether every member of kept is a known one, found without reading its keys one by one.

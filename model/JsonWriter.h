@@ -11,15 +11,16 @@
 #include <QLatin1StringView>
 #include <QStringView>
 #include <span>
+#include <string>
 
 class JsonWriter {
 public:
-    QByteArray take() { return std::move(m_bytes); }
+    QByteArray take() const { return QByteArray(m_bytes.data(), qsizetype(m_bytes.size())); }
 
     void beginObject();
-    void endObject() { m_bytes.append('}'); }
+    void endObject() { m_bytes.push_back('}'); }
     void beginArray();
-    void endArray() { m_bytes.append(']'); }
+    void endArray() { m_bytes.push_back(']'); }
     // The key of the next member; its value follows.
     // A name of this version's own: ASCII with nothing to escape.
     void key(QLatin1StringView name);
@@ -68,7 +69,9 @@ private:
     void separate();
     void append(QStringView text);
     void appendInteger(qint64 number);
+    void appendBytes(const QByteArray& bytes);
     static bool onlyKnown(const QJsonObject& kept, std::span<const QLatin1StringView> known);
 
-    QByteArray m_bytes;
+    // Appended to one character at a time, which std::string does inline.
+    std::string m_bytes;
 };

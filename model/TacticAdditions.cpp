@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -207,6 +208,20 @@ QJsonObject keptOfFirst(QJsonObject object) {
     return object;
 }
 
+// A phase's object without its places where they hold only "x" and "y", as they do unless a newer version
+// added to them: there is nothing to keep of them, and nothing to look through when they are written.
+QJsonObject withoutPlainPlaces(QJsonObject object) {
+    for (const QString& key : {kPlayersKey, kOpponentsKey}) {
+        const QJsonArray places = object.value(key).toArray();
+        if (std::all_of(places.begin(), places.end(),
+                        [](const QJsonValue& place) { return place.toObject().size() == 2; }))
+            object.remove(key);
+    }
+    if (object.value(kBallKey).toObject().size() == 2)
+        object.remove(kBallKey);
+    return object;
+}
+
 // Drawings that cannot be read are dropped with drawingsDropped set; the phases are read without them.
 std::optional<StoredPhases> readPhases(const QJsonValue& value, bool& drawingsDropped) {
     const QJsonArray entries = value.toArray();
@@ -226,7 +241,7 @@ std::optional<StoredPhases> readPhases(const QJsonValue& value, bool& drawingsDr
         }
         Phase phase;
         phase.name = name.toString();
-        phase.kept = object;
+        phase.kept = withoutPlainPlaces(object);
         const auto ours = readPlaces(object.value(kPlayersKey));
         const auto opponents = readPlaces(object.value(kOpponentsKey));
         const QJsonValue ball = object.value(kBallKey);
@@ -401,6 +416,19 @@ bool looksLikeExtensionBlock(const QByteArray& bytes) {
     return bytes.startsWith('{');
 }
 
+namespace {
+
+bool mayOpenATextWithAMark(const QByteArray& bytes) {
+    const QByteArrayView view(bytes);
+    for (qsizetype at = view.indexOf("\\u"); at >= 0 && at + 6 <= view.size();
+         at = view.indexOf("\\u", at + 2))
+        if (view.sliced(at + 2, 4).compare("feff", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread) {
     TacticAdditions additions;
     QJsonParseError error{};
@@ -412,9 +440,12 @@ TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread)
             "du gardien et ce qui s'y ajoute)");
         return additions;
     }
-    // Qt's reader drops a byte-order mark that opens a text, which its writer keeps: the block is kept as it
-    // reads back once written, so that it stays the same at every save.
-    additions.kept = QJsonDocument::fromJson(document.toJson(QJsonDocument::Compact)).object();
+    // Qt's reader drops a byte-order mark that opens a text, but not one written "\uFEFF", which its writer
+    // writes as the mark: such a block is kept as it reads back once written, so that it stays the same at
+    // every save.
+    additions.kept = mayOpenATextWithAMark(bytes)
+                         ? QJsonDocument::fromJson(document.toJson(QJsonDocument::Compact)).object()
+                         : document.object();
     if (*version > kExtensionBlockVersion)
         unread << QStringLiteral("ce qu'une version plus récente de Kalvorin y a ajouté (conservé tel quel)");
     // A known member that cannot be read is dropped and named.

@@ -115,6 +115,23 @@ private slots:
         const QByteArray written = bytes.mid(bytes.indexOf('\0') + 1);
         QCOMPARE(written, block);
     }
+
+    // Qt's reader keeps a mark written "\uFEFF" at the start of a text, which its writer writes as the
+    // mark itself, which its reader then drops: the first save already writes what every later one does.
+    void aTextOpenedByAMarkIsWrittenTheSameAtEverySave() {
+        for (const char* mark : {"\\uFEFF", "\\ufeff", "\\uFeFf"}) {
+            const QByteArray block = json("{'kalvorin':1,'note':'") + mark +
+                                     json("nouveau','phases':[{'name':'A'},{'name':'") + mark +
+                                     json("B','players':[{'x':1,'y':2},{'x':3,'y':4},{'x':5,'y':6},"
+                                          "{'x':7,'y':8},{'x':9,'y':10}]}]}");
+            Tactic first(QStringLiteral("t"));
+            QCOMPARE(first.loadBytes(fivePlayers() + '\0' + block), QStringList());
+            QCOMPARE(first.phaseName(1), QStringLiteral("B"));
+            Tactic again(QStringLiteral("t"));
+            QCOMPARE(again.loadBytes(first.fileBytes()), QStringList());
+            QCOMPARE(again.fileBytes(), first.fileBytes());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJsonWriter)
