@@ -35,7 +35,7 @@ void DrawingItem::setDrawing(const DrawnItem& item, const Phase& phase, const Dr
     m_phase = phase;
     m_styles = styles;
     m_frame = frame;
-    m_shape = drawnItemShape(item, phase, styles, frame);
+    m_shape.reset();
     m_bounds = drawnItemBounds(item, phase, styles, frame)
                    .adjusted(-kHandleSize, -kHandleSize, kHandleSize, kHandleSize);
     setPos(0, 0);
@@ -47,7 +47,9 @@ QRectF DrawingItem::boundingRect() const {
 }
 
 QPainterPath DrawingItem::shape() const {
-    return m_shape;
+    if (!m_shape)
+        m_shape = drawnItemShape(m_item, m_phase, m_styles, m_frame);
+    return *m_shape;
 }
 
 void DrawingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
@@ -171,7 +173,7 @@ QVariant DrawingItem::itemChange(GraphicsItemChange change, const QVariant& valu
         const QRectF reach = m_frame.adjusted(-m_frame.width() * 0.1, -m_frame.height() * 0.1,
                                               m_frame.width() * 0.1, m_frame.height() * 0.1);
         const QPointF wanted = value.toPointF();
-        const QRectF moved = m_shape.boundingRect().translated(wanted);
+        const QRectF moved = shape().boundingRect().translated(wanted);
         QPointF held = wanted;
         if (moved.center().x() < reach.left())
             held.rx() += reach.left() - moved.center().x();

@@ -9,6 +9,7 @@
 #include "model/TacticAdditions.h"
 
 #include <QGraphicsObject>
+#include <optional>
 
 class DrawingItem : public QGraphicsObject {
     Q_OBJECT
@@ -57,7 +58,9 @@ private:
     DrawingStyles m_styles;
     QRectF m_frame;
     QRectF m_bounds;
-    QPainterPath m_shape;
+    // Made when first asked for, by a click or a drag: the outline of a curved arrow is a union of paths,
+    // which a change of phase or a frame of a playback has no use for.
+    mutable std::optional<QPainterPath> m_shape;
     QPointF m_pressedAt;
     // The handle held by the button, or -1; the drawing as it was before it was taken.
     int m_handle = -1;

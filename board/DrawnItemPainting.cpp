@@ -231,17 +231,27 @@ double labelOutlineWidth(const QFont& font) {
     return std::max(1.5, font.pixelSize() / 5.0);
 }
 
-// The text's glyphs, each line centred under the one before, the ink centred on the label's place.
+// The text's glyphs, each line centred under the one before, the ink centred on the label's place. The glyphs
+// of the texts last laid out are kept: their outlines come from the font at every change of phase otherwise.
 QPainterPath labelGlyphs(const TextLabel& label, const QRectF& frame, const QFont& font) {
-    const QFontMetricsF metrics(font);
-    QPainterPath glyphs;
-    const QStringList lines = label.text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        glyphs.addText(QPointF(-metrics.horizontalAdvance(lines[i]) / 2, i * metrics.lineSpacing()), font,
-                       lines[i]);
-    if (glyphs.isEmpty())
-        return glyphs;
-    return glyphs.translated(framePoint(frame, label.place) - glyphs.boundingRect().center());
+    static QHash<QString, QPainterPath> kept;
+    constexpr qsizetype kKeptTexts = 64;
+    const QString key = QString::number(font.pixelSize()) + u'/' + label.text;
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        if (kept.size() >= kKeptTexts)
+            kept.clear();
+        const QFontMetricsF metrics(font);
+        QPainterPath glyphs;
+        const QStringList lines = label.text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            glyphs.addText(QPointF(-metrics.horizontalAdvance(lines[i]) / 2, i * metrics.lineSpacing()), font,
+                           lines[i]);
+        found = kept.insert(key, glyphs);
+    }
+    if (found->isEmpty())
+        return *found;
+    return found->translated(framePoint(frame, label.place) - found->boundingRect().center());
 }
 
 // The edge round a text's glyphs as a shape to fill, for the texts last painted in pixels: stroking the
