@@ -311,13 +311,27 @@ QPainterPath closedPolygon(const QPolygonF& polygon) {
     return path;
 }
 
-QPainterPath arrowShape(const Arrow& arrow, const Phase& phase, const DrawingStyles& styles,
-                        const QRectF& frame) {
+// What a click on an arrow hits: its line, widened to be easy to hit, and its head.
+std::pair<QPainterPath, QPainterPath> arrowLineAndHead(const Arrow& arrow, const Phase& phase,
+                                                       const DrawingStyles& styles, const QRectF& frame) {
     const ArrowPlacement placed = placeArrow(arrow, phase, frame);
     const ArrowLook look(styles.of(arrow.kind), frame.width());
     QPainterPathStroker stroker;
     stroker.setWidth(std::max(kThinnestHit, look.lineSpan()));
-    return stroker.createStroke(placed.centre.path()).united(closedPolygon(arrowHead(placed, look)));
+    return {stroker.createStroke(placed.centre.path()), closedPolygon(arrowHead(placed, look))};
+}
+
+QPainterPath arrowShape(const Arrow& arrow, const Phase& phase, const DrawingStyles& styles,
+                        const QRectF& frame) {
+    const auto [line, head] = arrowLineAndHead(arrow, phase, styles, frame);
+    return line.united(head);
+}
+
+// The bounds of arrowShape without uniting the two paths, which costs more than the rest of laying it out.
+QRectF arrowShapeBounds(const Arrow& arrow, const Phase& phase, const DrawingStyles& styles,
+                        const QRectF& frame) {
+    const auto [line, head] = arrowLineAndHead(arrow, phase, styles, frame);
+    return line.boundingRect() | head.boundingRect();
 }
 
 // How far paint may go outside an item's shape: half a line and a pixel of antialiasing.
@@ -389,7 +403,9 @@ QPainterPath drawnItemShape(const DrawnItem& item, const Phase& phase, const Dra
 QRectF drawnItemBounds(const DrawnItem& item, const Phase& phase, const DrawingStyles& styles,
                        const QRectF& frame) {
     const double margin = paintMargin(item, styles, frame);
-    const QRectF shape = drawnItemShape(item, phase, styles, frame).boundingRect();
+    const auto* arrow = std::get_if<Arrow>(&item.shape);
+    const QRectF shape = arrow ? arrowShapeBounds(*arrow, phase, styles, frame)
+                               : drawnItemShape(item, phase, styles, frame).boundingRect();
     return shape.isNull() ? QRectF() : shape.adjusted(-margin, -margin, margin, margin);
 }
 

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
@@ -28,6 +29,23 @@ QFont fontOfSize(float pixelSize) {
     QFont font;
     font.setPixelSize(std::max(1, static_cast<int>(pixelSize + 0.5f)));
     return font;
+}
+
+// The texts last laid out, shared by the markers: an open or a change of formation makes new markers with
+// the names the board showed a moment ago.
+QStaticText laidOutText(const QString& text, const QFont& font) {
+    static QHash<QString, QStaticText> kept;
+    constexpr qsizetype kKeptTexts = 256;
+    const QString key = QString::number(font.pixelSize()) + u'/' + text;
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    if (kept.size() >= kKeptTexts)
+        kept.clear();
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut.prepare(QTransform(), font);
+    return *kept.insert(key, laidOut);
 }
 
 void drawCentredText(QPainter& painter, const QRectF& box, const QString& text, float pixelSize) {
@@ -105,10 +123,7 @@ QRectF PlayerMarkerItem::boundingRect() const {
 void PlayerMarkerItem::measureReaches() {
     const auto prepare = [](PreparedText& prepared, const QRectF& box, const QString& text, float pixelSize) {
         prepared.font = fontOfSize(pixelSize);
-        prepared.text = QStaticText(text);
-        prepared.text.setTextFormat(Qt::PlainText);
-        prepared.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        prepared.text.prepare(QTransform(), prepared.font);
+        prepared.text = laidOutText(text, prepared.font);
         const QSizeF size = text.isEmpty() ? QSizeF() : prepared.text.size();
         prepared.topLeft = box.center() - QPointF(size.width() / 2, size.height() / 2);
         const QRectF drawn = text.isEmpty() ? box : box | QRectF(prepared.topLeft, size);

@@ -17,9 +17,10 @@ std::optional<int> integerIn(const QJsonValue& value, int first, int last) {
 
 std::optional<Argb> colourFromText(const QJsonValue& value) {
     const QString text = value.toString();
-    if (text.size() != 7 || !text.startsWith(u'#') || !isColorText(text.mid(1)))
+    const QStringView digits = QStringView(text).mid(1);
+    if (text.size() != 7 || !text.startsWith(u'#') || !isColorText(digits.toString()))
         return std::nullopt;
-    return withOpacity(text.mid(1).toUInt(nullptr, 16), 255);
+    return withOpacity(digits.toUInt(nullptr, 16), 255);
 }
 
 QString colourText(Argb colour) {

@@ -39,8 +39,11 @@ const std::array<QString, 3> kLineNames{QStringLiteral("solid"), QStringLiteral(
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> named(const QJsonValue& value, const std::array<QString, N>& names) {
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
     for (std::size_t k = 0; k < N; ++k)
-        if (value.isString() && value.toString() == names[k])
+        if (text == names[k])
             return static_cast<Enum>(k);
     return std::nullopt;
 }

@@ -33,8 +33,8 @@ constexpr std::array<QLatin1StringView, 3> kColourKeysInOrder{
 
 std::optional<PitchPlace> readPlace(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
-    const auto x = integerIn(object.value(QStringLiteral("x")), 0, 100);
-    const auto y = integerIn(object.value(QStringLiteral("y")), 0, 100);
+    const auto x = integerIn(object.value(QLatin1StringView("x")), 0, 100);
+    const auto y = integerIn(object.value(QLatin1StringView("y")), 0, 100);
     if (!value.isObject() || !x || !y)
         return std::nullopt;
     return PitchPlace{*x, *y};
