@@ -176,36 +176,50 @@ void phaseChange(BoardWindow& form, int w, int h) {
 }
 
 // The big tactic opened until painted, against the same file without its block opened and the block parsed
-// alone; saved, against the same bytes written durably.
+// alone; saved, against the same bytes written durably. Two such tactics are opened in turn, so that every
+// open changes the board.
 void bigTacticFile(BoardWindow& form, const QString& folder) {
     // In the storage folder, where Enregistrer writes it back.
-    const QString path = storageFolder() + QStringLiteral("/Grand.tac");
-    const QString plainPath = folder + QStringLiteral("/Sans bloc.tac");
-    const std::unique_ptr<Tactic> tactic = bigTactic(QStringLiteral("Grand"), 50);
-    const QByteArray bytes = tactic->fileBytes();
-    saveBytes(path, bytes);
-    const qsizetype nul = bytes.indexOf('\0');
-    saveBytes(plainPath, bytes.left(nul));
-    const QByteArray block = bytes.mid(nul + 1);
+    std::array<QString, 2> paths;
+    std::array<QString, 2> plainPaths;
+    std::array<QByteArray, 2> blocks;
+    QByteArray bytes;
+    for (int k = 0; k < 2; ++k) {
+        const QString name = k == 0 ? QStringLiteral("Grand") : QStringLiteral("Grand bis");
+        std::unique_ptr<Tactic> tactic = bigTactic(name, 50);
+        if (k == 1)
+            tactic->placeInFormation({3, 0, 5, 0, 2});
+        bytes = tactic->fileBytes();
+        paths[k] = storageFolder() + u'/' + name + QStringLiteral(".tac");
+        plainPaths[k] = folder + u'/' + name + QStringLiteral(" sans bloc.tac");
+        saveBytes(paths[k], bytes);
+        const qsizetype nul = bytes.indexOf('\0');
+        saveBytes(plainPaths[k], bytes.left(nul));
+        blocks[k] = bytes.mid(nul + 1);
+    }
+    int turn = 0;
+    int plainTurn = 0;
     const auto [open, floor] = alternate(
         15,
         [&] {
-            form.openTacticFile(path);
+            form.openTacticFile(paths[turn++ % 2]);
             untilOnScreen();
         },
         [&] {
-            form.openTacticFile(plainPath);
+            const int k = plainTurn++ % 2;
+            form.openTacticFile(plainPaths[k]);
             untilOnScreen();
-            volatile bool parsed = QJsonDocument::fromJson(block).isObject();
+            volatile bool parsed = QJsonDocument::fromJson(blocks[k]).isObject();
             (void)parsed;
         });
     reportTimed(
         "goals", "open until painted, 22 players, 50 phases, 300 drawings / without its block + JSON parse",
         open, floor, 1.5, formatted("%.2f / %.2f ms, %lld bytes", open, floor, (long long)bytes.size()));
-    form.openTacticFile(path);
+    form.openTacticFile(paths[0]);
     settle();
+    const QByteArray saved = readFileBytes(paths[0], Tactic::kMaxFileBytes);
     const auto [save, write] = alternate(
-        15, [&] { form.saveTactic(); }, [&] { saveBytes(folder + QStringLiteral("/copie.tac"), bytes); });
+        15, [&] { form.saveTactic(); }, [&] { saveBytes(folder + QStringLiteral("/copie.tac"), saved); });
     reportTimed("goals", "save of that tactic / durable write of its bytes", save, write, 1.3,
                 formatted("%.2f / %.2f ms", save, write));
 }
