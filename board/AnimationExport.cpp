@@ -63,9 +63,9 @@ private:
     QElapsedTimer m_shown;
 };
 
-// Draws the frames one after the other while the frame before is encoded on another thread, so that the
-// drawing takes no time of its own on a machine of two cores or more. False once the coach has cancelled;
-// an encoder's failure raises here, on this thread.
+// Draws the frames one after the other while the frame before is encoded on another thread, and brings the
+// progress window up to date while a frame is encoded: on a machine of two cores or more, only the encoding
+// takes time. False once the coach has cancelled; an encoder's failure raises here, on this thread.
 bool encodeFrames(int count, const std::function<QImage(int)>& pictureAt,
                   const std::function<void(const QImage&)>& encode, ExportProgress& progress) {
     std::future<void> encoding;
@@ -73,10 +73,12 @@ bool encodeFrames(int count, const std::function<QImage(int)>& pictureAt,
         QImage picture = pictureAt(i);
         if (encoding.valid())
             encoding.get();
-        if (!progress.advance(i))
-            return false;
         encoding =
             std::async(std::launch::async, [&encode, picture = std::move(picture)] { encode(picture); });
+        if (!progress.advance(i)) {
+            encoding.get();
+            return false;
+        }
     }
     if (encoding.valid())
         encoding.get();
