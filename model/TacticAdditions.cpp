@@ -418,8 +418,11 @@ bool looksLikeExtensionBlock(const QByteArray& bytes) {
 
 namespace {
 
-bool mayOpenATextWithAMark(const QByteArray& bytes) {
+// A byte-order mark in the block, as itself or written "\uFEFF".
+bool mayHoldAMark(const QByteArray& bytes) {
     const QByteArrayView view(bytes);
+    if (view.contains("\xEF\xBB\xBF"))
+        return true;
     for (qsizetype at = view.indexOf("\\u"); at >= 0 && at + 6 <= view.size();
          at = view.indexOf("\\u", at + 2))
         if (view.sliced(at + 2, 4).compare("feff", Qt::CaseInsensitive) == 0)
@@ -440,10 +443,10 @@ TacticAdditions readExtensionBlock(const QByteArray& bytes, QStringList& unread)
             "du gardien et ce qui s'y ajoute)");
         return additions;
     }
-    // Qt's reader drops a byte-order mark that opens a text, but not one written "\uFEFF", which its writer
-    // writes as the mark: such a block is kept as it reads back once written, so that it stays the same at
-    // every save.
-    additions.kept = mayOpenATextWithAMark(bytes)
+    // Qt's reader drops a byte-order mark that opens a text, yet orders a key by the mark it dropped, and
+    // keeps one written "\uFEFF", which its writer writes as the mark: a block with a mark is kept as it
+    // reads back once written, so that it stays the same at every save.
+    additions.kept = mayHoldAMark(bytes)
                          ? QJsonDocument::fromJson(document.toJson(QJsonDocument::Compact)).object()
                          : document.object();
     if (*version > kExtensionBlockVersion)

@@ -117,7 +117,8 @@ private slots:
     }
 
     // Qt's reader keeps a mark written "\uFEFF" at the start of a text, which its writer writes as the
-    // mark itself, which its reader then drops: the first save already writes what every later one does.
+    // mark itself, which its reader then drops; it drops a mark that opens a key, but orders the key by it:
+    // the first save already writes what every later one does.
     void aTextOpenedByAMarkIsWrittenTheSameAtEverySave() {
         for (const char* mark : {"\\uFEFF", "\\ufeff", "\\uFeFf"}) {
             const QByteArray block = json("{'kalvorin':1,'note':'") + mark +
@@ -131,6 +132,14 @@ private slots:
             QCOMPARE(again.loadBytes(first.fileBytes()), QStringList());
             QCOMPARE(again.fileBytes(), first.fileBytes());
         }
+        // A mark as itself at the start of a key: dropped by the reader, which orders the key by it still.
+        const QByteArray block = json("{'kalvorin':1,'motif':{'\xEF\xBB\xBF"
+                                      "fill':'#7A263A','opacity':510}}");
+        Tactic first(QStringLiteral("t"));
+        QCOMPARE(first.loadBytes(fivePlayers() + '\0' + block), QStringList());
+        Tactic again(QStringLiteral("t"));
+        QCOMPARE(again.loadBytes(first.fileBytes()), QStringList());
+        QCOMPARE(again.fileBytes(), first.fileBytes());
     }
 };
 
