@@ -31,8 +31,9 @@ void DrawingItem::setKeptAsPicture(bool kept) {
 void DrawingItem::setDrawing(const DrawnItem& item, const Phase& phase, const DrawingStyles& styles,
                              const QRectF& frame) {
     // A board laid out again with this drawing as it was (another player renamed, the same tactic opened
-    // again) leaves it alone: laying it out would paint it and what lies under it again.
-    if (item == m_item && phase == m_phase && styles == m_styles && frame == m_frame) {
+    // again) leaves it alone: laying it out would paint it and what lies under it again. One dragged away
+    // and not moved (both ends held) goes back.
+    if (item == m_item && phase == m_phase && styles == m_styles && frame == m_frame && pos().isNull()) {
         m_item.kept = item.kept;
         return;
     }

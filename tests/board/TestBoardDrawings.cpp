@@ -128,6 +128,24 @@ private slots:
         QCOMPARE(form().undoAction->text(), QStringLiteral("&Annuler le déplacement de DC"));
     }
 
+    // An arrow held by a player at each end does not move when dragged: it goes back between them.
+    void anArrowHeldAtBothEndsGoesBack() {
+        QTest::keyClick(form().boardView, Qt::Key_P);
+        const QPoint from = form().markers[2]->sceneDiscRect().center().toPoint();
+        const QPoint to = form().markers[3]->sceneDiscRect().center().toPoint();
+        dragOnBoard(form(), from, to);
+        const DrawnItem drawnBefore = drawn().at(0);
+        QCOMPARE(std::get<Arrow>(drawnBefore.shape).to.holder, Holder::Ours);
+        QTest::keyClick(form().boardView, Qt::Key_S);
+        // Off the middle, where a selected arrow has the handle that bends it.
+        const QPoint onLine = from + (to - from) * 0.35;
+        QTest::mouseClick(form().boardView->viewport(), Qt::LeftButton, {}, onLine);
+        QVERIFY(form().drawings->items[0]->isSelected());
+        dragOnBoard(form(), onLine, onLine + QPoint(0, 50));
+        QVERIFY(drawn().at(0) == drawnBefore);
+        QCOMPARE(form().drawings->items[0]->pos(), QPointF());
+    }
+
     // In Sélection a click selects a drawn item, a drag moves it, Suppr deletes it; a disc over a drawing
     // still opens the editor.
     void selectMoveAndDelete() {
