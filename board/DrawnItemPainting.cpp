@@ -1,8 +1,8 @@
 #include "board/DrawnItemPainting.h"
 
+#include "board/DrawnLabel.h"
+
 #include <QFontMetricsF>
-#include <QHash>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPolygonF>
@@ -220,66 +220,6 @@ double zoneOutlineWidth(const QRectF& frame) {
     return std::max(1.0, frame.width() * 0.004);
 }
 
-QFont labelFont(const QRectF& frame) {
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(std::max(1, int(std::lround(frame.height() * 0.022))));
-    return font;
-}
-
-double labelOutlineWidth(const QFont& font) {
-    return std::max(1.5, font.pixelSize() / 5.0);
-}
-
-// The text's glyphs, each line centred under the one before, the ink centred on the label's place. The glyphs
-// of the texts last laid out are kept: their outlines come from the font at every change of phase otherwise.
-QPainterPath labelGlyphs(const TextLabel& label, const QRectF& frame, const QFont& font) {
-    static QHash<QString, QPainterPath> kept;
-    constexpr qsizetype kKeptTexts = 64;
-    const QString key = QString::number(font.pixelSize()) + u'/' + label.text;
-    auto found = kept.constFind(key);
-    if (found == kept.constEnd()) {
-        if (kept.size() >= kKeptTexts)
-            kept.clear();
-        const QFontMetricsF metrics(font);
-        QPainterPath glyphs;
-        const QStringList lines = label.text.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            glyphs.addText(QPointF(-metrics.horizontalAdvance(lines[i]) / 2, i * metrics.lineSpacing()), font,
-                           lines[i]);
-        found = kept.insert(key, glyphs);
-    }
-    if (found->isEmpty())
-        return *found;
-    return found->translated(framePoint(frame, label.place) - found->boundingRect().center());
-}
-
-// The edge round a text's glyphs as a shape to fill, for the texts last painted in pixels: stroking the
-// glyphs' curves is the costliest part of painting the drawings, and the board paints the same texts again
-// at every change of phase and every frame of a playback.
-QPainterPath labelEdge(const QPainterPath& glyphs, const TextLabel& label, const QFont& font) {
-    static QHash<QString, QPainterPath> edges;
-    constexpr qsizetype kKeptEdges = 64;
-    const QPointF corner = glyphs.boundingRect().topLeft();
-    const QString key = QStringLiteral("%1/%2/").arg(font.pixelSize()).arg(label.text.size()) + label.text;
-    auto found = edges.constFind(key);
-    if (found == edges.constEnd()) {
-        if (edges.size() >= kKeptEdges)
-            edges.clear();
-        QPainterPathStroker stroker(
-            QPen(Qt::black, labelOutlineWidth(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        found = edges.insert(key, stroker.createStroke(glyphs.translated(-corner)));
-    }
-    return found->translated(corner);
-}
-
-QRectF labelBox(const TextLabel& label, const QRectF& frame) {
-    const QFont font = labelFont(frame);
-    const QPainterPath glyphs = labelGlyphs(label, frame, font);
-    const double outline = labelOutlineWidth(font);
-    return glyphs.isEmpty() ? QRectF() : glyphs.boundingRect().adjusted(-outline, -outline, outline, outline);
-}
-
 double coneSize(const QRectF& frame) {
     return frame.width() * 0.025;
 }
@@ -364,18 +304,7 @@ void paintDrawnItem(QPainter& painter, const DrawnItem& item, const Phase& phase
         painter.fillPath(path, QColor::fromRgba(zone->fill));
         painter.strokePath(path, QPen(QColor::fromRgba(zone->outline), zoneOutlineWidth(frame)));
     } else if (const auto* label = std::get_if<TextLabel>(&item.shape)) {
-        const QFont font = labelFont(frame);
-        const QPainterPath glyphs = labelGlyphs(*label, frame, font);
-        // An edge that stands out from the letters: light around dark ones, dark around light ones.
-        const QColor ink = QColor::fromRgba(label->colour.value_or(kDefaultLabelColour));
-        const QColor edge = ink.lightness() < 128 ? QColor(255, 255, 255, 200) : QColor(0, 0, 0, 190);
-        // Vector outputs keep the edge as a stroke of the glyphs.
-        if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
-            painter.fillPath(labelEdge(glyphs, *label, font), edge);
-        else
-            painter.strokePath(
-                glyphs, QPen(edge, labelOutlineWidth(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.fillPath(glyphs, ink);
+        paintDrawnLabel(painter, *label, frame);
     } else if (const auto* cone = std::get_if<Cone>(&item.shape)) {
         const QPainterPath body = closedPolygon(conePolygon(*cone, frame));
         painter.fillPath(body, kConeOrange);
@@ -394,7 +323,7 @@ QPainterPath drawnItemShape(const DrawnItem& item, const Phase& phase, const Dra
         return zonePath(*zone, frame);
     QPainterPath shape;
     if (const auto* label = std::get_if<TextLabel>(&item.shape))
-        shape.addRect(labelBox(*label, frame));
+        shape.addRect(drawnLabelBox(*label, frame));
     else if (const auto* cone = std::get_if<Cone>(&item.shape))
         shape = closedPolygon(conePolygon(*cone, frame));
     return shape;

@@ -3,9 +3,10 @@
 // How the drawings of a phase look: the one routine that paints an arrow, a zone, a text or a cone, on the
 // board, in the exported pictures and on the match sheet, and the shape a click on one of them hits.
 //
-// Everything is painted as vector paths, texts included, so that an SVG or a PDF holds no picture. The
-// frame is the pitch frame in the painter's coordinates: a place (x, y) in percent stands at
-// frame.x + frame.width * x / 100, frame.y + frame.height * y / 100, as the players' discs do.
+// Everything is painted as vector paths, texts included, so that an SVG or a PDF holds no picture; only a
+// painter of pixels draws a text from a picture of it (board/DrawnLabel.h). The frame is the pitch frame in
+// the painter's coordinates: a place (x, y) in percent stands at frame.x + frame.width * x / 100, frame.y +
+// frame.height * y / 100, as the players' discs do.
 
 #include "model/Drawing.h"
 #include "model/Phases.h"

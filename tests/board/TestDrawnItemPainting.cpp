@@ -5,9 +5,11 @@
 #include "widgets/VectorWriter.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QSvgRenderer>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 Q_DECLARE_METATYPE(ArrowKind)
 Q_DECLARE_METATYPE(ArrowStyle)
@@ -282,6 +284,65 @@ private slots:
                                               : lightness < kGrass.lightness() / 2);
             }
         QVERIFY(edged);
+    }
+
+    void aTextInPixelsLooksAsItsPaths_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QPointF>("shift");
+        QTest::newRow("1:1") << 1.0 << QPointF(0, 0);
+        QTest::newRow("1:1, décalé") << 1.0 << QPointF(0.3, 0.7);
+        QTest::newRow("2:1, décalé") << 2.0 << QPointF(0.25, 0.5);
+    }
+
+    // A painter of pixels draws a text from a picture of it, any other painter draws its paths: both give the
+    // same ink, whatever the device's scale and wherever the painter starts, within the rounding of the text
+    // to whole pixels.
+    void aTextInPixelsLooksAsItsPaths() {
+        QFETCH(double, scale);
+        QFETCH(QPointF, shift);
+        const DrawnItem item{TextLabel{{35, 60}, QStringLiteral("Bloc\nbas"), {}}, {}};
+        const auto onGrass = [&](const std::function<void(QPainter&)>& paint) {
+            QImage picture(kPicture * scale, QImage::Format_ARGB32);
+            picture.setDevicePixelRatio(scale);
+            picture.fill(kGrass);
+            QPainter painter(&picture);
+            painter.translate(shift);
+            paint(painter);
+            return picture;
+        };
+        QPicture paths;
+        QPainter recorder(&paths);
+        paintDrawnItem(recorder, item, Phase{}, {}, kFrame);
+        recorder.end();
+        const QImage fromPaths = onGrass([&](QPainter& painter) { painter.drawPicture(0, 0, paths); });
+        const QImage fromPixels =
+            onGrass([&](QPainter& painter) { paintDrawnItem(painter, item, Phase{}, {}, kFrame); });
+        const QRect pathInk = inkRect(fromPaths);
+        const QRect pixelInk = inkRect(fromPixels);
+        QVERIFY(!pathInk.isEmpty());
+        QVERIFY2(qAbs(pathInk.left() - pixelInk.left()) <= 1 && qAbs(pathInk.top() - pixelInk.top()) <= 1 &&
+                     qAbs(pathInk.right() - pixelInk.right()) <= 1 &&
+                     qAbs(pathInk.bottom() - pixelInk.bottom()) <= 1,
+                 qPrintable(QString("%1,%2 %3x%4 / %5,%6 %7x%8")
+                                .arg(pathInk.x())
+                                .arg(pathInk.y())
+                                .arg(pathInk.width())
+                                .arg(pathInk.height())
+                                .arg(pixelInk.x())
+                                .arg(pixelInk.y())
+                                .arg(pixelInk.width())
+                                .arg(pixelInk.height())));
+        // As much ink: how far each pixel's lightness is from the grass, summed.
+        const auto lightness = [&](const QImage& picture) {
+            double sum = 0;
+            for (int y = pathInk.top() - 2; y <= pathInk.bottom() + 2; ++y)
+                for (int x = pathInk.left() - 2; x <= pathInk.right() + 2; ++x)
+                    sum += qAbs(picture.pixelColor(x, y).lightnessF() - kGrass.lightnessF());
+            return sum;
+        };
+        const double pathLight = lightness(fromPaths);
+        QVERIFY2(qAbs(lightness(fromPixels) - pathLight) <= 0.03 * qAbs(pathLight),
+                 qPrintable(QString("%1 / %2").arg(lightness(fromPixels)).arg(pathLight)));
     }
 
     void whatAClickHits_data() {
