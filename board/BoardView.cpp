@@ -57,6 +57,9 @@ BoardView::BoardView(QWidget* parent) : QGraphicsView(parent), m_scene(new Board
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
     setFocusPolicy(Qt::NoFocus);
+    // One rectangle round what changed: when the phase changes, everything moves, and painting through the
+    // many small rectangles the players leave and reach costs more than painting the space between them.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     m_scene->setSceneRect(QRectF());
 }
 
