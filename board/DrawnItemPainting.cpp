@@ -190,7 +190,9 @@ void paintArrowPlaced(QPainter& painter, const ArrowPlacement& placed, const Arr
     const double lineLength = walk.length() - look.headLength * 0.7;
     if (lineLength > 0) {
         const Curve line = walk.between(0, lineLength);
-        QPen pen(colour, look.pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // A wave and the dashes of a curve are made of short segments that barely turn: a bevel between two
+        // of them looks as a round join does, and costs half as much to fill.
+        QPen pen(colour, look.pen, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
         if (look.line == LineStyle::Dashed) {
             pen.setCapStyle(Qt::FlatCap);
             pen.setDashPattern({3, 2});
