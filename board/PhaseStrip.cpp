@@ -1,10 +1,85 @@
 #include "board/PhaseStrip.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionTab>
 #include <utility>
+
+namespace {
+
+// The application's style, except that the shapes of the tabs, drawn with gradients and rounded corners,
+// are kept as pictures: the strip paints a dozen tabs again at every change of phase. Their texts are drawn
+// straight, as the style draws them on the screen.
+class KeptTabShapes : public QProxyStyle {
+public:
+    KeptTabShapes() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (element != CE_TabBarTabShape || !tab || !painter->paintEngine() ||
+            painter->paintEngine()->type() != QPaintEngine::Raster ||
+            painter->worldTransform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const qreal scale = painter->device()->devicePixelRatio();
+        const QPoint corner = tab->rect.topLeft() - QPoint(kMargin, kMargin);
+        const QString key =
+            QStringLiteral("kalvorin-tab %1 %2x%3 %4 %5 %6 %7 %8 %9")
+                .arg(tab->tabIndex)
+                .arg(tab->rect.width())
+                .arg(tab->rect.height())
+                .arg(int(tab->state))
+                .arg(int(tab->shape) << 8 | int(tab->position) << 4 | int(tab->selectedPosition))
+                .arg(int(tab->documentMode) << 4 | int(tab->direction))
+                .arg(tab->palette.cacheKey())
+                .arg(scale)
+                .arg(int(tab->features) << 4 | int(tab->cornerWidgets));
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap((tab->rect.size() + QSize(2 * kMargin, 2 * kMargin)) * scale);
+            picture.setDevicePixelRatio(scale);
+            picture.fill(Qt::transparent);
+            QPainter onPicture(&picture);
+            onPicture.setRenderHints(painter->renderHints());
+            onPicture.setPen(painter->pen());
+            onPicture.setBrush(painter->brush());
+            onPicture.setFont(painter->font());
+            onPicture.translate(-corner);
+            QProxyStyle::drawControl(element, option, &onPicture, widget);
+            onPicture.end();
+            QPixmapCache::insert(key, picture);
+        }
+        painter->drawPixmap(corner, picture);
+    }
+
+private:
+    // Room round the tab for what the style draws past its edges (the overlap with the next tab).
+    static constexpr int kMargin = 8;
+};
+
+// One for every strip, for the application's life: a widget does not own the style it is given.
+QStyle* keptTabShapes() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new KeptTabShapes;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
 
 PhaseStrip::PhaseStrip(QWidget* parent) : QTabBar(parent) {
     setAccessibleName(QStringLiteral("Phases"));
+    setStyle(keptTabShapes());
     setMovable(true);
     setExpanding(false);
     setDocumentMode(true);

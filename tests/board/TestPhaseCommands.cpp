@@ -10,9 +10,11 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QToolButton>
 #include <QUndoStack>
 
 namespace {
@@ -294,6 +296,49 @@ private slots:
         QVERIFY(form.isModified());
         form.undoAction->trigger();
         QCOMPARE(stripNames(form), (QStringList{"Phase 1", "Phase 2", "Phase 3"}));
+    }
+
+    // The strip keeps the shapes of its tabs as pictures: it looks as the style draws it, pixel for pixel
+    // within rounding, with the current tab and tabs cut by the strip's end.
+    void theStripLooksAsTheStyleDrawsIt() {
+        PhaseStrip strip;
+        QStringList names;
+        for (int k = 1; k <= 12; ++k)
+            names << QStringLiteral("Phase %1").arg(k);
+        strip.showPhases(names, 2);
+        strip.resize(500, strip.height());
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        // The second picture is painted from the kept shapes.
+        strip.grab();
+        const QImage kept = strip.grab().toImage();
+        strip.showPhases(names, 3);
+        strip.showPhases(names, 2);
+        QCOMPARE(strip.grab().toImage(), kept);
+        strip.setStyle(QApplication::style());
+        const QImage drawn = strip.grab().toImage();
+        // The scroll buttons are the style's own widgets, whose antialiased edges come out a shade apart
+        // between the two pictures: they are left out.
+        QRegion buttons;
+        for (const QToolButton* button : strip.findChildren<QToolButton*>())
+            if (button->isVisible())
+                buttons += button->geometry().adjusted(-1, -1, 1, 1);
+        QCOMPARE(kept.size(), drawn.size());
+        int differing = 0;
+        QSet<QRgb> colours;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                if (buttons.contains(QPoint(x, y)))
+                    continue;
+                const QColor a = kept.pixelColor(x, y);
+                const QColor b = drawn.pixelColor(x, y);
+                colours.insert(b.rgb());
+                if (qAbs(a.red() - b.red()) > 2 || qAbs(a.green() - b.green()) > 2 ||
+                    qAbs(a.blue() - b.blue()) > 2)
+                    ++differing;
+            }
+        QVERIFY2(colours.size() > 8, "the strip painted nothing");
+        QCOMPARE(differing, 0);
     }
 
     // Modifier tactique places our players in the phase on display only; the opponents' dialog starts from
