@@ -79,7 +79,6 @@ QStyle* keptTabShapes() {
 
 PhaseStrip::PhaseStrip(QWidget* parent) : QTabBar(parent) {
     setAccessibleName(QStringLiteral("Phases"));
-    setStyle(keptTabShapes());
     setMovable(true);
     setExpanding(false);
     setDocumentMode(true);
@@ -105,6 +104,9 @@ PhaseStrip::PhaseStrip(QWidget* parent) : QTabBar(parent) {
 
 // Tabs are renamed in place rather than made again: a tab still sliding after a drag keeps its place.
 void PhaseStrip::showPhases(const QStringList& names, int current) {
+    // Made when the first tactic shows, not at start-up.
+    if (!names.isEmpty() && style() != keptTabShapes())
+        setStyle(keptTabShapes());
     m_filling = true;
     while (count() > names.size())
         removeTab(count() - 1);
