@@ -63,18 +63,20 @@ private:
     QElapsedTimer m_shown;
 };
 
-// Draws the frames one after the other while the frame before is encoded on another thread, and brings the
-// progress window up to date while a frame is encoded: on a machine of two cores or more, only the encoding
-// takes time. False once the coach has cancelled; an encoder's failure raises here, on this thread.
-bool encodeFrames(int count, const std::function<QImage(int)>& pictureAt,
-                  const std::function<void(const QImage&)>& encode, ExportProgress& progress) {
+// Makes the frames one after the other while the frame before is encoded on another thread, and brings the
+// progress window up to date while a frame is encoded: on a machine of two cores or more, only the slower of
+// the two halves takes time. False once the coach has cancelled; an encoder's failure raises here, on this
+// thread.
+template <typename Frame>
+bool encodeFrames(int count, const std::function<Frame(int)>& frameAt,
+                  const std::function<void(Frame)>& encode, ExportProgress& progress) {
     std::future<void> encoding;
     for (int i = 0; i < count; ++i) {
-        QImage picture = pictureAt(i);
+        Frame frame = frameAt(i);
         if (encoding.valid())
             encoding.get();
-        encoding =
-            std::async(std::launch::async, [&encode, picture = std::move(picture)] { encode(picture); });
+        encoding = std::async(std::launch::async,
+                              [&encode, frame = std::move(frame)]() mutable { encode(std::move(frame)); });
         if (!progress.advance(i)) {
             encoding.get();
             return false;
@@ -119,7 +121,7 @@ bool BoardWindow::exportAnimation(const QString& path, int width, int framesPerS
     };
     if (video) {
         VideoWriter writer(frames.size(), rate);
-        if (!encodeFrames(
+        if (!encodeFrames<QImage>(
                 count, pictureAt, [&writer](const QImage& frame) { writer.addFrame(frame); }, progress))
             return false;
         writer.finish(path);
@@ -133,8 +135,12 @@ bool BoardWindow::exportAnimation(const QString& path, int width, int framesPerS
     AnimatedGifWriter writer(frames.size(), kGifDelay,
                              mostFrequentColours(phasePictures, AnimatedGifWriter::kMaxExactColours));
     phasePictures.clear();
-    if (!encodeFrames(
-            count, pictureAt, [&writer](const QImage& frame) { writer.addFrame(frame); }, progress))
+    // The GIF encoder's two halves take about a third and two thirds of its time: a frame is drawn and
+    // reduced to its palette here while the one before is encoded.
+    if (!encodeFrames<AnimatedGifWriter::IndexedFrame>(
+            count, [&](int i) { return writer.indexed(pictureAt(i)); },
+            [&writer](AnimatedGifWriter::IndexedFrame frame) { writer.addIndexed(std::move(frame)); },
+            progress))
         return false;
     saveBytes(path, writer.finish(), SaveSync::Atomic);
     return true;

@@ -108,13 +108,15 @@ struct AnimatedGifWriter::State {
     KeptColours exact;
     KeptColours frameColours; // the frame's colours, while there are at most 256
     gif::ColourCounts counts; // the frame's colours but the exact ones
-    std::vector<GifByteType> indexes;
     QByteArray bytes;
     std::unique_ptr<gif::Encoder> encoder; // none once the animation is finished or has failed
     int frames = 0;
 
+    // Reducing a frame reads size and exact and uses frameColours and counts; writing one reads size and
+    // delay and uses the encoder and bytes: the two halves of addFrame can run at once.
     FramePalette paletteOf(const QImage& frame);
-    void encode(gif::Encoder& encoder, const QImage& frame);
+    IndexedFrame indexed(const QImage& frame);
+    void write(gif::Encoder& encoder, IndexedFrame& frame) const;
 };
 
 // Goes through the frame once, counting its colours by cells and keeping them all while there are at most
@@ -145,9 +147,26 @@ FramePalette AnimatedGifWriter::State::paletteOf(const QImage& frame) {
     return palette;
 }
 
-void AnimatedGifWriter::State::encode(gif::Encoder& encoder, const QImage& frame) {
+AnimatedGifWriter::IndexedFrame AnimatedGifWriter::State::indexed(const QImage& frame) {
     const FramePalette palette = paletteOf(frame);
-    const gif::ColourMap colourMap = gif::makeColourMap(palette.cut.colours);
+    IndexedFrame result;
+    for (const GifColorType& colour : palette.cut.colours)
+        result.palette.push_back(qRgb(colour.Red, colour.Green, colour.Blue));
+    const int width = size.width();
+    result.rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(size.height()));
+    auto next = result.rows.begin();
+    for (int y = 0; y < size.height(); ++y)
+        gif::forEachRun(
+            reinterpret_cast<const QRgb*>(frame.constScanLine(y)), width,
+            [&](QRgb colour, int length) { next = std::fill_n(next, length, palette.indexOf(colour)); });
+    return result;
+}
+
+// giflib takes each row as its line buffer, which it may change.
+void AnimatedGifWriter::State::write(gif::Encoder& encoder, IndexedFrame& frame) const {
+    std::vector<GifColorType> colours(frame.palette.size());
+    std::transform(frame.palette.begin(), frame.palette.end(), colours.begin(), gifColour);
+    const gif::ColourMap colourMap = gif::makeColourMap(colours);
     const GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
@@ -155,15 +174,10 @@ void AnimatedGifWriter::State::encode(gif::Encoder& encoder, const QImage& frame
     if (EGifPutExtension(encoder.get(), GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_OK ||
         EGifPutImageDesc(encoder.get(), 0, 0, width, size.height(), false, colourMap.get()) != GIF_OK)
         bitmapFailure();
-    indexes.resize(static_cast<std::size_t>(width));
-    for (int y = 0; y < size.height(); ++y) {
-        auto next = indexes.begin();
-        gif::forEachRun(
-            reinterpret_cast<const QRgb*>(frame.constScanLine(y)), width,
-            [&](QRgb colour, int length) { next = std::fill_n(next, length, palette.indexOf(colour)); });
-        if (EGifPutLine(encoder.get(), indexes.data(), width) != GIF_OK)
+    for (int y = 0; y < size.height(); ++y)
+        if (EGifPutLine(encoder.get(), frame.rows.data() + static_cast<std::size_t>(y) * width, width) !=
+            GIF_OK)
             bitmapFailure();
-    }
 }
 
 AnimatedGifWriter::AnimatedGifWriter(QSize size, int delayCentiseconds, const std::vector<QRgb>& exactColours)
@@ -188,12 +202,25 @@ AnimatedGifWriter::AnimatedGifWriter(QSize size, int delayCentiseconds, const st
 AnimatedGifWriter::~AnimatedGifWriter() = default;
 
 void AnimatedGifWriter::addFrame(const QImage& frame) {
-    if (!m_state->encoder || frame.size() != m_state->size)
+    if (!m_state->encoder)
+        bitmapFailure();
+    addIndexed(indexed(frame));
+}
+
+AnimatedGifWriter::IndexedFrame AnimatedGifWriter::indexed(const QImage& frame) {
+    if (frame.size() != m_state->size)
+        bitmapFailure();
+    return m_state->indexed(frame.convertToFormat(QImage::Format_RGB32));
+}
+
+void AnimatedGifWriter::addIndexed(IndexedFrame frame) {
+    const QSize size = m_state->size;
+    if (!m_state->encoder || frame.rows.size() != std::size_t(size.width()) * std::size_t(size.height()))
         bitmapFailure();
     // Held here while the frame is encoded, the encoder is gone if it fails: the animation takes no more
     // frames.
     std::unique_ptr<gif::Encoder> encoder = std::move(m_state->encoder);
-    m_state->encode(*encoder, frame.convertToFormat(QImage::Format_RGB32));
+    m_state->write(*encoder, frame);
     m_state->encoder = std::move(encoder);
     ++m_state->frames;
 }

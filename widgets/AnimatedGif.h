@@ -32,6 +32,17 @@ public:
     // another size fails and leaves the animation as it was; a failure while encoding ends the animation,
     // which takes no more frames.
     void addFrame(const QImage& frame);
+
+    // A frame reduced to its palette: the first half of addFrame.
+    struct IndexedFrame {
+        std::vector<QRgb> palette;       // from 2 to 256 colours, a power of two
+        std::vector<unsigned char> rows; // each pixel's palette entry, row after row
+    };
+    // addFrame in its two halves, so that on a machine of two cores the next frame is reduced while the one
+    // before is encoded: the two may run at once on two threads, each on one thread at a time. indexed
+    // fails for a frame of another size; addIndexed fails as addFrame does.
+    IndexedFrame indexed(const QImage& frame);
+    void addIndexed(IndexedFrame frame);
     int frameCount() const;
     // The whole file's bytes. Fails without frames; after it, the writer takes no more frames.
     QByteArray finish();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTest>
+#include <future>
 
 namespace {
 
@@ -184,6 +185,39 @@ private slots:
         // The animation goes on with frames of its size.
         writer.addFrame(board(0));
         QCOMPARE(decode(writer.finish()).imageCount, 1);
+    }
+
+    // The export reduces the next frame while the one before is encoded on another thread: the file is the
+    // same as with the frames added one after the other, the shaded board and a frame of few colours alike.
+    void halvesOnTwoThreadsWriteTheSameFile() {
+        QList<QImage> frames;
+        for (int k = 0; k < 6; ++k)
+            frames << (k == 3 ? fewColours(16, 0, QImage::Format_RGB32) : board(k));
+        for (QImage& frame : frames)
+            frame = frame.copy(QRect(QPoint(0, 0), kBoardSize));
+        AnimatedGifWriter oneByOne(kBoardSize, 4, {kTeam, kBall, kPitch});
+        for (const QImage& frame : frames)
+            oneByOne.addFrame(frame);
+        AnimatedGifWriter inTwoHalves(kBoardSize, 4, {kTeam, kBall, kPitch});
+        std::future<void> encoding;
+        for (const QImage& frame : frames) {
+            AnimatedGifWriter::IndexedFrame indexed = inTwoHalves.indexed(frame);
+            if (encoding.valid())
+                encoding.get();
+            encoding = std::async(std::launch::async, [&inTwoHalves, indexed = std::move(indexed)]() mutable {
+                inTwoHalves.addIndexed(std::move(indexed));
+            });
+        }
+        encoding.get();
+        QCOMPARE(inTwoHalves.frameCount(), frames.size());
+        QCOMPARE(inTwoHalves.finish(), oneByOne.finish());
+
+        AnimatedGifWriter writer(kBoardSize, 4, {kTeam});
+        QVERIFY_THROWS_EXCEPTION(PictureError, writer.indexed(QImage(kBoardSize / 2, QImage::Format_RGB32)));
+        AnimatedGifWriter::IndexedFrame cut = writer.indexed(board(0));
+        cut.rows.pop_back();
+        QVERIFY_THROWS_EXCEPTION(PictureError, writer.addIndexed(std::move(cut)));
+        QCOMPARE(writer.frameCount(), 0);
     }
 
     void nothingAfterFinishing() {
