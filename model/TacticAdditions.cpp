@@ -11,6 +11,7 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -419,13 +420,15 @@ bool looksLikeExtensionBlock(const QByteArray& bytes) {
 namespace {
 
 // A byte-order mark in the block, as itself or written "\uFEFF".
+// Searched as a std::string_view, whose search runs memchr to the next first byte: this goes through the
+// whole block at every open.
 bool mayHoldAMark(const QByteArray& bytes) {
-    const QByteArrayView view(bytes);
-    if (view.contains("\xEF\xBB\xBF"))
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    if (view.find("\xEF\xBB\xBF") != view.npos)
         return true;
-    for (qsizetype at = view.indexOf("\\u"); at >= 0 && at + 6 <= view.size();
-         at = view.indexOf("\\u", at + 2))
-        if (view.sliced(at + 2, 4).compare("feff", Qt::CaseInsensitive) == 0)
+    for (std::size_t at = view.find("\\u"); at != view.npos && at + 6 <= view.size();
+         at = view.find("\\u", at + 2))
+        if (QByteArrayView(view.substr(at + 2, 4)).compare("feff", Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
