@@ -1,6 +1,7 @@
 #include "board/PhaseStrip.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -31,19 +33,18 @@ public:
         }
         const qreal scale = painter->device()->devicePixelRatio();
         const QPoint corner = tab->rect.topLeft() - QPoint(kMargin, kMargin);
-        const QString key =
-            QStringLiteral("kalvorin-tab %1 %2x%3 %4 %5 %6 %7 %8 %9")
-                .arg(tab->tabIndex)
-                .arg(tab->rect.width())
-                .arg(tab->rect.height())
-                .arg(int(tab->state))
-                .arg(int(tab->shape) << 8 | int(tab->position) << 4 | int(tab->selectedPosition))
-                .arg(int(tab->documentMode) << 4 | int(tab->direction))
-                .arg(tab->palette.cacheKey())
-                .arg(scale)
-                .arg(int(tab->features) << 4 | int(tab->cornerWidgets));
+        const TabLook look{tab->tabIndex,
+                           tab->rect.width(),
+                           tab->rect.height(),
+                           int(tab->state),
+                           int(tab->shape) << 8 | int(tab->position) << 4 | int(tab->selectedPosition),
+                           int(tab->documentMode) << 4 | int(tab->direction),
+                           int(tab->features) << 4 | int(tab->cornerWidgets),
+                           tab->palette.cacheKey(),
+                           scale};
         QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
+        const auto kept = m_pictures.constFind(look);
+        if (kept == m_pictures.cend() || !QPixmapCache::find(*kept, &picture)) {
             picture = QPixmap((tab->rect.size() + QSize(2 * kMargin, 2 * kMargin)) * scale);
             picture.setDevicePixelRatio(scale);
             picture.fill(Qt::transparent);
@@ -55,14 +56,37 @@ public:
             onPicture.translate(-corner);
             QProxyStyle::drawControl(element, option, &onPicture, widget);
             onPicture.end();
-            QPixmapCache::insert(key, picture);
+            if (m_pictures.size() >= kMostLooks)
+                forgetAll();
+            m_pictures.insert(look, QPixmapCache::insert(picture));
         }
         painter->drawPixmap(corner, picture);
     }
 
 private:
+    // Everything of a tab's option that its shape depends on.
+    struct TabLook {
+        int index, width, height, state, placement, mode, features;
+        qint64 palette;
+        qreal scale;
+        friend bool operator==(const TabLook&, const TabLook&) = default;
+        friend size_t qHash(const TabLook& look, size_t seed = 0) {
+            return qHashMulti(seed, look.index, look.width, look.height, look.state, look.placement,
+                              look.mode, look.features, look.palette, look.scale);
+        }
+    };
     // Room round the tab for what the style draws past its edges (the overlap with the next tab).
     static constexpr int kMargin = 8;
+    static constexpr qsizetype kMostLooks = 1024;
+
+    void forgetAll() const {
+        for (const QPixmapCache::Key& key : std::as_const(m_pictures))
+            QPixmapCache::remove(key);
+        m_pictures.clear();
+    }
+
+    // Found by the look's hash rather than by a text key, which took longer to build than the copy.
+    mutable QHash<TabLook, QPixmapCache::Key> m_pictures;
 };
 
 // One for every strip, for the application's life: a widget does not own the style it is given.
@@ -124,6 +148,28 @@ void PhaseStrip::showPhases(const QStringList& names, int current) {
     }
     setCurrentIndex(current);
     m_filling = false;
+}
+
+// The strip paints by going through all its tabs, and each one's text is elided to its width, which lays the
+// text out. A tab out of sight by more than the widest tab, which a tab slid by a drag moves at most, is told
+// only where it is.
+void PhaseStrip::initStyleOption(QStyleOptionTab* option, int tabIndex) const {
+    if (m_widestTab < 0)
+        for (int i = 0; i < count(); ++i)
+            m_widestTab = std::max(m_widestTab, tabRect(i).width());
+    const QRect place = tabRect(tabIndex);
+    if (place.intersects(rect().adjusted(-m_widestTab, 0, m_widestTab, 0))) {
+        QTabBar::initStyleOption(option, tabIndex);
+        return;
+    }
+    option->initFrom(this);
+    option->rect = place;
+    option->tabIndex = tabIndex;
+}
+
+void PhaseStrip::tabLayoutChange() {
+    QTabBar::tabLayoutChange();
+    m_widestTab = -1;
 }
 
 void PhaseStrip::mousePressEvent(QMouseEvent* event) {

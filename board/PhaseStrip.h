@@ -22,10 +22,14 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
+    void tabLayoutChange() override;
 
 private:
     bool m_filling = false;
     // The phase of the tab under the left button while it is down, -1 for none; whether tabs moved since.
     int m_pressedTab = -1;
     bool m_moved = false;
+    // The width of the widest tab, -1 until it is needed after the tabs were laid out.
+    mutable int m_widestTab = -1;
 };

@@ -61,6 +61,27 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The pixels of two pictures of a strip more than two levels apart, its scroll buttons left out: they are
+// the style's own widgets, whose antialiased edges come out a shade apart between two pictures.
+int differingPixels(const QTabBar& strip, const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    QRegion buttons;
+    for (const QToolButton* button : strip.findChildren<QToolButton*>())
+        if (button->isVisible())
+            buttons += button->geometry().adjusted(-1, -1, 1, 1);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            differing += !buttons.contains(QPoint(x, y)) &&
+                         (qAbs(p.red() - q.red()) > 2 || qAbs(p.green() - q.green()) > 2 ||
+                          qAbs(p.blue() - q.blue()) > 2);
+        }
+    return differing;
+}
+
 } // namespace
 
 class TestPhaseCommands : public QObject {
@@ -317,28 +338,30 @@ private slots:
         QCOMPARE(strip.grab().toImage(), kept);
         strip.setStyle(QApplication::style());
         const QImage drawn = strip.grab().toImage();
-        // The scroll buttons are the style's own widgets, whose antialiased edges come out a shade apart
-        // between the two pictures: they are left out.
-        QRegion buttons;
-        for (const QToolButton* button : strip.findChildren<QToolButton*>())
-            if (button->isVisible())
-                buttons += button->geometry().adjusted(-1, -1, 1, 1);
-        QCOMPARE(kept.size(), drawn.size());
-        int differing = 0;
         QSet<QRgb> colours;
-        for (int y = 0; y < kept.height(); ++y)
-            for (int x = 0; x < kept.width(); ++x) {
-                if (buttons.contains(QPoint(x, y)))
-                    continue;
-                const QColor a = kept.pixelColor(x, y);
-                const QColor b = drawn.pixelColor(x, y);
-                colours.insert(b.rgb());
-                if (qAbs(a.red() - b.red()) > 2 || qAbs(a.green() - b.green()) > 2 ||
-                    qAbs(a.blue() - b.blue()) > 2)
-                    ++differing;
-            }
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                colours.insert(drawn.pixel(x, y));
         QVERIFY2(colours.size() > 8, "the strip painted nothing");
-        QCOMPARE(differing, 0);
+        QCOMPARE(differingPixels(strip, kept, drawn), 0);
+
+        // The tabs out of sight are told only where they are: scrolled to the middle of a long strip, the
+        // strip looks as a tab bar that tells every tab everything.
+        for (int k = 13; k <= 40; ++k)
+            names << QStringLiteral("Phase %1").arg(k);
+        strip.showPhases(names, 20);
+        QTabBar whole;
+        whole.setDocumentMode(true);
+        whole.setUsesScrollButtons(true);
+        whole.setElideMode(Qt::ElideRight);
+        whole.setExpanding(false);
+        for (const QString& name : names)
+            whole.addTab(name);
+        whole.setCurrentIndex(20);
+        whole.setFixedSize(strip.size());
+        whole.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&whole));
+        QCOMPARE(differingPixels(strip, strip.grab().toImage(), whole.grab().toImage()), 0);
     }
 
     // Modifier tactique places our players in the phase on display only; the opponents' dialog starts from
