@@ -78,6 +78,15 @@ void JsonWriter::value(double number) {
         appendBytes(asQtWritesIt(number));
 }
 
+void JsonWriter::plainPlace(int x, int y) {
+    separate();
+    m_bytes.append("{\"x\":");
+    appendInteger(x);
+    m_bytes.append(",\"y\":");
+    appendInteger(y);
+    m_bytes.push_back('}');
+}
+
 void JsonWriter::value(QLatin1StringView name) {
     Q_ASSERT(std::all_of(name.begin(), name.end(),
                          [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }));

@@ -37,6 +37,8 @@ public:
     void value(const QString& text) { value(QStringView(text)); }
     void value(const QJsonValue& any);
 
+    // An object of "x" and "y" alone, whole numbers, in one go: most of a block is such places.
+    void plainPlace(int x, int y);
     template <typename Value> void member(QLatin1StringView name, const Value& content) {
         key(name);
         value(content);

@@ -262,7 +262,10 @@ std::optional<StoredPhases> readPhases(const QJsonValue& value, bool& drawingsDr
 void writePlaces(JsonWriter& writer, const std::vector<PitchPlace>& places, const QJsonArray& kept) {
     writer.beginArray();
     for (std::size_t i = 0; i < places.size(); ++i)
-        writeXY(writer, kept.at(qsizetype(i)).toObject(), places[i].xPercent, places[i].yPercent);
+        if (kept.isEmpty())
+            writer.plainPlace(places[i].xPercent, places[i].yPercent);
+        else
+            writeXY(writer, kept.at(qsizetype(i)).toObject(), places[i].xPercent, places[i].yPercent);
     writer.endArray();
 }
 
