@@ -128,14 +128,6 @@ QByteArray toWindows1252(const QString& text) {
     return bytes;
 }
 
-QStringList decodeLines(const QByteArray& bytes) {
-    QString text = decode(bytes);
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
-    return splitLines(text);
-}
-
 namespace {
 
 // Bytes that a reader takes for a byte-order mark at the very start of a file.
@@ -144,6 +136,17 @@ bool startsLikeAByteOrderMark(const QByteArray& bytes) {
 }
 
 } // namespace
+
+// The lines end at the first NUL character. In Windows-1252 a byte is a character, so the bytes after a zero
+// byte, the extension block of a tactic, are not decoded at all.
+QStringList decodeLines(const QByteArray& bytes) {
+    const qsizetype nulByte = startsLikeAByteOrderMark(bytes) ? -1 : bytes.indexOf('\0');
+    QString text = decode(nulByte >= 0 ? bytes.left(nulByte) : bytes);
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return splitLines(text);
+}
 
 QByteArray encodeLines(const QStringList& lines) {
     bool fits = true;
