@@ -34,7 +34,7 @@ Argb withOpacity(Argb colour, int opacity) {
     return (colour & 0xFFFFFFu) | (static_cast<Argb>(opacity) << 24);
 }
 
-bool readColour(const QJsonObject& object, const QString& key, const QString& opacityKey,
+bool readColour(const QJsonObject& object, QLatin1StringView key, QLatin1StringView opacityKey,
                 std::optional<Argb>& into) {
     if (!object.contains(key))
         return !object.contains(opacityKey);

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLatin1StringView>
 #include <QString>
 #include <optional>
 
@@ -22,7 +23,7 @@ Argb withOpacity(Argb colour, int opacity);
 
 // The colour of member key with the opacity of member opacityKey (255 without it): false when either
 // cannot be read; into is left as it was when there is no member key.
-bool readColour(const QJsonObject& object, const QString& key, const QString& opacityKey,
+bool readColour(const QJsonObject& object, QLatin1StringView key, QLatin1StringView opacityKey,
                 std::optional<Argb>& into);
 class JsonWriter;
 

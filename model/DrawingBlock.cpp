@@ -7,26 +7,26 @@
 
 namespace {
 
-const QString kTypeKey = QStringLiteral("type");
-const QString kKindKey = QStringLiteral("kind");
-const QString kShapeKey = QStringLiteral("shape");
-const QString kFromKey = QStringLiteral("from");
-const QString kToKey = QStringLiteral("to");
-const QString kControlKey = QStringLiteral("control");
-const QString kColourKey = QStringLiteral("colour");
-const QString kOpacityKey = QStringLiteral("opacity");
-const QString kFillKey = QStringLiteral("fill");
-const QString kFillOpacityKey = QStringLiteral("fillOpacity");
-const QString kOutlineKey = QStringLiteral("outline");
-const QString kOutlineOpacityKey = QStringLiteral("outlineOpacity");
-const QString kTextKey = QStringLiteral("text");
-const QString kXKey = QStringLiteral("x");
-const QString kYKey = QStringLiteral("y");
-const QString kPlayerKey = QStringLiteral("player");
-const QString kOpponentKey = QStringLiteral("opponent");
-const QString kBallKey = QStringLiteral("ball");
-const QString kLineKey = QStringLiteral("line");
-const QString kWidthKey = QStringLiteral("width");
+constexpr QLatin1StringView kTypeKey("type");
+constexpr QLatin1StringView kKindKey("kind");
+constexpr QLatin1StringView kShapeKey("shape");
+constexpr QLatin1StringView kFromKey("from");
+constexpr QLatin1StringView kToKey("to");
+constexpr QLatin1StringView kControlKey("control");
+constexpr QLatin1StringView kColourKey("colour");
+constexpr QLatin1StringView kOpacityKey("opacity");
+constexpr QLatin1StringView kFillKey("fill");
+constexpr QLatin1StringView kFillOpacityKey("fillOpacity");
+constexpr QLatin1StringView kOutlineKey("outline");
+constexpr QLatin1StringView kOutlineOpacityKey("outlineOpacity");
+constexpr QLatin1StringView kTextKey("text");
+constexpr QLatin1StringView kXKey("x");
+constexpr QLatin1StringView kYKey("y");
+constexpr QLatin1StringView kPlayerKey("player");
+constexpr QLatin1StringView kOpponentKey("opponent");
+constexpr QLatin1StringView kBallKey("ball");
+constexpr QLatin1StringView kLineKey("line");
+constexpr QLatin1StringView kWidthKey("width");
 
 // In the order of the variant's types, of ArrowKind, of ZoneShape and of LineStyle.
 const std::array<QString, 4> kTypeNames{QStringLiteral("arrow"), QStringLiteral("zone"),
@@ -183,8 +183,8 @@ std::optional<DrawnItem> readShape(const QJsonObject& object, std::size_t type) 
 // by looking each key up: then there is nothing to keep, and nothing to look through when it is written.
 bool holdsOnlyWhatWasRead(const DrawnItem& item) {
     const QJsonObject& object = item.kept;
-    const auto has = [&](const QString& key) { return object.contains(key) ? 1 : 0; };
-    const auto sizeOf = [&](const QString& key) { return object.value(key).toObject().size(); };
+    const auto has = [&](QLatin1StringView key) { return object.contains(key) ? 1 : 0; };
+    const auto sizeOf = [&](QLatin1StringView key) { return object.value(key).toObject().size(); };
     if (const auto* arrow = std::get_if<Arrow>(&item.shape))
         return object.size() == 4 + has(kControlKey) + has(kColourKey) + has(kOpacityKey) &&
                sizeOf(kFromKey) == (arrow->from.holder == Holder::Nobody ? 2 : 3) &&

@@ -60,7 +60,7 @@ std::optional<std::array<int, 3>> readOpacities(const QJsonValue& value) {
 std::optional<Argb> readGoalkeeperFill(const QJsonValue& value) {
     std::optional<Argb> fill;
     if (!value.isObject() ||
-        !readColour(value.toObject(), QStringLiteral("fill"), QStringLiteral("opacity"), fill))
+        !readColour(value.toObject(), QLatin1StringView("fill"), QLatin1StringView("opacity"), fill))
         return std::nullopt;
     return fill;
 }
